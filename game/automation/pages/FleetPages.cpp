@@ -23,7 +23,7 @@
 namespace Game
 {
 using namespace Pages;
-namespace Names = PageNames::Fleet;
+namespace FleetNames = PageNames::Fleet;
 using InputRef = Ref<ReravUveruv::UI::InputField>;
 
 namespace
@@ -126,22 +126,22 @@ ButtonRef FleetHubPanelTestObject::get_button_closeFleets()
 }
 ButtonRef FleetHubPanelTestObject::get_button_leaveFleet() { return Open().leaveBtn; }
 ButtonRef FleetHubPanelTestObject::get_button_searchFleets() { return Open().searchBtn; }
-InputRef FleetHubPanelTestObject::get_input_fleetSearch() { return InputOf(Named(Hub(), Names::kFleetSearchInput, false)); }
-GameObjects FleetHubPanelTestObject::get_objs_all_fleetJoinOptions() { return AllNamed(Hub(), Names::kFleetEntry, true); }
-std::vector<ButtonRef> FleetHubPanelTestObject::get_buttons_fleetJoin() { return HubActions(Names::kJoinLabel); }
-std::vector<ButtonRef> FleetHubPanelTestObject::get_buttons_fleetApply() { return HubActions(Names::kApplyLabel); }
+InputRef FleetHubPanelTestObject::get_input_fleetSearch() { return InputOf(Named(Hub(), FleetNames::kFleetSearchInput, false)); }
+GameObjects FleetHubPanelTestObject::get_objs_all_fleetJoinOptions() { return AllNamed(Hub(), FleetNames::kFleetEntry, true); }
+std::vector<ButtonRef> FleetHubPanelTestObject::get_buttons_fleetJoin() { return HubActions(FleetNames::kJoinLabel); }
+std::vector<ButtonRef> FleetHubPanelTestObject::get_buttons_fleetApply() { return HubActions(FleetNames::kApplyLabel); }
 
 String FleetHubPanelTestObject::get_string_randomOpenFleetName()
 {
     std::vector<Ref<FleetHubListBoxPrefab>> open;
     for (const GameObjectRef& option : get_objs_all_fleetJoinOptions())
         if (const Ref<FleetHubListBoxPrefab> entry = option ? option->GetComponent<FleetHubListBoxPrefab>() : nullptr)
-            if (Utf8(entry->joinLabel) == Names::kJoinLabel)
+            if (Utf8(entry->joinLabel) == FleetNames::kJoinLabel)
                 open.push_back(entry);
     return TextOf(Live(AutomationExtensions::Random(open)).nameText);
 }
 
-InputRef FleetHubPanelTestObject::get_input_fleetCreateName() { return InputOf(Named(Hub(), Names::kFleetCreateNameInput, false)); }
+InputRef FleetHubPanelTestObject::get_input_fleetCreateName() { return InputOf(Named(Hub(), FleetNames::kFleetCreateNameInput, false)); }
 LabelRef FleetHubPanelTestObject::get_gui_fleetNameAvailable() { return Open().nameStatusText; }
 LabelRef FleetHubPanelTestObject::get_gui_fleetEnrollmentStateText() { return Live(Open().createEnrollmentFlipper).valueLabel; }
 ButtonRef FleetHubPanelTestObject::get_button_fleetEnrollmentState_rightOptionArrow() { return Live(Open().createEnrollmentFlipper).rightButton; }
@@ -151,27 +151,27 @@ LabelRef FleetHubPanelTestObject::get_gui_fleetName() { return Open().fleetName;
 LabelRef FleetHubPanelTestObject::get_gui_motdText() { return Open().motdLabel; }
 ButtonRef FleetHubPanelTestObject::get_button_editMotd() { return Open().motdEditBtn; }
 ButtonRef FleetHubPanelTestObject::get_button_saveMotd() { return Open().motdSubmitBtn; }
-InputRef FleetHubPanelTestObject::get_input_motd() { return InputOf(Named(Hub(), Names::kMotdInput, false)); }
+InputRef FleetHubPanelTestObject::get_input_motd() { return InputOf(Named(Hub(), FleetNames::kMotdInput, false)); }
 ButtonRef FleetHubPanelTestObject::get_button_fleetManage() { return Open().manageBtn; }
 ButtonRef FleetHubPanelTestObject::get_button_fleetManage_close() { return Open().manageCloseBtn; }
 LabelRef FleetHubPanelTestObject::get_gui_fleetEnrollmentState() { return Live(Open().manageEnrollmentFlipper).valueLabel; }
 
-GameObjectRef FleetHubPanelTestObject::get_obj_fleetManagePopup() { return Named(Hub(), Names::kFleetManagePopup, false); }
-GameObjectRef FleetHubPanelTestObject::get_button_fleetModify_EnrollmentState_rightOptionArrow() { return Named(get_obj_fleetManagePopup(), Names::kRightArrow, true); }
-GameObjectRef FleetHubPanelTestObject::get_button_fleetModify_EnrollmentState_leftOptionArrow() { return Named(get_obj_fleetManagePopup(), Names::kLeftArrow, true); }
-LabelRef FleetHubPanelTestObject::get_gui_changeFleetEnrollmentStatus() { return LabelOf(UnderPopupOrNull(Names::kFleetManagePopup, Names::kEnrollmentLabel, true)); }
-GameObjectRef FleetHubPanelTestObject::get_button_fleetManage_changeFleetEnrollmentStatus() { return Named(get_obj_fleetManagePopup(), Names::kChangeEnrollment, true); }
+GameObjectRef FleetHubPanelTestObject::get_obj_fleetManagePopup() { return Named(Hub(), FleetNames::kFleetManagePopup, false); }
+GameObjectRef FleetHubPanelTestObject::get_button_fleetModify_EnrollmentState_rightOptionArrow() { return Named(get_obj_fleetManagePopup(), FleetNames::kRightArrow, true); }
+GameObjectRef FleetHubPanelTestObject::get_button_fleetModify_EnrollmentState_leftOptionArrow() { return Named(get_obj_fleetManagePopup(), FleetNames::kLeftArrow, true); }
+LabelRef FleetHubPanelTestObject::get_gui_changeFleetEnrollmentStatus() { return LabelOf(UnderPopupOrNull(FleetNames::kFleetManagePopup, FleetNames::kEnrollmentLabel, true)); }
+GameObjectRef FleetHubPanelTestObject::get_button_fleetManage_changeFleetEnrollmentStatus() { return Named(get_obj_fleetManagePopup(), FleetNames::kChangeEnrollment, true); }
 ButtonRef FleetHubPanelTestObject::get_button_inviteFleetMember() { return Open().manageInviteBtn; }
 
-GameObjectRef FleetHubPanelTestObject::get_obj_fleetMemberInvitePopup() { return Named(Hub(), Names::kInvitePopup, false); }
-InputRef FleetHubPanelTestObject::get_input_inviteMember() { return InputOf(UnderPopupOrNull(Names::kInvitePopup, Names::kInviteInput, false)); }
-GameObjectRef FleetHubPanelTestObject::get_button_inviteDbidToFleet() { return Named(get_obj_fleetMemberInvitePopup(), Names::kSendInvite, true); }
-LabelRef FleetHubPanelTestObject::get_gui_invitePlayerValidation() { return LabelOf(UnderPopupOrNull(Names::kInvitePopup, Names::kInviteValidation, true)); }
+GameObjectRef FleetHubPanelTestObject::get_obj_fleetMemberInvitePopup() { return Named(Hub(), FleetNames::kInvitePopup, false); }
+InputRef FleetHubPanelTestObject::get_input_inviteMember() { return InputOf(UnderPopupOrNull(FleetNames::kInvitePopup, FleetNames::kInviteInput, false)); }
+GameObjectRef FleetHubPanelTestObject::get_button_inviteDbidToFleet() { return Named(get_obj_fleetMemberInvitePopup(), FleetNames::kSendInvite, true); }
+LabelRef FleetHubPanelTestObject::get_gui_invitePlayerValidation() { return LabelOf(UnderPopupOrNull(FleetNames::kInvitePopup, FleetNames::kInviteValidation, true)); }
 ButtonRef FleetHubPanelTestObject::get_button_closeInviteMemberPopup() { return Open().inviteCloseBtn; }
 
 int32_t FleetHubPanelTestObject::get_num_fleetMembers()
 {
-    const LabelRef label = LabelOf(Named(Hub(), Names::kMemberCount, true));
+    const LabelRef label = LabelOf(Named(Hub(), FleetNames::kMemberCount, true));
     if (!label)
         return 0;
     const std::string text = label->get_text().ToUTF8();
@@ -181,7 +181,7 @@ int32_t FleetHubPanelTestObject::get_num_fleetMembers()
     return read.ec == std::errc() && read.ptr == last ? count : 0;
 }
 
-GameObjects FleetHubPanelTestObject::get_objs_fleetMemberList() { return AllNamed(Hub(), Names::kMemberEntry, true); }
+GameObjects FleetHubPanelTestObject::get_objs_fleetMemberList() { return AllNamed(Hub(), FleetNames::kMemberEntry, true); }
 
 GameObjectRef FleetHubPanelTestObject::SelectFleetMemberListItemByPlayerName(const String& playerName)
 {
@@ -193,26 +193,26 @@ GameObjectRef FleetHubPanelTestObject::SelectFleetMemberListItemByPlayerName(con
     return nullptr;
 }
 
-GameObjects FleetHubPanelTestObject::get_obj_squadMembers() { return AllNamed(Hub(), Names::kMemberEntry, true); }
-GameObjectRef FleetHubPanelTestObject::GetDismissButtonFromSquadMember(const GameObjectRef& entry) { return Named(entry, Names::kDismiss, true); }
+GameObjects FleetHubPanelTestObject::get_obj_squadMembers() { return AllNamed(Hub(), FleetNames::kMemberEntry, true); }
+GameObjectRef FleetHubPanelTestObject::GetDismissButtonFromSquadMember(const GameObjectRef& entry) { return Named(entry, FleetNames::kDismiss, true); }
 
-GameObjectRef FleetHubPanelTestObject::get_obj_squadCreatePopup() { return Named(Hub(), Names::kSquadCreatePopup, false); }
-InputRef FleetHubPanelTestObject::get_input_squadCreateName() { return InputOf(UnderPopupOrNull(Names::kSquadCreatePopup, Names::kSquadNameInput, false)); }
-GameObjectRef FleetHubPanelTestObject::get_button_checkSquadNameAvailability() { return Named(get_obj_squadCreatePopup(), Names::kCheckSquadName, true); }
-GameObjectRef FleetHubPanelTestObject::get_button_squadCreate_EnrollmentState_rightOptionArrow() { return Named(get_obj_squadCreatePopup(), Names::kSquadRightArrow, true); }
-GameObjectRef FleetHubPanelTestObject::get_button_squadCreate_EnrollmentState_leftOptionArrow() { return Named(get_obj_squadCreatePopup(), Names::kSquadLeftArrow, true); }
-GameObjectRef FleetHubPanelTestObject::get_button_saveNewSquad() { return Named(get_obj_squadCreatePopup(), Names::kSaveSquad, true); }
+GameObjectRef FleetHubPanelTestObject::get_obj_squadCreatePopup() { return Named(Hub(), FleetNames::kSquadCreatePopup, false); }
+InputRef FleetHubPanelTestObject::get_input_squadCreateName() { return InputOf(UnderPopupOrNull(FleetNames::kSquadCreatePopup, FleetNames::kSquadNameInput, false)); }
+GameObjectRef FleetHubPanelTestObject::get_button_checkSquadNameAvailability() { return Named(get_obj_squadCreatePopup(), FleetNames::kCheckSquadName, true); }
+GameObjectRef FleetHubPanelTestObject::get_button_squadCreate_EnrollmentState_rightOptionArrow() { return Named(get_obj_squadCreatePopup(), FleetNames::kSquadRightArrow, true); }
+GameObjectRef FleetHubPanelTestObject::get_button_squadCreate_EnrollmentState_leftOptionArrow() { return Named(get_obj_squadCreatePopup(), FleetNames::kSquadLeftArrow, true); }
+GameObjectRef FleetHubPanelTestObject::get_button_saveNewSquad() { return Named(get_obj_squadCreatePopup(), FleetNames::kSaveSquad, true); }
 
-GameObjectRef FleetHubPanelTestObject::get_obj_squadManagePopup() { return Named(Hub(), Names::kSquadManagePopup, false); }
-GameObjectRef FleetHubPanelTestObject::get_button_closeManageSquadronPopup() { return Named(get_obj_squadManagePopup(), Names::kPopupClose, true); }
-GameObjectRef FleetHubPanelTestObject::get_button_squadManage_EnrollmentState_rightOptionArrow() { return Named(get_obj_squadManagePopup(), Names::kRightArrow, true); }
-GameObjectRef FleetHubPanelTestObject::get_button_squadManage_EnrollmentState_leftOptionArrow() { return Named(get_obj_squadManagePopup(), Names::kLeftArrow, true); }
-GameObjectRef FleetHubPanelTestObject::get_button_squadManage_changeEnrollmentState() { return Named(get_obj_squadManagePopup(), Names::kChangeEnrollment, true); }
-GameObjectRef FleetHubPanelTestObject::get_button_squad_invite() { return Named(get_obj_squadManagePopup(), Names::kSquadInvite, true); }
+GameObjectRef FleetHubPanelTestObject::get_obj_squadManagePopup() { return Named(Hub(), FleetNames::kSquadManagePopup, false); }
+GameObjectRef FleetHubPanelTestObject::get_button_closeManageSquadronPopup() { return Named(get_obj_squadManagePopup(), FleetNames::kPopupClose, true); }
+GameObjectRef FleetHubPanelTestObject::get_button_squadManage_EnrollmentState_rightOptionArrow() { return Named(get_obj_squadManagePopup(), FleetNames::kRightArrow, true); }
+GameObjectRef FleetHubPanelTestObject::get_button_squadManage_EnrollmentState_leftOptionArrow() { return Named(get_obj_squadManagePopup(), FleetNames::kLeftArrow, true); }
+GameObjectRef FleetHubPanelTestObject::get_button_squadManage_changeEnrollmentState() { return Named(get_obj_squadManagePopup(), FleetNames::kChangeEnrollment, true); }
+GameObjectRef FleetHubPanelTestObject::get_button_squad_invite() { return Named(get_obj_squadManagePopup(), FleetNames::kSquadInvite, true); }
 
-GameObjectRef FleetHubPanelTestObject::get_obj_squadAddMemberPopup() { return Named(Hub(), Names::kAddMemberPopup, false); }
-GameObjects FleetHubPanelTestObject::get_buttons_squadInviteOptionList() { return AllNamed(get_obj_squadAddMemberPopup(), Names::kInviteOption, true); }
-GameObjectRef FleetHubPanelTestObject::get_button_closeAddMemberPopup() { return Named(get_obj_squadAddMemberPopup(), Names::kPopupClose, true); }
+GameObjectRef FleetHubPanelTestObject::get_obj_squadAddMemberPopup() { return Named(Hub(), FleetNames::kAddMemberPopup, false); }
+GameObjects FleetHubPanelTestObject::get_buttons_squadInviteOptionList() { return AllNamed(get_obj_squadAddMemberPopup(), FleetNames::kInviteOption, true); }
+GameObjectRef FleetHubPanelTestObject::get_button_closeAddMemberPopup() { return Named(get_obj_squadAddMemberPopup(), FleetNames::kPopupClose, true); }
 
 // [SECTION] FleetPanelTestObject
 ButtonRef FleetPanelTestObject::get_button_close() { return Open().closeButton; }
@@ -223,11 +223,11 @@ Ref<FleetViewPanel> FleetPanelTestObject::get_panel_fleetView() { return Open().
 Ref<SquadronViewPanel> FleetPanelTestObject::get_panel_squadView() { return Live(get_panel_fleetView()).squadronViewPanel; }
 Ref<FleetJoinPanel> FleetPanelTestObject::get_panel_fleetJoin() { return Open().joinView; }
 Ref<SquadronCreatePanel> FleetPanelTestObject::get_panel_squadCreatePanel() { return Open().squadronCreatePanel; }
-GameObjectRef FleetPanelTestObject::get_panel_fleetSearchPanel() { return DeepNamed(ObjectOf(get_panel_fleetJoin()), Names::kSearchPanel, false); }
+GameObjectRef FleetPanelTestObject::get_panel_fleetSearchPanel() { return DeepNamed(ObjectOf(get_panel_fleetJoin()), FleetNames::kSearchPanel, false); }
 
 InputRef FleetPanelTestObject::get_input_searchFleet()
 {
-    const String wanted(Names::kSearchInput);
+    const String wanted(FleetNames::kSearchInput);
     for (const GameObjectRef& child : AutomationExtensions::GetChildren(ObjectOf(get_primary())))
         if (child->get_name() == wanted)
             if (const InputRef input = child->GetComponent<ReravUveruv::UI::InputField>())
@@ -240,34 +240,34 @@ ButtonRef FleetPanelTestObject::get_button_searchFleet() { return Live(get_panel
 GameObjects FleetPanelTestObject::get_objects_joinFleetPrefab()
 {
     GameObjects kept;
-    for (const GameObjectRef& option : AllNamed(ComponentRef(get_panel_fleetJoin()), Names::kFleetEntry, true))
+    for (const GameObjectRef& option : AllNamed(ComponentRef(get_panel_fleetJoin()), FleetNames::kFleetEntry, true))
     {
         const Ref<FleetListBoxPrefab> entry = option ? option->GetComponent<FleetListBoxPrefab>() : nullptr;
         if (!entry)
             continue;
         const std::string name = Utf8(entry->nameText);
-        if (name.find(Names::kExcludedName) == std::string::npos && name.find(Names::kExcludedNameOther) == std::string::npos)
+        if (name.find(FleetNames::kExcludedName) == std::string::npos && name.find(FleetNames::kExcludedNameOther) == std::string::npos)
             kept.push_back(option);
     }
     return kept;
 }
 
-std::vector<ButtonRef> FleetPanelTestObject::get_buttons_joinFleet() { return JoinViewActions(Names::kJoinLabel); }
-std::vector<ButtonRef> FleetPanelTestObject::get_buttons_applyFleet() { return JoinViewActions(Names::kApplyLabel); }
+std::vector<ButtonRef> FleetPanelTestObject::get_buttons_joinFleet() { return JoinViewActions(FleetNames::kJoinLabel); }
+std::vector<ButtonRef> FleetPanelTestObject::get_buttons_applyFleet() { return JoinViewActions(FleetNames::kApplyLabel); }
 ButtonRef FleetPanelTestObject::get_button_joinFleet_random() { return RandomOf(get_buttons_joinFleet()); }
 ButtonRef FleetPanelTestObject::get_button_applyFleet_random() { return RandomOf(get_buttons_applyFleet()); }
 
 ButtonRef FleetPanelTestObject::button_joinFleet(const GameObjectRef& entry)
 {
-    return ButtonOf(Named(CheckedEntry(entry, Names::kNoFleet), Names::kJoinButton, false));
+    return ButtonOf(Named(CheckedEntry(entry, FleetNames::kNoFleet), FleetNames::kJoinButton, false));
 }
 LabelRef FleetPanelTestObject::gui_fleetName(const GameObjectRef& entry)
 {
-    return LabelOf(Named(CheckedEntry(entry, Names::kNoFleet), Names::kFleetNameLabel, false));
+    return LabelOf(Named(CheckedEntry(entry, FleetNames::kNoFleet), FleetNames::kFleetNameLabel, false));
 }
 LabelRef FleetPanelTestObject::gui_fleetMemberCount(const GameObjectRef& entry)
 {
-    return LabelOf(Named(CheckedEntry(entry, Names::kNoFleet), Names::kMemberCountLabel, false));
+    return LabelOf(Named(CheckedEntry(entry, FleetNames::kNoFleet), FleetNames::kMemberCountLabel, false));
 }
 
 ButtonRef FleetPanelTestObject::get_button_fleetCreate() { return Live(get_panel_fleetCreate()).createButton; }
@@ -281,16 +281,16 @@ GameObjectRef FleetPanelTestObject::get_button_fleetTab() { return ObjectOf(Live
 GameObjectRef FleetPanelTestObject::get_button_fleetSquadronTab() { return ObjectOf(Live(get_panel_fleetView()).squadronViewButton); }
 GameObjectRef FleetPanelTestObject::get_button_managementTab() { return ObjectOf(Live(get_panel_fleetView()).fleetAdminToggle); }
 GameObjectRef FleetPanelTestObject::get_button_squadronOptionsTab() { return ObjectOf(Live(get_panel_fleetView()).squadronAdminToggle); }
-LabelRef FleetPanelTestObject::get_gui_fleetMembersTab() { return LabelOf(DeepNamed(get_button_fleetTab(), Names::kMemberCountLabel, true)); }
-LabelRef FleetPanelTestObject::get_gui_squadMembersTab() { return LabelOf(DeepNamed(get_button_fleetSquadronTab(), Names::kMemberCountLabel, true)); }
+LabelRef FleetPanelTestObject::get_gui_fleetMembersTab() { return LabelOf(DeepNamed(get_button_fleetTab(), FleetNames::kMemberCountLabel, true)); }
+LabelRef FleetPanelTestObject::get_gui_squadMembersTab() { return LabelOf(DeepNamed(get_button_fleetSquadronTab(), FleetNames::kMemberCountLabel, true)); }
 
 LabelRef FleetPanelTestObject::get_gui_fleetTitle()
 {
     Ref<Text::LumitextUI>& kept = TitleCache();
     if (DriverDetail::Alive(kept.Get()))
         return kept;
-    const GameObjectRef area = DeepNamed(ObjectOf(get_panel_fleetView()), Names::kTitleArea, true);
-    kept = LabelOf(AutomationExtensions::First(AllNamed(area, Names::kTitleLabel, false)));
+    const GameObjectRef area = DeepNamed(ObjectOf(get_panel_fleetView()), FleetNames::kTitleArea, true);
+    kept = LabelOf(AutomationExtensions::First(AllNamed(area, FleetNames::kTitleLabel, false)));
     return kept;
 }
 
@@ -298,31 +298,31 @@ ButtonRef FleetPanelTestObject::get_button_closeFleetViewPanel() { return Live(g
 
 GameObjects FleetPanelTestObject::get_objects_fleetMemberPrefab()
 {
-    return AllNamed(AutomationExtensions::GetChildren(ObjectOf(Live(get_panel_fleetView()).memberListParent)), Names::kMemberEntry, true);
+    return AllNamed(AutomationExtensions::GetChildren(ObjectOf(Live(get_panel_fleetView()).memberListParent)), FleetNames::kMemberEntry, true);
 }
 
-String FleetPanelTestObject::string_fleetMember_name(const GameObjectRef& entry) { return TextOf(EntryOf<FleetListMembersPrefab>(entry, Names::kNoFleetMember).nameText); }
-String FleetPanelTestObject::string_fleetMember_rank(const GameObjectRef& entry) { return TextOf(EntryOf<FleetListMembersPrefab>(entry, Names::kNoFleetMember).rankText); }
-ButtonRef FleetPanelTestObject::button_fleetMember_promote(const GameObjectRef& entry) { return EntryOf<FleetListMembersPrefab>(entry, Names::kNoFleetMember).promoteButton; }
-ButtonRef FleetPanelTestObject::button_fleetMember_demote(const GameObjectRef& entry) { return EntryOf<FleetListMembersPrefab>(entry, Names::kNoFleetMember).demoteButton; }
-ButtonRef FleetPanelTestObject::button_fleetMember_remove(const GameObjectRef& entry) { return EntryOf<FleetListMembersPrefab>(entry, Names::kNoFleetMember).kickButton; }
+String FleetPanelTestObject::string_fleetMember_name(const GameObjectRef& entry) { return TextOf(EntryOf<FleetListMembersPrefab>(entry, FleetNames::kNoFleetMember).nameText); }
+String FleetPanelTestObject::string_fleetMember_rank(const GameObjectRef& entry) { return TextOf(EntryOf<FleetListMembersPrefab>(entry, FleetNames::kNoFleetMember).rankText); }
+ButtonRef FleetPanelTestObject::button_fleetMember_promote(const GameObjectRef& entry) { return EntryOf<FleetListMembersPrefab>(entry, FleetNames::kNoFleetMember).promoteButton; }
+ButtonRef FleetPanelTestObject::button_fleetMember_demote(const GameObjectRef& entry) { return EntryOf<FleetListMembersPrefab>(entry, FleetNames::kNoFleetMember).demoteButton; }
+ButtonRef FleetPanelTestObject::button_fleetMember_remove(const GameObjectRef& entry) { return EntryOf<FleetListMembersPrefab>(entry, FleetNames::kNoFleetMember).kickButton; }
 
-LabelRef FleetPanelTestObject::get_gui_messageOfTheDay() { return LabelOf(Named(ComponentRef(get_panel_fleetView()), Names::kMotdText, false)); }
-ButtonRef FleetPanelTestObject::get_button_editMessageOfTheDay() { return ButtonOf(Named(ComponentRef(get_panel_fleetView()), Names::kMotdEdit, false)); }
-GameObjectRef FleetPanelTestObject::get_popup_editMessageOfTheDay() { return Named(FleetScreen(), Names::kMotdPopup, false); }
+LabelRef FleetPanelTestObject::get_gui_messageOfTheDay() { return LabelOf(Named(ComponentRef(get_panel_fleetView()), FleetNames::kMotdText, false)); }
+ButtonRef FleetPanelTestObject::get_button_editMessageOfTheDay() { return ButtonOf(Named(ComponentRef(get_panel_fleetView()), FleetNames::kMotdEdit, false)); }
+GameObjectRef FleetPanelTestObject::get_popup_editMessageOfTheDay() { return Named(FleetScreen(), FleetNames::kMotdPopup, false); }
 
 InputRef FleetPanelTestObject::get_input_messageOfTheDay()
 {
     const GameObjectRef popup = get_popup_editMessageOfTheDay();
-    return popup ? InputOf(Named(popup, Names::kMotdInput, false)) : nullptr;
+    return popup ? InputOf(Named(popup, FleetNames::kMotdInput, false)) : nullptr;
 }
 
-ButtonRef FleetPanelTestObject::get_button_editMessageSubmit() { return ButtonOf(Named(get_popup_editMessageOfTheDay(), Names::kMotdSubmit, false)); }
-ButtonRef FleetPanelTestObject::get_button_closeMessageOfTheDay() { return ButtonOf(Named(get_popup_editMessageOfTheDay(), Names::kMotdClose, false)); }
+ButtonRef FleetPanelTestObject::get_button_editMessageSubmit() { return ButtonOf(Named(get_popup_editMessageOfTheDay(), FleetNames::kMotdSubmit, false)); }
+ButtonRef FleetPanelTestObject::get_button_closeMessageOfTheDay() { return ButtonOf(Named(get_popup_editMessageOfTheDay(), FleetNames::kMotdClose, false)); }
 
 Ref<ReravUveruv::UI::Text> FleetPanelTestObject::get_text_messageEnteredText()
 {
-    const GameObjectRef shown = Named(get_popup_editMessageOfTheDay(), Names::kMotdEnteredText, false);
+    const GameObjectRef shown = Named(get_popup_editMessageOfTheDay(), FleetNames::kMotdEnteredText, false);
     return shown ? shown->GetComponent<ReravUveruv::UI::Text>() : nullptr;
 }
 
@@ -336,37 +336,37 @@ LabelRef FleetPanelTestObject::get_gui_inviteMembersBtn() { return Live(get_pane
 
 GameObjectRef FleetPanelTestObject::get_button_inviteSquadMembersBtn()
 {
-    return Named(AllNamed(ComponentRef(get_panel_fleetView()), Names::kSquadInviteArea, true), Names::kInviteButton, true);
+    return Named(AllNamed(ComponentRef(get_panel_fleetView()), FleetNames::kSquadInviteArea, true), FleetNames::kInviteButton, true);
 }
 
-ButtonRef FleetPanelTestObject::get_button_invitePlayer() { return FirstCarrying<ReravUveruv::UI::Button>(Names::kInvitePlayer); }
-InputRef FleetPanelTestObject::get_input_inviteDbid() { return FirstCarrying<ReravUveruv::UI::InputField>(Names::kInviteIdInput); }
+ButtonRef FleetPanelTestObject::get_button_invitePlayer() { return FirstCarrying<ReravUveruv::UI::Button>(FleetNames::kInvitePlayer); }
+InputRef FleetPanelTestObject::get_input_inviteDbid() { return FirstCarrying<ReravUveruv::UI::InputField>(FleetNames::kInviteIdInput); }
 ButtonRef FleetPanelTestObject::get_button_openCreateSquadron() { return Live(get_panel_fleetView()).createSquadronButton; }
 
 GameObjects FleetPanelTestObject::get_objects_existingSquadrons()
 {
-    return AllNamed(ComponentRef(Live(get_panel_squadView()).squadronParent), Names::kSquadronEntry, true);
+    return AllNamed(ComponentRef(Live(get_panel_squadView()).squadronParent), FleetNames::kSquadronEntry, true);
 }
-ButtonRef FleetPanelTestObject::button_squad_join(const GameObjectRef& entry) { return EntryOf<SquadronListBoxPrefab>(entry, Names::kNoSquadron).joinButton; }
+ButtonRef FleetPanelTestObject::button_squad_join(const GameObjectRef& entry) { return EntryOf<SquadronListBoxPrefab>(entry, FleetNames::kNoSquadron).joinButton; }
 
 GameObjects FleetPanelTestObject::get_objects_squadronMembers()
 {
-    return AllNamed(ComponentRef(Live(get_panel_squadView()).memberParent), Names::kSquadronMemberEntry, true);
+    return AllNamed(ComponentRef(Live(get_panel_squadView()).memberParent), FleetNames::kSquadronMemberEntry, true);
 }
 ButtonRef FleetPanelTestObject::button_squadMember_remove(const GameObjectRef& entry)
 {
-    return EntryOf<SquadronListMemberPrefab>(entry, Names::kNoSquadronMember).removeButton;
+    return EntryOf<SquadronListMemberPrefab>(entry, FleetNames::kNoSquadronMember).removeButton;
 }
 
 ButtonRef FleetPanelTestObject::get_button_leaveSquadron() { return Live(get_panel_squadView()).leaveButton; }
 ButtonRef FleetPanelTestObject::get_button_disbandSquadron()
 {
-    return ButtonOf(Named(Live(get_panel_fleetView()).squadronAdminSection, Names::kDisbandSquadron, true));
+    return ButtonOf(Named(Live(get_panel_fleetView()).squadronAdminSection, FleetNames::kDisbandSquadron, true));
 }
 
 GameObjects FleetPanelTestObject::get_objects_squadronInvitees()
 {
-    return AllNamed(AllNamed(FleetScreen(), Names::kAddMemberPopup, true), Names::kInviteOption, true);
+    return AllNamed(AllNamed(FleetScreen(), FleetNames::kAddMemberPopup, true), FleetNames::kInviteOption, true);
 }
 
 InputRef FleetPanelTestObject::get_input_squadronName() { return Live(get_panel_squadCreatePanel()).nameInput; }

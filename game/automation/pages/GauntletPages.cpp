@@ -15,8 +15,8 @@
 
 namespace Game
 {
-namespace Names = GauntletPageNames;
-namespace Texts = GauntletPageTexts;
+namespace GauntletNames = GauntletPageNames;
+namespace GauntletTexts = GauntletPageTexts;
 using DriverDetail::Alive;
 using Pages::ComponentRef;
 using Pages::Live;
@@ -42,21 +42,21 @@ ButtonRef GauntletPanelTestObject::get_button_info() { return Open().infoButton;
 ButtonRef GauntletPanelTestObject::get_button_infoBack() { return Open().rulesCloseButton; }
 
 Pages::GameObjectRef GauntletPanelTestObject::get_obj_rewardState() { return ObjectOf(Open().rewardDisplay); }
-Pages::GameObjectRef GauntletPanelTestObject::get_button_rewardState_claim() { return Pages::Named(get_obj_rewardState(), Names::kRewardClaim, true); }
-Pages::GameObjectRef GauntletPanelTestObject::get_button_rewardState_openBox() { return Pages::Named(get_obj_rewardState(), Names::kRewardOpenBox, true); }
+Pages::GameObjectRef GauntletPanelTestObject::get_button_rewardState_claim() { return Pages::Named(get_obj_rewardState(), GauntletNames::kRewardClaim, true); }
+Pages::GameObjectRef GauntletPanelTestObject::get_button_rewardState_openBox() { return Pages::Named(get_obj_rewardState(), GauntletNames::kRewardOpenBox, true); }
 Pages::GameObjectRef GauntletPanelTestObject::get_obj_waitingState() { return Open().enteredView; }
 Pages::GameObjectRef GauntletPanelTestObject::get_obj_infoState() { return ObjectOf(Open().infoState); }
 Pages::GameObjectRef GauntletPanelTestObject::get_obj_infoJackpot() { return ObjectOf(Live(Open().infoState).jackpotItem); }
-Pages::GameObjects GauntletPanelTestObject::get_objs_infoTraits() { return Pages::AllNamed(get_obj_infoState(), Names::kInfoTrait, true); }
+Pages::GameObjects GauntletPanelTestObject::get_objs_infoTraits() { return Pages::AllNamed(get_obj_infoState(), GauntletNames::kInfoTrait, true); }
 
 TextRef GauntletPanelTestObject::get_gui_rank() { return Open().rankText; }
 TextRef GauntletPanelTestObject::get_gui_trophies() { return Open().scoreText; }
 TextRef GauntletPanelTestObject::get_gui_timeRemaining() { return Open().endCountdownText; }
 TextRef GauntletPanelTestObject::get_gui_winStreak() { return Open().streakText; }
 
-Pages::GameObjects GauntletPanelTestObject::get_objs_leaderboardRankItem() { return Pages::AllNamed(ComponentRef(get_primary()), Names::kLeaderboardRank, true); }
-Pages::GameObjects GauntletPanelTestObject::get_items_crewSlots() { return Pages::AllNamed(ComponentRef(get_primary()), Names::kCrewSlot, true); }
-Pages::GameObjects GauntletPanelTestObject::get_items_crewCards() { return Pages::AllNamed(ComponentRef(get_primary()), Names::kCrewCard, true); }
+Pages::GameObjects GauntletPanelTestObject::get_objs_leaderboardRankItem() { return Pages::AllNamed(ComponentRef(get_primary()), GauntletNames::kLeaderboardRank, true); }
+Pages::GameObjects GauntletPanelTestObject::get_items_crewSlots() { return Pages::AllNamed(ComponentRef(get_primary()), GauntletNames::kCrewSlot, true); }
+Pages::GameObjects GauntletPanelTestObject::get_items_crewCards() { return Pages::AllNamed(ComponentRef(get_primary()), GauntletNames::kCrewCard, true); }
 
 std::vector<Ref<CrewCard>> GauntletPanelTestObject::get_crewCards_all() { return AutomationExtensions::ToComponenentList<CrewCard>(get_items_crewCards()); }
 
@@ -73,7 +73,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GauntletPanelTestObject::FillCrewR
     const Ref<GauntletPanelTestObject> self(this);
     const CrewPickerReads picker{[] { return get_crew_all(); }, [] { return get_crewCards_all(); },
                                  [self](int32_t index) { return self->ScrollToIndex(index); }};
-    const ScriptRuntime::IEnumeratorRef fill = FillCrewSlots(self, get_items_crewSlots(), Texts::kSlots, std::move(crewRequests), picker);
+    const ScriptRuntime::IEnumeratorRef fill = FillCrewSlots(self, get_items_crewSlots(), GauntletTexts::kSlots, std::move(crewRequests), picker);
     while (fill->MoveNext())
         co_yield fill->Current();
     co_yield nullptr;
@@ -83,7 +83,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GauntletPanelTestObject::ScrollToI
 {
     const ScriptRuntime::IEnumeratorRef scroll =
         ScrollCrewPicker(Ref<GauntletPanelTestObject>(this), [] { return !get_items_crewCards().empty(); }, [] { return ComponentRef(get_primary()); },
-                         index, Texts::kCrewCardsTimeout, Texts::kPickerMissing);
+                         index, GauntletTexts::kCrewCardsTimeout, GauntletTexts::kPickerMissing);
     while (scroll->MoveNext())
         co_yield scroll->Current();
 }
@@ -92,22 +92,22 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GauntletPanelTestObject::ScrollToI
 
 Pages::GameObjects GauntletOpponentsPanelTestObject::get_objs_opponentCards()
 {
-    return Pages::AllNamed(ComponentRef(get_primary()), Names::kOpponentCard, true);
+    return Pages::AllNamed(ComponentRef(get_primary()), GauntletNames::kOpponentCard, true);
 }
 
 Pages::GameObjectRef GauntletOpponentsPanelTestObject::GetButtonFromOpponentCard(const Pages::GameObjectRef& card)
 {
-    return Pages::Named(card, Names::kOpponentButton, true);
+    return Pages::Named(card, GauntletNames::kOpponentButton, true);
 }
 
 // [SECTION] ContestPanelTestObject
 
 std::vector<Ref<GauntletCrewPrefab>> ContestPanelTestObject::get_items_crewCard()
 {
-    return AutomationExtensions::ToComponenentList<GauntletCrewPrefab>(Pages::AllNamed(ComponentRef(get_primary()), Names::kContestCrewCard, true));
+    return AutomationExtensions::ToComponenentList<GauntletCrewPrefab>(Pages::AllNamed(ComponentRef(get_primary()), GauntletNames::kContestCrewCard, true));
 }
 
-Pages::GameObjectRef ContestPanelTestObject::get_obj_contestSkillsContainer() { return Pages::Named(ComponentRef(get_primary()), Names::kContestSkills, true); }
+Pages::GameObjectRef ContestPanelTestObject::get_obj_contestSkillsContainer() { return Pages::Named(ComponentRef(get_primary()), GauntletNames::kContestSkills, true); }
 
 std::vector<Ref<SkillDisplay>> ContestPanelTestObject::get_items_contestRelevantSkills()
 {
@@ -116,7 +116,7 @@ std::vector<Ref<SkillDisplay>> ContestPanelTestObject::get_items_contestRelevant
 
 ButtonRef ContestPanelTestObject::get_button_engage() { return Open().engageButton; }
 ButtonRef ContestPanelTestObject::get_button_continue() { return Open().continueButton; }
-Pages::GameObjectRef ContestPanelTestObject::get_button_continueTrophiesResults() { return Pages::Named(Open().pointsView, Names::kTrophiesContinue, true); }
+Pages::GameObjectRef ContestPanelTestObject::get_button_continueTrophiesResults() { return Pages::Named(Open().pointsView, GauntletNames::kTrophiesContinue, true); }
 ButtonRef ContestPanelTestObject::get_button_acceptReward() { return Open().claimButton; }
 ButtonRef ContestPanelTestObject::get_button_acknowledgeDebuff() { return Open().backToGauntletButton; }
 ButtonRef ContestPanelTestObject::get_button_revive() { return Open().postLossReviveButton; }

@@ -14,7 +14,6 @@ namespace Game
 {
 namespace
 {
-using namespace SuiteSteps;
 using ScriptRuntime::String;
 
 constexpr int32_t kXpPerLevel = 999;
@@ -32,14 +31,14 @@ std::string WithoutMarker(std::string text, const std::string& marker)
 }
 
 // An error panel that is there but not usable does not count as an error.
-bool ErrorShown() { return Usable(&ErrorPanelTestObject::get_primary); }
+bool ErrorShown() { return SuiteSteps::Usable(&ErrorPanelTestObject::get_primary); }
 }
 
 // [SECTION] AccountTests
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::OpenAccountPanel()
 {
-    KORVO_AWAIT(TheDriver()->TryClick(OrNull(&HUDTestObject::get_button_menu), 10));
-    KORVO_AWAIT(TheDriver()->TryClick(OrNull(&MenuPanelTestObject::get_button_settings), 10));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->TryClick(SuiteSteps::OrNull(&HUDTestObject::get_button_menu), 10));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->TryClick(SuiteSteps::OrNull(&MenuPanelTestObject::get_button_settings), 10));
     co_yield nullptr;
 }
 
@@ -50,29 +49,29 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::SetUp()
         Scripting::RaiseNullException("No test is running.");
     if (context->TestName == AccountContent::kUntouchedTest)
         co_return;
-    KORVO_AWAIT(TheCommands()->SkipTutorial());
+    KORVO_AWAIT(SuiteSteps::TheCommands()->SkipTutorial());
     KORVO_AWAIT(OpenAccountPanel());
     co_yield nullptr;
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::TearDown()
 {
-    KORVO_AWAIT(TheDriver()->TryClick(OrNull(&SettingsPanelTestObject::get_button_close), 10));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->TryClick(SuiteSteps::OrNull(&SettingsPanelTestObject::get_button_close), 10));
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::Account_CanCreate()
 {
-    email = Filled(TheHelp()->RandomTitleString(8, true));
-    password = TheHelp()->RandomTitleString(10, false);
-    KORVO_AWAIT(TheDriver()->Click(SettingsPanelTestObject::get_button_createAccount(), ClickMessage("the settings' create account button"), kClickTimeout));
+    email = Filled(SuiteSteps::TheHelp()->RandomTitleString(8, true));
+    password = SuiteSteps::TheHelp()->RandomTitleString(10, false);
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(SettingsPanelTestObject::get_button_createAccount(), SuiteSteps::ClickMessage("the settings' create account button"), SuiteSteps::kClickTimeout));
     int32_t attempts = AccountContent::kAttempts;
     for (;;)
     {
         // The registration panel opens after the settings screen has closed.
-        KORVO_AWAIT(TheDriver()->TryWaitForCondition(OrNull(&UpdateAccountPanelTestObject::get_input_email), Condition::Interactable, 10, false));
-        KORVO_AWAIT(TheDriver()->SendKeys(UpdateAccountPanelTestObject::get_input_email(), String(email)));
-        KORVO_AWAIT(TheDriver()->SendKeys(UpdateAccountPanelTestObject::get_input_password(), String(password)));
-        KORVO_AWAIT(TheDriver()->Click(UpdateAccountPanelTestObject::get_button_createAccount(), ClickMessage("the create account button"), kClickTimeout));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->TryWaitForCondition(SuiteSteps::OrNull(&UpdateAccountPanelTestObject::get_input_email), Condition::Interactable, 10, false));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->SendKeys(UpdateAccountPanelTestObject::get_input_email(), String(email)));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->SendKeys(UpdateAccountPanelTestObject::get_input_password(), String(password)));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->Click(UpdateAccountPanelTestObject::get_button_createAccount(), SuiteSteps::ClickMessage("the create account button"), SuiteSteps::kClickTimeout));
         if (!ErrorShown())
             break;
         const std::string message = ErrorPanelTestObject::get_string_message().ToUTF8();
@@ -82,8 +81,8 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::Account_CanCreate()
             co_return;
         }
         // A new address from the base characters alone: the registration takes no others.
-        email = Filled(TheHelp()->RandomTitleString(8, true));
-        KORVO_AWAIT(TheDriver()->Click(ErrorPanelTestObject::get_button_close(), ClickMessage("the error panel's close button"), kClickTimeout));
+        email = Filled(SuiteSteps::TheHelp()->RandomTitleString(8, true));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->Click(ErrorPanelTestObject::get_button_close(), SuiteSteps::ClickMessage("the error panel's close button"), SuiteSteps::kClickTimeout));
         --attempts;
     }
     if (attempts <= 0)
@@ -92,11 +91,11 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::Account_CanCreate()
         co_return;
     }
     --attempts;
-    KORVO_AWAIT(TheDriver()->WaitRealTime(4));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(4));
     const std::string confirmation = ConfirmationPopupPanelTestObject::get_text_confirmText().ToUTF8();
     SuiteSteps::Check(confirmation.find(AccountContent::kAccountCreated) != std::string::npos,
                       GameSideDetail::Format("The confirmation popup says \"{0}\", not that the account was created.", {confirmation}));
-    KORVO_AWAIT(TheDriver()->Click(ConfirmationPopupPanelTestObject::get_button_confirm(), ClickMessage("the confirmation's confirm button"), kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(ConfirmationPopupPanelTestObject::get_button_confirm(), SuiteSteps::ClickMessage("the confirmation's confirm button"), SuiteSteps::kClickTimeout));
     KORVO_AWAIT(OpenAccountPanel());
     Assert::IsActiveVisibleAndInteractable(SettingsPanelTestObject::get_primary(), "The settings screen did not open again.");
     const std::string shown = SettingsPanelTestObject::get_string_loggedInAccount().ToUTF8();
@@ -111,13 +110,13 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::Account_Name_NewUser
 // [SECTION] AccountProgressionTests
 int32_t AccountProgressionTests::ExperienceNeededToReachLevel(int32_t level)
 {
-    const int32_t captain = CaptainLevel();
+    const int32_t captain = SuiteSteps::CaptainLevel();
     return captain >= level ? 0 : (level - captain) * kXpPerLevel;
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountProgressionTests::Player_LevelTen_Unlocks()
 {
-    const int32_t before = CaptainLevel();
+    const int32_t before = SuiteSteps::CaptainLevel();
     SuiteSteps::Check(before < kGateLevel, GameSideDetail::Format("The captain is at level {0}; the test needs one below 9.", {std::to_string(before)}));
     if (before >= kGateLevel)
         co_return;
@@ -134,21 +133,21 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountProgressionTests::Player_Le
               GameSideDetail::Format("The {0} button is not locked below level 9.", {feature.name}));
     Grant grant;
     grant.CharacterXp = ExperienceNeededToReachLevel(kUnlockLevel);
-    KORVO_AWAIT(TheCommands()->GrantPlayer(grant));
-    const int32_t after = CaptainLevel();
+    KORVO_AWAIT(SuiteSteps::TheCommands()->GrantPlayer(grant));
+    const int32_t after = SuiteSteps::CaptainLevel();
     SuiteSteps::Check(after > kGateLevel - 1, GameSideDetail::Format("The captain is at level {0} after the grant.", {std::to_string(after)}));
     for (const auto& feature : features)
         SuiteSteps::Check(!GameHelperFunctions::IsFeatureLocked(ReravUveruv::As<ReravUveruv::Component>(feature.button().Get())),
               GameSideDetail::Format("The {0} button is still locked at level 10.", {feature.name}));
     GamePages& pages = GamePages::Current();
-    KORVO_AWAIT(TheDriver()->Click(HUDTestObject::get_button_fleets(), ClickMessage("the HUD's fleets button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(pages.FleetHubPanel_button_close(), ClickMessage("the fleet hub's close button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(HUDTestObject::get_button_arena(), ClickMessage("the HUD's arena button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(pages.PvpDivisionsPanel_button_close(), ClickMessage("the arena divisions' close button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(HUDTestObject::get_button_cadetChallenges(), ClickMessage("the HUD's cadet challenges button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(pages.CadetChallengePanel_button_close(), ClickMessage("the cadet challenges' close button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(HUDTestObject::get_button_gauntlet(), ClickMessage("the HUD's gauntlet button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(pages.GauntletPanel_button_close(), ClickMessage("the gauntlet's close button"), kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(HUDTestObject::get_button_fleets(), SuiteSteps::ClickMessage("the HUD's fleets button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(pages.FleetHubPanel_button_close(), SuiteSteps::ClickMessage("the fleet hub's close button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(HUDTestObject::get_button_arena(), SuiteSteps::ClickMessage("the HUD's arena button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(pages.PvpDivisionsPanel_button_close(), SuiteSteps::ClickMessage("the arena divisions' close button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(HUDTestObject::get_button_cadetChallenges(), SuiteSteps::ClickMessage("the HUD's cadet challenges button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(pages.CadetChallengePanel_button_close(), SuiteSteps::ClickMessage("the cadet challenges' close button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(HUDTestObject::get_button_gauntlet(), SuiteSteps::ClickMessage("the HUD's gauntlet button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(pages.GauntletPanel_button_close(), SuiteSteps::ClickMessage("the gauntlet's close button"), SuiteSteps::kClickTimeout));
 }
 
 // [SECTION] Registration, attributes in declaration order

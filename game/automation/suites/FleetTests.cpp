@@ -36,7 +36,7 @@ using ButtonRef = Pages::ButtonRef;
 using ComponentRef = Pages::ComponentRef;
 using GameObjectRef = Pages::GameObjectRef;
 using IEnumeratorRef = ScriptRuntime::IEnumeratorRef;
-namespace Texts = FleetTestTexts;
+namespace FleetTexts = FleetTestTexts;
 
 namespace
 {
@@ -170,7 +170,7 @@ private:
 // [SECTION] Support
 KORVO_COROUTINE IEnumeratorRef FleetTests::SetUp()
 {
-    if (CaptainLevel() < Texts::kFleetLevel)
+    if (CaptainLevel() < FleetTexts::kFleetLevel)
         co_return;
     if (Usable(ComponentRef(Hub::get_primary())))
     {
@@ -470,7 +470,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_CanInvite()
         co_return;
     KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage(), Describe("fleet manage button"), kClickTimeout));
     KORVO_AWAIT(TheDriver()->Click(Hub::get_button_inviteFleetMember(), Describe("invite member button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_inviteMember(), String(BuddyHandler::GetValueFromSecondaryBuddyTestDetails(Texts::kPlayerIdKey))));
+    KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_inviteMember(), String(BuddyHandler::GetValueFromSecondaryBuddyTestDetails(FleetTexts::kPlayerIdKey))));
     KORVO_AWAIT(TheDriver()->Click(Hub::get_button_inviteDbidToFleet(), Describe("send invitation button"), kClickTimeout));
     int32_t counter = 0;
     while (!Usable(ComponentRef(Hub::get_gui_invitePlayerValidation())) && counter <= 30)
@@ -488,7 +488,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_CanInvite()
         co_return;
     KORVO_AWAIT(TheDriver()->Click(Hub::get_button_closeInviteMemberPopup(), Describe("invitation close button"), kClickTimeout));
     KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage_close(), Describe("fleet manage close button"), kClickTimeout));
-    GameMaster::SetInfoForBuddyTests(Texts::kFleetNameKey, fleetName);
+    GameMaster::SetInfoForBuddyTests(FleetTexts::kFleetNameKey, fleetName);
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Invitee_CanJoin()
@@ -498,7 +498,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Invitee_CanJoin()
     if (Assert::get_IsFailing())
         co_return;
     KORVO_AWAIT(OpenFleetMenuIfNotAlreadyOpen());
-    const std::string expected = BuddyHandler::GetValueFromBuddyPrimaryTestForSecondaryTest(Texts::kFleetNameKey);
+    const std::string expected = BuddyHandler::GetValueFromBuddyPrimaryTestForSecondaryTest(FleetTexts::kFleetNameKey);
     const std::string shown = TextShown(Hub::get_gui_fleetName());
     Verify(Contains(shown, expected), Format(kFleetNotJoined, {shown, expected}));
 }
@@ -514,7 +514,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Invitee_CanBeModified()
 {
     if (!Verify(Hub::get_objs_fleetMemberList().size() > 1, kMemberListShort))
         co_return;
-    const std::string player = BuddyHandler::GetValueFromSecondaryBuddyTestDetails(Texts::kPlayerNameKey);
+    const std::string player = BuddyHandler::GetValueFromSecondaryBuddyTestDetails(FleetTexts::kPlayerNameKey);
     Verify(Alive(Hub::SelectFleetMemberListItemByPlayerName(String(player)).Get()), Format(kMemberMissing, {player}));
     co_yield nullptr;
 }
@@ -617,12 +617,12 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_CanCreate()
     KORVO_AWAIT(CreateFleetOrSquadron(true));
     if (Assert::get_IsFailing())
         co_return;
-    GameMaster::SetInfoForBuddyTests(Texts::kRestrictedFleetKey, fleetName);
+    GameMaster::SetInfoForBuddyTests(FleetTexts::kRestrictedFleetKey, fleetName);
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_CanApply()
 {
-    KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_fleetSearch(), String(BuddyHandler::GetValueFromBuddyPrimaryTestForSecondaryTest(Texts::kRestrictedFleetKey))));
+    KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_fleetSearch(), String(BuddyHandler::GetValueFromBuddyPrimaryTestForSecondaryTest(FleetTexts::kRestrictedFleetKey))));
     KORVO_AWAIT(TheDriver()->Click(Hub::get_button_searchFleets(), Describe("fleet search button"), kClickTimeout));
     KORVO_AWAIT(TheDriver()->Click(AutomationExtensions::First(Hub::get_buttons_fleetApply()), Describe("first apply button"), kClickTimeout));
     KORVO_AWAIT(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
@@ -648,10 +648,10 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_Request_CanAccept()
 void RegisterFleetTestsClasses(ScriptRuntime::ImageBuilder& image)
 {
     using F = FleetTests;
-#define KORVO_FLEET_CATEGORIES KORVO_METHOD_ATTRIBUTE(Automation, Texts::kCategory).KORVO_METHOD_ATTRIBUTE(Automation, Texts::kSmokeTest)
+#define KORVO_FLEET_CATEGORIES KORVO_METHOD_ATTRIBUTE(Automation, FleetTexts::kCategory).KORVO_METHOD_ATTRIBUTE(Automation, FleetTexts::kSmokeTest)
     image.Class<F>(kAutomationNamespace, "FleetTests")
         .KORVO_CLASS_ATTRIBUTE(AutomationClass)
-        .KORVO_CLASS_ATTRIBUTE(Ignore, Texts::kIgnoreReason)
+        .KORVO_CLASS_ATTRIBUTE(Ignore, FleetTexts::kIgnoreReason)
         .Field("maxNameAttempts", &F::maxNameAttempts)
         .Method<&F::SetUp>("SetUp").KORVO_METHOD_ATTRIBUTE(SetUp)
         .Method<&F::Fleets_Existing_Open_CanJoinViewAndLeave>("Fleets_Existing_Open_CanJoinViewAndLeave")

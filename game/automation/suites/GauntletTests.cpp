@@ -18,7 +18,7 @@
 
 namespace Game
 {
-namespace Texts = GauntletSuiteTexts;
+namespace GauntletTexts = GauntletSuiteTexts;
 using DriverDetail::Alive;
 using GameSideDetail::Format;
 using GameSideDetail::Started;
@@ -28,7 +28,7 @@ using Pages::GameObjectRef;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 using Coroutine = Ref<ReravUveruv::Coroutine>;
-using Gauntlet = GauntletPanelTestObject;
+using GauntletPage = GauntletPanelTestObject;
 using Contest = ContestPanelTestObject;
 using RewardPopup = SpecialRewardPopupTestObject;
 
@@ -98,14 +98,14 @@ const char* BalanceName(GuantletTests::RewardKind kind)
 {
     switch (kind)
     {
-    case GuantletTests::RewardKind::Credits: return Texts::kCreditsReward;
-    case GuantletTests::RewardKind::Merits: return Texts::kMeritsReward;
-    default: return Texts::kKaironsReward;
+    case GuantletTests::RewardKind::Credits: return GauntletTexts::kCreditsReward;
+    case GuantletTests::RewardKind::Merits: return GauntletTexts::kMeritsReward;
+    default: return GauntletTexts::kKaironsReward;
     }
 }
 
 // The gauntlet panel's close button and the HUD's gauntlet button, each only when its panel is open.
-ComponentRef GauntletClose() { return Gauntlet::get_primary() ? ComponentRef(Gauntlet::get_button_close()) : ComponentRef(); }
+ComponentRef GauntletClose() { return GauntletPage::get_primary() ? ComponentRef(GauntletPage::get_button_close()) : ComponentRef(); }
 ComponentRef HudGauntlet() { return HUDTestObject::get_primary() ? ComponentRef(HUDTestObject::get_button_gauntlet()) : ComponentRef(); }
 }
 
@@ -121,17 +121,17 @@ const std::vector<CrewRequest>& GuantletTests::Roster()
 
 GuantletTests::RewardKind GuantletTests::Classify(const std::string& title, const std::string& imageName)
 {
-    const std::pair<const char*, RewardKind> titles[] = {{Texts::kCreditsReward, RewardKind::Credits},
-                                                         {Texts::kMeritsReward, RewardKind::Merits},
-                                                         {Texts::kKaironsReward, RewardKind::Kairons},
-                                                         {Texts::kCrewPullReward, RewardKind::CrewPull}};
+    const std::pair<const char*, RewardKind> titles[] = {{GauntletTexts::kCreditsReward, RewardKind::Credits},
+                                                         {GauntletTexts::kMeritsReward, RewardKind::Merits},
+                                                         {GauntletTexts::kKaironsReward, RewardKind::Kairons},
+                                                         {GauntletTexts::kCrewPullReward, RewardKind::CrewPull}};
     for (const auto& [name, kind] : titles)
         if (AutomationExtensions::ContainsOrEquals(title, name))
             return kind;
-    for (const char* marker : Texts::kItemMarkers)
+    for (const char* marker : GauntletTexts::kItemMarkers)
         if (AutomationExtensions::ContainsOrEquals(imageName, marker))
             return RewardKind::Item;
-    for (const char* marker : Texts::kCrewMarkers)
+    for (const char* marker : GauntletTexts::kCrewMarkers)
         if (AutomationExtensions::ContainsOrEquals(imageName, marker))
             return RewardKind::Crew;
     return RewardKind::Unknown;
@@ -158,10 +158,10 @@ std::pair<std::vector<std::string>, std::vector<std::pair<std::string, int32_t>>
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::SetUpClass()
 {
-    if (GameMaster::get_Veltrium() < Texts::kPremiumFloor)
+    if (GameMaster::get_Veltrium() < GauntletTexts::kPremiumFloor)
     {
         Grant premium;
-        premium.Veltrium = Texts::kPremiumFloor;
+        premium.Veltrium = GauntletTexts::kPremiumFloor;
         if (const Coroutine running = Started(*this, TheCommands()->GrantPlayer(premium)))
             co_yield running;
     }
@@ -171,16 +171,16 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::SetUpClass()
     {
         crewRequests.push_back(member);
         if (const Coroutine running =
-                Started(*this, Q::get_help<GameHelperFunctions>()->GrantUpgradedCrewWithWideTraitCoverage(member.first, Texts::kCrewStars, Texts::kCrewLevel)))
+                Started(*this, Q::get_help<GameHelperFunctions>()->GrantUpgradedCrewWithWideTraitCoverage(member.first, GauntletTexts::kCrewStars, GauntletTexts::kCrewLevel)))
             co_yield running;
     }
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::SetUp()
 {
-    if (const Coroutine running = Started(*this, TheDriver()->TryClick(GauntletClose(), Texts::kTryClick)))
+    if (const Coroutine running = Started(*this, TheDriver()->TryClick(GauntletClose(), GauntletTexts::kTryClick)))
         co_yield running;
-    if (const Coroutine running = Started(*this, TheDriver()->TryClick(HudGauntlet(), Texts::kTryClick)))
+    if (const Coroutine running = Started(*this, TheDriver()->TryClick(HudGauntlet(), GauntletTexts::kTryClick)))
         co_yield running;
 }
 
@@ -189,42 +189,42 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_CanJoin()
     const Ref<Driver> driver = TheDriver();
     if (const Coroutine running = Started(*this, TheCommands()->SeedGuantlet()))
         co_yield running;
-    if (const Coroutine running = Started(*this, driver->Click(Gauntlet::get_button_selectCrew(), String("Opening the gauntlet's crew selection"), Texts::kClickTimeout)))
+    if (const Coroutine running = Started(*this, driver->Click(GauntletPage::get_button_selectCrew(), String("Opening the gauntlet's crew selection"), GauntletTexts::kClickTimeout)))
         co_yield running;
-    if (const Coroutine running = Started(*this, Gauntlet::get_steps()->FillCrewRoster(crewRequests)))
+    if (const Coroutine running = Started(*this, GauntletPage::get_steps()->FillCrewRoster(crewRequests)))
         co_yield running;
-    if (const Coroutine running = Started(*this, driver->Click(Gauntlet::get_button_enterGaunlet(), String("Entering the gauntlet"), Texts::kClickTimeout)))
+    if (const Coroutine running = Started(*this, driver->Click(GauntletPage::get_button_enterGaunlet(), String("Entering the gauntlet"), GauntletTexts::kClickTimeout)))
         co_yield running;
-    if (const Coroutine running = Started(*this, driver->WaitForCondition(ComponentRef(Gauntlet::get_button_engageGauntlet()), Condition::Interactable, String(""),
-                                                                          String("The gauntlet's engage button never became usable"), Texts::kUsableTimeout, false)))
+    if (const Coroutine running = Started(*this, driver->WaitForCondition(ComponentRef(GauntletPage::get_button_engageGauntlet()), Condition::Interactable, String(""),
+                                                                          String("The gauntlet's engage button never became usable"), GauntletTexts::kUsableTimeout, false)))
         co_yield running;
-    if (const Coroutine running = Started(*this, driver->Click(Gauntlet::get_button_engageGauntlet(), String("Engaging the gauntlet"), Texts::kClickTimeout)))
+    if (const Coroutine running = Started(*this, driver->Click(GauntletPage::get_button_engageGauntlet(), String("Engaging the gauntlet"), GauntletTexts::kClickTimeout)))
         co_yield running;
-    if (Driver::IsActiveVisibleAndInteractable(Gauntlet::get_obj_waitingState()))
+    if (Driver::IsActiveVisibleAndInteractable(GauntletPage::get_obj_waitingState()))
     {
-        Assert::MarkTestForAutomaticFailure(0, "GuantletTests", Texts::kWaitingReason);
-        Assert::Skip(Texts::kWaitingReason);
+        Assert::MarkTestForAutomaticFailure(0, "GuantletTests", GauntletTexts::kWaitingReason);
+        Assert::Skip(GauntletTexts::kWaitingReason);
         co_return;
     }
-    if (const Coroutine running = Started(*this, driver->WaitForCondition(ComponentRef(Gauntlet::get_button_findOpponents()), Condition::Interactable, String(""),
+    if (const Coroutine running = Started(*this, driver->WaitForCondition(ComponentRef(GauntletPage::get_button_findOpponents()), Condition::Interactable, String(""),
                                                                           String("The gauntlet's find-opponents button never became usable"),
-                                                                          Texts::kUsableTimeout, false)))
+                                                                          GauntletTexts::kUsableTimeout, false)))
         co_yield running;
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_Opponent_CanDefeat()
 {
     const Ref<Driver> driver = TheDriver();
-    if (const Coroutine running = Started(*this, driver->Click(Gauntlet::get_button_findOpponents(), String("Opening the opponents"), Texts::kClickTimeout)))
+    if (const Coroutine running = Started(*this, driver->Click(GauntletPage::get_button_findOpponents(), String("Opening the opponents"), GauntletTexts::kClickTimeout)))
         co_yield running;
     const int32_t credits = GameMaster::get_Credits(), merits = GameMaster::get_Merits(), kairons = GameMaster::get_Kairons();
     int32_t pullGain = 0;
     int32_t losses = 0;
-    while (losses <= Texts::kLossLimit)
+    while (losses <= GauntletTexts::kLossLimit)
     {
         const GameObjectRef opponent = AutomationExtensions::Random(GauntletOpponentsPanelTestObject::get_objs_opponentCards());
         if (const Coroutine running = Started(*this, driver->Click(GauntletOpponentsPanelTestObject::GetButtonFromOpponentCard(opponent),
-                                                                   String("Choosing an opponent"), Texts::kClickTimeout)))
+                                                                   String("Choosing an opponent"), GauntletTexts::kClickTimeout)))
             co_yield running;
         GameObjectRef crew = Contest::GetRandomCrewThatCanWinCurrentContest();
         if (!Alive(crew.Get()))
@@ -232,44 +232,44 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_Opponent_C
             const Ref<GauntletCrewPrefab> any = AutomationExtensions::Random(Contest::get_items_crewCard());
             crew = Alive(any.Get()) ? any->get_gameObject() : GameObjectRef();
         }
-        if (const Coroutine running = Started(*this, driver->Click(crew, String("Choosing the contest's crew member"), Texts::kClickTimeout)))
+        if (const Coroutine running = Started(*this, driver->Click(crew, String("Choosing the contest's crew member"), GauntletTexts::kClickTimeout)))
             co_yield running;
-        if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_engage(), String("Engaging the contest"), Texts::kClickTimeout)))
+        if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_engage(), String("Engaging the contest"), GauntletTexts::kClickTimeout)))
             co_yield running;
         if (const Coroutine running = Started(*this, driver->WaitForCondition(ComponentRef(Contest::get_button_continue()), Condition::Interactable, String(""),
                                                                               String("The contest's continue button never became usable"),
-                                                                              Texts::kUsableTimeout, false)))
+                                                                              GauntletTexts::kUsableTimeout, false)))
             co_yield running;
-        if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_continue(), String("Continuing past the contest"), Texts::kClickTimeout)))
+        if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_continue(), String("Continuing past the contest"), GauntletTexts::kClickTimeout)))
             co_yield running;
         if (!Driver::IsActiveVisibleAndInteractable(ComponentRef(Contest::get_button_revive())))
             break;
-        if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_revive(), String("Reviving after a lost contest"), Texts::kClickTimeout)))
+        if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_revive(), String("Reviving after a lost contest"), GauntletTexts::kClickTimeout)))
             co_yield running;
-        if (const Coroutine running = Started(*this, driver->Click(PurchasePopupPanelTestObject::get_button_confirm(), String("Confirming the revive"), Texts::kClickTimeout)))
+        if (const Coroutine running = Started(*this, driver->Click(PurchasePopupPanelTestObject::get_button_confirm(), String("Confirming the revive"), GauntletTexts::kClickTimeout)))
             co_yield running;
-        if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_acknowledgeDebuff(), String("Acknowledging the debuff"), Texts::kClickTimeout)))
+        if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_acknowledgeDebuff(), String("Acknowledging the debuff"), GauntletTexts::kClickTimeout)))
             co_yield running;
         ++losses;
     }
-    if (losses > Texts::kLossLimit)
-        Assert::Warn(Format(Texts::kLossWarning, {std::to_string(Texts::kLossLimit)}));
+    if (losses > GauntletTexts::kLossLimit)
+        Assert::Warn(Format(GauntletTexts::kLossWarning, {std::to_string(GauntletTexts::kLossLimit)}));
 
-    if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_continueTrophiesResults(), String("Continuing past the trophies"), Texts::kClickTimeout)))
+    if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_continueTrophiesResults(), String("Continuing past the trophies"), GauntletTexts::kClickTimeout)))
         co_yield running;
-    if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_acceptReward(), String("Accepting the contest's reward"), Texts::kClickTimeout)))
+    if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_acceptReward(), String("Accepting the contest's reward"), GauntletTexts::kClickTimeout)))
         co_yield running;
     std::vector<CollectedReward> collected;
     SortReward(ReadRewardPopup(), pullGain, collected, [&](RewardKind kind, int32_t amount) {
         const int32_t remembered = kind == RewardKind::Credits ? credits : kind == RewardKind::Merits ? merits : kairons;
         CheckBalance(BalanceName(kind), amount, remembered, BalanceOf(kind));
     });
-    if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_acknowledgeDebuff(), String("Acknowledging the debuff"), Texts::kClickTimeout)))
+    if (const Coroutine running = Started(*this, driver->Click(Contest::get_button_acknowledgeDebuff(), String("Acknowledging the debuff"), GauntletTexts::kClickTimeout)))
         co_yield running;
 
-    const std::string streak = Shown(Gauntlet::get_gui_winStreak());
-    Assert::IsTrue(streak == Texts::kExpectedWinStreak,
-                   Format("The win streak shows \"{0}\" where \"{1}\" was expected.", {streak, Texts::kExpectedWinStreak}));
+    const std::string streak = Shown(GauntletPage::get_gui_winStreak());
+    Assert::IsTrue(streak == GauntletTexts::kExpectedWinStreak,
+                   Format("The win streak shows \"{0}\" where \"{1}\" was expected.", {streak, GauntletTexts::kExpectedWinStreak}));
     if (const Coroutine running = Started(*this, CheckRewards(collected, pullGain)))
         co_yield running;
 }
@@ -277,21 +277,21 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_Opponent_C
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_LandingPage_DisplaysExpectedDetails()
 {
     const Ref<Driver> driver = TheDriver();
-    const Pages::GameObjects ranks = Gauntlet::get_objs_leaderboardRankItem();
-    Assert::IsTrue(int32_t(ranks.size()) == Texts::kRankEntries && Driver::IsActiveVisibleAndInteractable(AutomationExtensions::First(ranks)),
-                   Format("The leaderboard should show {0} usable rank entries; it shows {1}.", {std::to_string(Texts::kRankEntries), std::to_string(ranks.size())}));
-    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(ComponentRef(Gauntlet::get_button_findOpponents())), "The find-opponents button is not usable.");
-    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(ComponentRef(Gauntlet::get_gui_rank())), "The rank is not shown.");
-    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(ComponentRef(Gauntlet::get_gui_trophies())), "The trophies are not shown.");
-    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(ComponentRef(Gauntlet::get_gui_timeRemaining())), "The time remaining is not shown.");
-    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(ComponentRef(Gauntlet::get_gui_winStreak())), "The win streak is not shown.");
-    if (const Coroutine running = Started(*this, driver->Click(Gauntlet::get_button_info(), String("Opening the gauntlet's info"), Texts::kClickTimeout)))
+    const Pages::GameObjects ranks = GauntletPage::get_objs_leaderboardRankItem();
+    Assert::IsTrue(int32_t(ranks.size()) == GauntletTexts::kRankEntries && Driver::IsActiveVisibleAndInteractable(AutomationExtensions::First(ranks)),
+                   Format("The leaderboard should show {0} usable rank entries; it shows {1}.", {std::to_string(GauntletTexts::kRankEntries), std::to_string(ranks.size())}));
+    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(ComponentRef(GauntletPage::get_button_findOpponents())), "The find-opponents button is not usable.");
+    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(ComponentRef(GauntletPage::get_gui_rank())), "The rank is not shown.");
+    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(ComponentRef(GauntletPage::get_gui_trophies())), "The trophies are not shown.");
+    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(ComponentRef(GauntletPage::get_gui_timeRemaining())), "The time remaining is not shown.");
+    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(ComponentRef(GauntletPage::get_gui_winStreak())), "The win streak is not shown.");
+    if (const Coroutine running = Started(*this, driver->Click(GauntletPage::get_button_info(), String("Opening the gauntlet's info"), GauntletTexts::kClickTimeout)))
         co_yield running;
-    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(Gauntlet::get_obj_infoState()), "The gauntlet's info is not shown.");
-    const size_t traits = Gauntlet::get_objs_infoTraits().size();
-    Assert::IsTrue(int32_t(traits) == Texts::kTraits,
-                   Format("The gauntlet's info should list {0} traits; it lists {1}.", {std::to_string(Texts::kTraits), std::to_string(traits)}));
-    if (const Coroutine running = Started(*this, driver->Click(Gauntlet::get_button_infoBack(), String("Closing the gauntlet's info"), Texts::kClickTimeout)))
+    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(GauntletPage::get_obj_infoState()), "The gauntlet's info is not shown.");
+    const size_t traits = GauntletPage::get_objs_infoTraits().size();
+    Assert::IsTrue(int32_t(traits) == GauntletTexts::kTraits,
+                   Format("The gauntlet's info should list {0} traits; it lists {1}.", {std::to_string(GauntletTexts::kTraits), std::to_string(traits)}));
+    if (const Coroutine running = Started(*this, driver->Click(GauntletPage::get_button_infoBack(), String("Closing the gauntlet's info"), GauntletTexts::kClickTimeout)))
         co_yield running;
 }
 
@@ -312,29 +312,29 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_Completed_
     int32_t pullGain = 0;
     if (const Coroutine running = Started(*this, TheCommands()->EndGuantlet()))
         co_yield running;
-    if (const Coroutine running = Started(*this, driver->TryClick(GauntletClose(), Texts::kTryClick)))
+    if (const Coroutine running = Started(*this, driver->TryClick(GauntletClose(), GauntletTexts::kTryClick)))
         co_yield running;
-    if (const Coroutine running = Started(*this, driver->TryClick(HudGauntlet(), Texts::kTryClick)))
+    if (const Coroutine running = Started(*this, driver->TryClick(HudGauntlet(), GauntletTexts::kTryClick)))
         co_yield running;
-    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(Gauntlet::get_obj_rewardState()), "The gauntlet's rewards are not shown.");
-    if (const Coroutine running = Started(*this, driver->Click(Gauntlet::get_button_rewardState_claim(), String("Claiming the gauntlet's rewards"), Texts::kClickTimeout)))
+    Assert::IsTrue(Driver::IsActiveVisibleAndInteractable(GauntletPage::get_obj_rewardState()), "The gauntlet's rewards are not shown.");
+    if (const Coroutine running = Started(*this, driver->Click(GauntletPage::get_button_rewardState_claim(), String("Claiming the gauntlet's rewards"), GauntletTexts::kClickTimeout)))
         co_yield running;
     std::vector<CollectedReward> collected;
-    while (Driver::IsActiveVisibleAndInteractable(Gauntlet::get_button_rewardState_openBox()))
+    while (Driver::IsActiveVisibleAndInteractable(GauntletPage::get_button_rewardState_openBox()))
     {
-        if (const Coroutine running = Started(*this, driver->Click(Gauntlet::get_button_rewardState_openBox(), String("Opening a reward box"), Texts::kClickTimeout)))
+        if (const Coroutine running = Started(*this, driver->Click(GauntletPage::get_button_rewardState_openBox(), String("Opening a reward box"), GauntletTexts::kClickTimeout)))
             co_yield running;
         if (const Coroutine running = Started(*this, driver->WaitRealTime(0.5f)))
             co_yield running;
         SortReward(ReadRewardPopup(), pullGain, collected, [&](RewardKind kind, int32_t amount) { gains[int32_t(kind)] += amount; });
         if (const Coroutine running = Started(*this, driver->WaitForCondition(ComponentRef(RewardPopup::get_gui_rewardTitle()), Condition::Interactable,
-                                                                              String("The reward popup stayed open"), Texts::kRewardGoneTimeout, true)))
+                                                                              String("The reward popup stayed open"), GauntletTexts::kRewardGoneTimeout, true)))
             co_yield running;
     }
-    CheckBalance(Texts::kCreditsReward, gains[0], credits, GameMaster::get_Credits());
-    CheckBalance(Texts::kMeritsReward, gains[1], merits, GameMaster::get_Merits());
-    CheckBalance(Texts::kKaironsReward, gains[2], kairons, GameMaster::get_Kairons());
-    if (const Coroutine running = Started(*this, driver->TryClick(GauntletClose(), Texts::kTryClick)))
+    CheckBalance(GauntletTexts::kCreditsReward, gains[0], credits, GameMaster::get_Credits());
+    CheckBalance(GauntletTexts::kMeritsReward, gains[1], merits, GameMaster::get_Merits());
+    CheckBalance(GauntletTexts::kKaironsReward, gains[2], kairons, GameMaster::get_Kairons());
+    if (const Coroutine running = Started(*this, driver->TryClick(GauntletClose(), GauntletTexts::kTryClick)))
         co_yield running;
     if (const Coroutine running = Started(*this, CheckRewards(collected, pullGain)))
         co_yield running;
@@ -343,9 +343,9 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::Guantlet_Completed_
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GuantletTests::CheckStoreFront(int32_t pullGain)
 {
     const Ref<Driver> driver = TheDriver();
-    if (const Coroutine running = Started(*this, driver->Click(HUDTestObject::get_button_timePortal(), String("Opening the time portal"), Texts::kClickTimeout)))
+    if (const Coroutine running = Started(*this, driver->Click(HUDTestObject::get_button_timePortal(), String("Opening the time portal"), GauntletTexts::kClickTimeout)))
         co_yield running;
-    for (int32_t pauses = 0; pauses <= Texts::kStoreFrontPauses; ++pauses)
+    for (int32_t pauses = 0; pauses <= GauntletTexts::kStoreFrontPauses; ++pauses)
     {
         if (StoreFrontTestObject::get_primary() && Driver::IsActiveVisibleAndInteractable(StoreFrontTestObject::get_button_open_zelbo()))
             break;
@@ -382,15 +382,15 @@ void RegisterGauntletTestsClasses(ScriptRuntime::ImageBuilder& image)
         .KORVO_CLASS_ATTRIBUTE(AutomationClass)
         .Method<&G::SetUpClass>("SetUpClass").KORVO_METHOD_ATTRIBUTE(SetUpClass, false)
         .Method<&G::SetUp>("SetUp").KORVO_METHOD_ATTRIBUTE(SetUp)
-        .Method<&G::Guantlet_CanJoin>("Guantlet_CanJoin").KORVO_CATEGORY(Texts::kCategory).KORVO_CATEGORY(Texts::kSmokeTest)
-        .Method<&G::Guantlet_Opponent_CanDefeat>("Guantlet_Opponent_CanDefeat").KORVO_CATEGORY(Texts::kCategory).KORVO_CATEGORY(Texts::kSmokeTest)
+        .Method<&G::Guantlet_CanJoin>("Guantlet_CanJoin").KORVO_CATEGORY(GauntletTexts::kCategory).KORVO_CATEGORY(GauntletTexts::kSmokeTest)
+        .Method<&G::Guantlet_Opponent_CanDefeat>("Guantlet_Opponent_CanDefeat").KORVO_CATEGORY(GauntletTexts::kCategory).KORVO_CATEGORY(GauntletTexts::kSmokeTest)
         .Method<&G::Guantlet_LandingPage_DisplaysExpectedDetails>("Guantlet_LandingPage_DisplaysExpectedDetails")
-        .KORVO_CATEGORY(Texts::kCategory).KORVO_CATEGORY(Texts::kSmokeTest).KORVO_METHOD_ATTRIBUTE(DependencyWeb, {Texts::kDefeatTest})
+        .KORVO_CATEGORY(GauntletTexts::kCategory).KORVO_CATEGORY(GauntletTexts::kSmokeTest).KORVO_METHOD_ATTRIBUTE(DependencyWeb, {GauntletTexts::kDefeatTest})
         .Method<&G::Guantlet_HudIconPips_Appear>("Guantlet_HudIconPips_Appear")
-        .KORVO_CATEGORY(Texts::kCategory).KORVO_CATEGORY(Texts::kSmokeTest).KORVO_METHOD_ATTRIBUTE(DependencyWeb, {Texts::kDefeatTest})
+        .KORVO_CATEGORY(GauntletTexts::kCategory).KORVO_CATEGORY(GauntletTexts::kSmokeTest).KORVO_METHOD_ATTRIBUTE(DependencyWeb, {GauntletTexts::kDefeatTest})
         .KORVO_METHOD_ATTRIBUTE(TestRunnerFlag, {TestFlag::SkipSetUp})
         .Method<&G::Guantlet_Completed_Rewards_CanCollect>("Guantlet_Completed_Rewards_CanCollect")
-        .KORVO_CATEGORY(Texts::kCategory).KORVO_CATEGORY(Texts::kSmokeTest).KORVO_METHOD_ATTRIBUTE(DependencyWeb, {Texts::kDefeatTest})
+        .KORVO_CATEGORY(GauntletTexts::kCategory).KORVO_CATEGORY(GauntletTexts::kSmokeTest).KORVO_METHOD_ATTRIBUTE(DependencyWeb, {GauntletTexts::kDefeatTest})
         .KORVO_METHOD_ATTRIBUTE(TestRunnerFlag, {TestFlag::SkipSetUp});
 }
 }

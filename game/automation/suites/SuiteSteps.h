@@ -30,13 +30,7 @@
 
 namespace Game::SuiteSteps
 {
-inline Ref<GameDriver> TheDriver()
-{
-    const Ref<GameDriver> driver = Q::get_driver<GameDriver>();
-    if (!driver)
-        Scripting::RaiseNullException("The automation host has no driver.");
-    return driver;
-}
+using GameSideDetail::TheDriver;
 inline Ref<GameHelperFunctions> TheHelp()
 {
     const Ref<GameHelperFunctions> help = Q::get_help<GameHelperFunctions>();

@@ -37,7 +37,6 @@ const std::array<HonorOffer, 14> kHonorOffers = {{
 
 namespace
 {
-using namespace SuiteSteps;
 using Content = std::vector<std::string>;
 using Items = std::vector<std::pair<std::string, int32_t>>;
 using ScriptRuntime::String;
@@ -108,14 +107,14 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TimePortalTests::SetUpClass()
     grant.Veltrium = kGrantAmount;
     grant.Nonpremium = kGrantAmount;
     grant.Honor = kGrantAmount;
-    KORVO_AWAIT(TheCommands()->GrantPlayer(grant));
-    if (CaptainLevel() < kSkipTutorialBelowLevel)
-        KORVO_AWAIT(TheCommands()->SkipTutorial());
+    KORVO_AWAIT(SuiteSteps::TheCommands()->GrantPlayer(grant));
+    if (SuiteSteps::CaptainLevel() < kSkipTutorialBelowLevel)
+        KORVO_AWAIT(SuiteSteps::TheCommands()->SkipTutorial());
     for (int32_t countdown = kBalanceCountdown; countdown >= 0; --countdown)
     {
         if (GameMaster::get_Honor() != 0 && GameMaster::get_Veltrium() != 0)
             break;
-        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(1));
     }
     co_yield nullptr;
 }
@@ -124,77 +123,77 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TimePortalTests::TearDown()
 {
     if (CrewChoiceShown())
     {
-        KORVO_AWAIT(TheDriver()->TryClick(OrNull([] { return PurchaseResultsPanelTestObject::SelectCrewOption(TheHelp()->RandomIndex(2)); }), 0.1f));
-        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->TryClick(SuiteSteps::OrNull([] { return PurchaseResultsPanelTestObject::SelectCrewOption(SuiteSteps::TheHelp()->RandomIndex(2)); }), 0.1f));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(1));
     }
     co_yield nullptr;
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TimePortalTests::MakePackPurchase(std::string packKey, bool crewStore)
 {
-    KORVO_AWAIT(TheDriver()->Click(HUDTestObject::get_button_timePortal(), ClickMessage("the HUD's time portal button"), kClickTimeout));
-    for (int32_t waited = 0; !Usable(&StoreFrontTestObject::get_button_open_zelbo) && waited <= kStoreWaitLimit; ++waited)
-        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(HUDTestObject::get_button_timePortal(), SuiteSteps::ClickMessage("the HUD's time portal button"), SuiteSteps::kClickTimeout));
+    for (int32_t waited = 0; !SuiteSteps::Usable(&StoreFrontTestObject::get_button_open_zelbo) && waited <= kStoreWaitLimit; ++waited)
+        KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(1));
     if (!crewStore)
     {
-        KORVO_AWAIT(TheDriver()->Click(StoreFrontTestObject::get_button_boostsAndKitsStore(), ClickMessage("the boosts and kits store button"), kClickTimeout));
-        for (int32_t waited = 0; !Usable(&ConsumableStoreTestObject::get_button_buy_supplyKit) && waited <= kStoreWaitLimit; ++waited)
-            KORVO_AWAIT(TheDriver()->WaitRealTime(1));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->Click(StoreFrontTestObject::get_button_boostsAndKitsStore(), SuiteSteps::ClickMessage("the boosts and kits store button"), SuiteSteps::kClickTimeout));
+        for (int32_t waited = 0; !SuiteSteps::Usable(&ConsumableStoreTestObject::get_button_buy_supplyKit) && waited <= kStoreWaitLimit; ++waited)
+            KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(1));
     }
     const int32_t index = PackIndex(packKey);
     if (index >= 0)
-        KORVO_AWAIT(TheDriver()->Click(PackButton(index, crewStore), ClickMessage("the pack's buy button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->TryClick(OrNull(&PurchaseResultsPanelTestObject::get_button_fastForward), 1));
-    KORVO_AWAIT(TheDriver()->WaitRealTime(2.5f));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->Click(PackButton(index, crewStore), SuiteSteps::ClickMessage("the pack's buy button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->TryClick(SuiteSteps::OrNull(&PurchaseResultsPanelTestObject::get_button_fastForward), 1));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(2.5f));
     const String continueMessage("The purchase results showed no usable continue button.");
     if (crewStore)
     {
-        for (int32_t round = 0; round < kCrewChoiceRounds && !Usable(&PurchaseResultsPanelTestObject::get_obj_buttonContainer); ++round)
+        for (int32_t round = 0; round < kCrewChoiceRounds && !SuiteSteps::Usable(&PurchaseResultsPanelTestObject::get_obj_buttonContainer); ++round)
         {
             if (CrewChoiceShown())
-                KORVO_AWAIT(TheDriver()->Click(PurchaseResultsPanelTestObject::SelectCrewOption(TheHelp()->RandomIndex(2)), ClickMessage("a crew option"), kClickTimeout));
-            KORVO_AWAIT(TheDriver()->WaitRealTime(1));
+                KORVO_AWAIT(SuiteSteps::TheDriver()->Click(PurchaseResultsPanelTestObject::SelectCrewOption(SuiteSteps::TheHelp()->RandomIndex(2)), SuiteSteps::ClickMessage("a crew option"), SuiteSteps::kClickTimeout));
+            KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(1));
         }
     }
-    KORVO_AWAIT(TheDriver()->WaitForCondition(PurchaseResultsPanelTestObject::get_button_continue(), Condition::Interactable, continueMessage, 20, false));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->WaitForCondition(PurchaseResultsPanelTestObject::get_button_continue(), Condition::Interactable, continueMessage, 20, false));
     const std::vector<RewardPair> rewards = PurchaseResultsPanelTestObject::get_keyvals_rewards();
-    KORVO_AWAIT(TheDriver()->Click(PurchaseResultsPanelTestObject::get_button_continue(), ClickMessage("the purchase results' continue button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->WaitRealTime(1));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(PurchaseResultsPanelTestObject::get_button_continue(), SuiteSteps::ClickMessage("the purchase results' continue button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(1));
     if (crewStore)
-        KORVO_AWAIT(TheDriver()->Click(StoreFrontTestObject::get_button_close(), ClickMessage("the store front's close button"), kClickTimeout));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->Click(StoreFrontTestObject::get_button_close(), SuiteSteps::ClickMessage("the store front's close button"), SuiteSteps::kClickTimeout));
     else
-        KORVO_AWAIT(TheDriver()->Click(ConsumableStoreTestObject::get_button_close(), ClickMessage("the boosts store's close button"), kClickTimeout));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->Click(ConsumableStoreTestObject::get_button_close(), SuiteSteps::ClickMessage("the boosts store's close button"), SuiteSteps::kClickTimeout));
     std::pair<Content, Items> split = Split(rewards);
-    KORVO_AWAIT(TheHelp()->VerifyPurchasesOrRewards(std::move(split.first), std::move(split.second)));
+    KORVO_AWAIT(SuiteSteps::TheHelp()->VerifyPurchasesOrRewards(std::move(split.first), std::move(split.second)));
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TimePortalTests::MakeHonorHallPurchase(std::string itemName, std::string description, bool choosesCrew,
                                                                                      bool exactName, int32_t price)
 {
-    KORVO_AWAIT(TheDriver()->Click(HUDTestObject::get_button_timePortal(), ClickMessage("the HUD's time portal button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->WaitRealTime(2.5f));
-    KORVO_AWAIT(TheDriver()->Click(StoreFrontTestObject::get_button_honorHall(), ClickMessage("the honor hall button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->WaitForCondition(Condition::Exists, By::Name, String(TimePortalContent::kHonorStoreObject),
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(HUDTestObject::get_button_timePortal(), SuiteSteps::ClickMessage("the HUD's time portal button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(2.5f));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(StoreFrontTestObject::get_button_honorHall(), SuiteSteps::ClickMessage("the honor hall button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->WaitForCondition(Condition::Exists, By::Name, String(TimePortalContent::kHonorStoreObject),
                                               String("The honor store did not open."), 20, false));
-    KORVO_AWAIT(TheDriver()->Click(HonorStorePanelTestObject::GetPurchaseButtonForHonorItem(itemName, exactName, price),
-                                   String(GameSideDetail::Format("The test could not buy {0} in the honor hall.", {description})), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->WaitRealTime(1));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(HonorStorePanelTestObject::GetPurchaseButtonForHonorItem(itemName, exactName, price),
+                                   String(GameSideDetail::Format("The test could not buy {0} in the honor hall.", {description})), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(1));
     if (choosesCrew)
     {
-        KORVO_AWAIT(TheDriver()->WaitRealTime(4));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(4));
         const Pages::GameObjectRef option = AutomationExtensions::Random(PurchaseResultsPanelTestObject::get_buttons_crewSelect());
         chosenCrewName = PurchaseResultsPanelTestObject::GetCrewName(option);
         chosenCrewPortraitName = CrewDetailsPanelTestObject::GetPortraitNameFromCrew(option, String(TimePortalContent::kPortraitObject)).ToUTF8();
-        KORVO_AWAIT(TheDriver()->Click(PurchaseResultsPanelTestObject::SelectCrewOption(chosenCrewName), ClickMessage("the chosen crew option"), kClickTimeout));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->Click(PurchaseResultsPanelTestObject::SelectCrewOption(chosenCrewName), SuiteSteps::ClickMessage("the chosen crew option"), SuiteSteps::kClickTimeout));
         SuiteSteps::Check(!chosenCrewName.empty() && !chosenCrewPortraitName.empty(),
               GameSideDetail::Format("The chosen crew member has a name \"{0}\" and a portrait name \"{1}\"; neither may be empty.",
                                      {chosenCrewName, chosenCrewPortraitName}));
     }
-    KORVO_AWAIT(TheDriver()->TryClick(OrNull(&PurchaseResultsPanelTestObject::get_button_fastForward), 1));
-    KORVO_AWAIT(TheDriver()->WaitRealTime(1));
-    KORVO_AWAIT(TheDriver()->Click(PurchaseResultsPanelTestObject::get_button_continue(), ClickMessage("the purchase results' continue button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->WaitRealTime(1));
-    KORVO_AWAIT(TheDriver()->TryClick(OrNull(&HonorStorePanelTestObject::get_button_close), 1));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->TryClick(SuiteSteps::OrNull(&PurchaseResultsPanelTestObject::get_button_fastForward), 1));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(1));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(PurchaseResultsPanelTestObject::get_button_continue(), SuiteSteps::ClickMessage("the purchase results' continue button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(1));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->TryClick(SuiteSteps::OrNull(&HonorStorePanelTestObject::get_button_close), 1));
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TimePortalTests::HonorHallTest(TimePortalContent::HonorOffer offer)
@@ -203,11 +202,11 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TimePortalTests::HonorHallTest(Tim
     honorBeforePurchase = GameMaster::get_Honor();
     KORVO_AWAIT(MakeHonorHallPurchase(offer.itemName, offer.description, offer.choosesCrew, offer.exactName, offer.priceArgument));
     if (offer.verified == Verified::Crew)
-        KORVO_AWAIT(TheHelp()->VerifyPurchasesOrRewards({offer.itemName}, {}));
+        KORVO_AWAIT(SuiteSteps::TheHelp()->VerifyPurchasesOrRewards({offer.itemName}, {}));
     else if (offer.verified == Verified::ChosenCrew)
-        KORVO_AWAIT(TheHelp()->VerifyPurchasesOrRewards({chosenCrewPortraitName}, {}));
+        KORVO_AWAIT(SuiteSteps::TheHelp()->VerifyPurchasesOrRewards({chosenCrewPortraitName}, {}));
     else
-        KORVO_AWAIT(TheHelp()->VerifyPurchasesOrRewards({}, {{offer.reward, offer.count}}));
+        KORVO_AWAIT(SuiteSteps::TheHelp()->VerifyPurchasesOrRewards({}, {{offer.reward, offer.count}}));
     const int32_t honorNow = GameMaster::get_Honor();
     SuiteSteps::Check(honorBeforePurchase - honorNow == offer.price,
           GameSideDetail::Format("Honor went from {0} to {1}; the offer costs {2}.",
@@ -254,42 +253,42 @@ ScriptRuntime::IEnumeratorRef TimePortalTests::TimePortal_PremiumBoost_Ten_CanPu
 // [SECTION] The wheel and the supply kit
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TimePortalTests::TimePortal_Zelbo_Spin_All_CanPurchase()
 {
-    KORVO_AWAIT(TheDriver()->Click(HUDTestObject::get_button_timePortal(), ClickMessage("the HUD's time portal button"), kClickTimeout));
-    for (int32_t waited = 0; !Usable(&StoreFrontTestObject::get_button_open_zelbo) && waited <= kZelboWaitLimit; ++waited)
-        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
-    KORVO_AWAIT(TheDriver()->Click(StoreFrontTestObject::get_button_open_zelbo(), ClickMessage("the wheel's opening button"), kClickTimeout));
-    while (Usable(&ZelboWheelPanelTestObject::get_button_spin))
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(HUDTestObject::get_button_timePortal(), SuiteSteps::ClickMessage("the HUD's time portal button"), SuiteSteps::kClickTimeout));
+    for (int32_t waited = 0; !SuiteSteps::Usable(&StoreFrontTestObject::get_button_open_zelbo) && waited <= kZelboWaitLimit; ++waited)
+        KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(1));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(StoreFrontTestObject::get_button_open_zelbo(), SuiteSteps::ClickMessage("the wheel's opening button"), SuiteSteps::kClickTimeout));
+    while (SuiteSteps::Usable(&ZelboWheelPanelTestObject::get_button_spin))
     {
-        KORVO_AWAIT(TheDriver()->Click(ZelboWheelPanelTestObject::get_button_spin(), ClickMessage("the wheel's spin button"), kClickTimeout));
-        KORVO_AWAIT(TheDriver()->Click(ZelboWheelPanelTestObject::get_button_spinExpedite(), ClickMessage("the wheel's expedite button"), kClickTimeout));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->Click(ZelboWheelPanelTestObject::get_button_spin(), SuiteSteps::ClickMessage("the wheel's spin button"), SuiteSteps::kClickTimeout));
+        KORVO_AWAIT(SuiteSteps::TheDriver()->Click(ZelboWheelPanelTestObject::get_button_spinExpedite(), SuiteSteps::ClickMessage("the wheel's expedite button"), SuiteSteps::kClickTimeout));
     }
     const std::vector<RewardPair> rewards = ZelboWheelPanelTestObject::get_keyvals_allRewards();
-    KORVO_AWAIT(TheDriver()->Click(ZelboWheelPanelTestObject::get_button_close(), ClickMessage("the wheel's close button"), kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(ZelboWheelPanelTestObject::get_button_close(), SuiteSteps::ClickMessage("the wheel's close button"), SuiteSteps::kClickTimeout));
     std::pair<Content, Items> split = Split(rewards);
-    KORVO_AWAIT(TheHelp()->VerifyPurchasesOrRewards(std::move(split.first), std::move(split.second)));
+    KORVO_AWAIT(SuiteSteps::TheHelp()->VerifyPurchasesOrRewards(std::move(split.first), std::move(split.second)));
 }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TimePortalTests::TimePortal_SupplyKit_CanPurchase()
 {
-    KORVO_AWAIT(TheDriver()->Click(HUDTestObject::get_button_timePortal(), ClickMessage("the HUD's time portal button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(StoreFrontTestObject::get_button_boostsAndKitsStore(), ClickMessage("the boosts and kits store button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(ConsumableStoreTestObject::get_button_buy_supplyKit(), ClickMessage("the supply kit's buy button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->WaitForCondition(HUDTestObject::get_button_kaironPack(), Condition::Interactable,
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(HUDTestObject::get_button_timePortal(), SuiteSteps::ClickMessage("the HUD's time portal button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(StoreFrontTestObject::get_button_boostsAndKitsStore(), SuiteSteps::ClickMessage("the boosts and kits store button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(ConsumableStoreTestObject::get_button_buy_supplyKit(), SuiteSteps::ClickMessage("the supply kit's buy button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->WaitForCondition(HUDTestObject::get_button_kaironPack(), Condition::Interactable,
                                               String("The HUD shows no energy pack after the supply kit."), 20, false));
-    KORVO_AWAIT(TheDriver()->Click(ConsumableStoreTestObject::get_button_close(), ClickMessage("the boosts store's close button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(HUDTestObject::get_button_sectorMap(), ClickMessage("the HUD's sector map button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->WaitRealTime(3));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(ConsumableStoreTestObject::get_button_close(), SuiteSteps::ClickMessage("the boosts store's close button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(HUDTestObject::get_button_sectorMap(), SuiteSteps::ClickMessage("the HUD's sector map button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->WaitRealTime(3));
     const Pages::GameObjects disputes = SectorMapTestObject::get_button_disputes();
-    KORVO_AWAIT(TheDriver()->Click(disputes.empty() ? Pages::GameObjectRef() : disputes.front(), ClickMessage("the first dispute on the map"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(MissionResponsePanelTestObject::get_button_confirm(), ClickMessage("the mission response's confirm button"), kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(disputes.empty() ? Pages::GameObjectRef() : disputes.front(), SuiteSteps::ClickMessage("the first dispute on the map"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(MissionResponsePanelTestObject::get_button_confirm(), SuiteSteps::ClickMessage("the mission response's confirm button"), SuiteSteps::kClickTimeout));
     const std::optional<Pages::GameObjects> quests = DisputePanelTestObject::get_buttons_quest();
-    KORVO_AWAIT(TheDriver()->Click(quests && !quests->empty() ? quests->front() : Pages::GameObjectRef(), ClickMessage("the dispute's first quest"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(QuestPopupTestObject::get_button_travel(), ClickMessage("the quest popup's travel button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->TryWaitForCondition(OrNull(&MissionResponsePanelTestObject::get_button_confirm), Condition::Interactable, 15, false));
-    KORVO_AWAIT(TheDriver()->Click(MissionResponsePanelTestObject::get_button_confirm(), ClickMessage("the mission response's confirm button"), kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(quests && !quests->empty() ? quests->front() : Pages::GameObjectRef(), SuiteSteps::ClickMessage("the dispute's first quest"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(QuestPopupTestObject::get_button_travel(), SuiteSteps::ClickMessage("the quest popup's travel button"), SuiteSteps::kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->TryWaitForCondition(SuiteSteps::OrNull(&MissionResponsePanelTestObject::get_button_confirm), Condition::Interactable, 15, false));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(MissionResponsePanelTestObject::get_button_confirm(), SuiteSteps::ClickMessage("the mission response's confirm button"), SuiteSteps::kClickTimeout));
     const std::string cost = ConflictCrewSelectPanelTestObject::get_string_kaironCost().ToUTF8();
     SuiteSteps::Check(cost == TimePortalContent::kFreeCost, GameSideDetail::Format("The crew selection costs \"{0}\" Kairons after the supply kit.", {cost}));
-    KORVO_AWAIT(TheDriver()->Click(ConflictCrewSelectPanelTestObject::get_button_close(), ClickMessage("the crew selection's close button"), kClickTimeout));
+    KORVO_AWAIT(SuiteSteps::TheDriver()->Click(ConflictCrewSelectPanelTestObject::get_button_close(), SuiteSteps::ClickMessage("the crew selection's close button"), SuiteSteps::kClickTimeout));
 }
 
 // [SECTION] Registration, attributes in declaration order
