@@ -194,6 +194,8 @@ void EnlightenRuntimeManager::Prepare()
     properties.m_ThreadGroup = m_ThreadGroup;
     properties.m_NumWorkers = m_WorkerThreadCount;
     m_UpdateManager = HLRTManager::Create(properties);
+    // The new kit counts its solves from 0.
+    m_CoefficientsChanged = m_AtlasesChanged = true;
     if (m_UpdateManager == nullptr)
         return;
     SetWorkerProperties(true);
@@ -293,8 +295,12 @@ void EnlightenRuntimeManager::IssueSystemUpdates(const JobArray<Hash128, LoadedS
         m_GuidToHash[guid] = hash;
         m_MaterialsScheduled.add(guid);
     }
-    if (m_UpdateManager != nullptr && jobs.add.size() + jobs.remove.size() > 0)
-        m_UpdateManager->EnqueueSetAllUpdateCounters(-1);
+    if (jobs.add.size() + jobs.remove.size() > 0)
+    {
+        m_AtlasesChanged = true;
+        if (m_UpdateManager != nullptr)
+            m_UpdateManager->EnqueueSetAllUpdateCounters(-1);
+    }
 }
 
 void EnlightenRuntimeManager::RepairProbeSetState(const SortedHashArray<Hash128>& wanted, bool freeData,
@@ -366,8 +372,12 @@ void EnlightenRuntimeManager::IssueProbeSetUpdates(const JobArray<Hash128, Loade
         m_GuidToHash[guid] = hash;
         m_LoadedProbeSets.add(LoadedProbeSetData{hash, guid});
     }
-    if (m_UpdateManager != nullptr && jobs.add.size() + jobs.remove.size() > 0)
-        m_UpdateManager->EnqueueSetAllUpdateCounters(-1);
+    if (jobs.add.size() + jobs.remove.size() > 0)
+    {
+        m_CoefficientsChanged = true;
+        if (m_UpdateManager != nullptr)
+            m_UpdateManager->EnqueueSetAllUpdateCounters(-1);
+    }
 }
 
 void EnlightenRuntimeManager::RemoveRuntimeSystemAndProbeState(bool freeData)
@@ -423,6 +433,7 @@ void EnlightenRuntimeManager::ReallocatePendingCoefficients(size_t count)
     m_RealtimeCoefficients.resize_initialized(count);
     for (SphericalHarmonicsL2& sh : m_RealtimeCoefficients)
         sh.SetZero();
+    m_CoefficientsChanged = true;
 }
 
 void EnlightenRuntimeManager::CopyProbeSetOutput()
@@ -491,6 +502,7 @@ void EnlightenRuntimeManager::SyncRuntimeData(const std::string& folder)
         auto found = map.find(m_GuidToHash[entry.first]);
         entry.second.coefficientOffset = found == map.end() ? -1 : found->second.m_Offset;
     }
+    m_CoefficientsChanged = true;
 
     if (m_UpdateManager == nullptr)
         Prepare();
@@ -656,8 +668,21 @@ void EnlightenRuntimeManager::Update()
     ++m_UpdateStepCount;
     // The solve writes the probe buffers and the atlas pixels; both are read only after it.
     FlushCommands();
-    CopyProbeSetOutput();
-    UpdateAtlasTextures();
+    // An unchanged frame solves nothing and hands nothing on: both passes are skipped.
+    const uint32_t solves = m_UpdateManager->GetSolveCount();
+    if (m_CoefficientsChanged || solves != m_KitSolvesCopied)
+    {
+        CopyProbeSetOutput();
+        m_KitSolvesCopied = solves;
+        m_CoefficientsChanged = false;
+    }
+    const uint32_t handOns = m_UpdateManager->GetHandOnCount();
+    if (m_AtlasesChanged || handOns != m_KitHandOnsApplied)
+    {
+        UpdateAtlasTextures();
+        m_KitHandOnsApplied = handOns;
+        m_AtlasesChanged = false;
+    }
 }
 
 Hash128 EnlightenRuntimeManager::GetSystemHash(const Geo::GeoGuid& guid) const

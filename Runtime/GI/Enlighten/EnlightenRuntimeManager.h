@@ -227,6 +227,13 @@ private:
     Geo::GeoGuid m_EnvironmentGuid{0, 0, 8, 0};
     uint64_t m_UpdateStepCount = 0;
     int m_ProcessorCount = 1;
+    // What an unchanged frame skips: the probe copy until the kit solves again or the coefficient
+    // array or a probe set changes, the atlas pass until the kit hands output on or a system or
+    // atlas changes.
+    uint32_t m_KitSolvesCopied = 0;
+    uint32_t m_KitHandOnsApplied = 0;
+    bool m_CoefficientsChanged = true;
+    bool m_AtlasesChanged = true;
 };
 
 // The frame hook stored in the player loop's GI slot.
