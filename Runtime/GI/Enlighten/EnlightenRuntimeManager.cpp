@@ -163,6 +163,7 @@ void EnlightenRuntimeManager::Clear()
     m_AlbedoUpdates.clear();
     DestroyAllAtlases();
     m_HeldLights.clear();
+    m_ExtractedLightsValid = false;
     m_EnvironmentHashLastSent = Hash128();
 }
 
@@ -186,6 +187,7 @@ void EnlightenRuntimeManager::Prepare()
     RemoveRuntimeSystemAndProbeState(false);
     ReleaseUpdateManager();
     m_HeldLights.clear();
+    m_ExtractedLightsValid = false;
     m_EnvironmentHashLastSent = Hash128();
     m_WorkerThreadCount = ComputeThreadCount(m_ProcessorCount);
     m_ThreadGroup = HLRTThreadGroup::Create(m_WorkerThreadCount);
@@ -587,9 +589,32 @@ void EnlightenRuntimeManager::UpdateLights()
 {
     dynamic_array<Light*> lights;
     ExtractLights(lights, 4);
+    // A light at the same place in the list with byte-equal inputs keeps its hash.
+    bool unchanged = m_ExtractedLightsValid && lights.size() == m_ExtractedLights.size();
+    dynamic_array<ExtractedLight>& extracted = m_ExtractedLightsScratch;
+    extracted.resize_uninitialized(lights.size());
+    for (size_t i = 0; i < lights.size(); ++i)
+    {
+        ExtractedLight& entry = extracted[i];
+        entry.instanceID = lights[i]->GetInstanceID();
+        entry.inputs = GetLightHashInputs(*lights[i]);
+        const ExtractedLight* last = i < m_ExtractedLights.size() ? &m_ExtractedLights[i] : nullptr;
+        if (m_ExtractedLightsValid && last != nullptr && last->instanceID == entry.instanceID &&
+            memcmp(&last->inputs, &entry.inputs, sizeof(LightHashInputs)) == 0)
+            entry.hash = last->hash;
+        else
+        {
+            entry.hash = ComputeHashForLight(entry.inputs);
+            unchanged = false;
+        }
+    }
+    m_ExtractedLights.swap(extracted);
+    m_ExtractedLightsValid = true;
+    if (unchanged)
+        return;
     SortedHashArray<LightData> wanted;
-    for (Light* light : lights)
-        wanted.add(LightData{ComputeHashForLight(*light), light->GetInstanceID()});
+    for (const ExtractedLight& entry : m_ExtractedLights)
+        wanted.add(LightData{entry.hash, entry.instanceID});
     JobArray<LightData, LightData> jobs;
     if (CompareHashes(m_HeldLights, wanted, jobs) == 0)
         return;
