@@ -110,6 +110,15 @@ protected:
         EXPECT_TRUE(RunUntilDone(request));
         return request.GetError() == nullptr ? request.GetAssetBundle() : nullptr;
     }
+    // One request run to its end and its bundle unloaded: the cache holds the entry.
+    void CacheTheEntry()
+    {
+        WWWCached* first = Request();
+        AssetBundle* bundle = Finish(*first);
+        ASSERT_NE(bundle, nullptr);
+        UnloadAssetBundle(*bundle, true);
+        first->Release();
+    }
     int Downloads() const { return Server().CountRequests("/blob/cached"); }
     std::string EntryFolder() const { return SharedFolder() + "/" + Cache::URLToPath(m_Url, kVersion()); }
 
@@ -266,11 +275,7 @@ TEST_F(CachedWWWTest, DataCallsAnswerNothingAndFailuresRefuseTheBundle)
 
 TEST_F(CachedWWWTest, CancelAfterTheLoadingQueueStoppedDoesNotWaitForTheDroppedCacheLoad)
 {
-    WWWCached* first = Request();
-    AssetBundle* bundle = Finish(*first);
-    ASSERT_NE(bundle, nullptr);
-    UnloadAssetBundle(*bundle, true);
-    first->Release();
+    ASSERT_NO_FATAL_FAILURE(CacheTheEntry());
 
     // At shut-down the queue stops before the objects holding requests are destroyed; it drops the
     // cache load its thread had not taken, so the cancel must not wait for it.
@@ -285,11 +290,7 @@ TEST_F(CachedWWWTest, CancelAfterTheLoadingQueueStoppedDoesNotWaitForTheDroppedC
 
 TEST_F(CachedWWWTest, CancelDuringTheCacheLoadUnloadsItsBundleButNotOneAlreadyTaken)
 {
-    WWWCached* first = Request();
-    AssetBundle* bundle = Finish(*first);
-    ASSERT_NE(bundle, nullptr);
-    UnloadAssetBundle(*bundle, true);
-    first->Release();
+    ASSERT_NO_FATAL_FAILURE(CacheTheEntry());
     ASSERT_EQ(CountBundles(), 0);
 
     WWWCached* cancelled = Request();
@@ -312,11 +313,7 @@ TEST_F(CachedWWWTest, CancelDuringTheCacheLoadUnloadsItsBundleButNotOneAlreadyTa
 
 TEST_F(CachedWWWTest, CancelWhileTheCacheLoadJobIsHeldFreesEverythingOnceTheJobEnds)
 {
-    WWWCached* first = Request();
-    AssetBundle* bundle = Finish(*first);
-    ASSERT_NE(bundle, nullptr);
-    UnloadAssetBundle(*bundle, true);
-    first->Release();
+    ASSERT_NO_FATAL_FAILURE(CacheTheEntry());
 
     // With the loading thread stopped and the job not yet queued, the cancel cannot wait for it.
     StopPreloadManager();
