@@ -280,12 +280,23 @@ TEST_F(CachedWWWTest, CancelAfterTheLoadingQueueStoppedDoesNotWaitForTheDroppedC
     // At shut-down the queue stops before the objects holding requests are destroyed; it drops the
     // cache load its thread had not taken, so the cancel must not wait for it.
     WWWCached* cancelled = Request();
-    ASSERT_NE(cancelled->GetCacheLoad(), nullptr);
+    AssetBundleLoadFromCacheAsyncOperation* load = cancelled->GetCacheLoad();
+    ASSERT_NE(load, nullptr);
+    load->Retain();
     StopPreloadManager();
     EXPECT_TRUE(cancelled->Cancel());
     EXPECT_TRUE(cancelled->IsDone());
     EXPECT_EQ(CountBundles(), 0);
     cancelled->Release();
+    // The job still ends before teardown (which would drop it unrun, its load never given back):
+    // the load is then dropped by the stopped queue or integrated by a later frame, without a
+    // bundle either way, and only this test holds it.
+    EXPECT_TRUE(WaitFor([&] {
+        Frame();
+        return load->GetRetainCount() == 1;
+    }));
+    EXPECT_EQ(CountBundles(), 0);
+    load->Release();
 }
 
 TEST_F(CachedWWWTest, CancelDuringTheCacheLoadUnloadsItsBundleButNotOneAlreadyTaken)
