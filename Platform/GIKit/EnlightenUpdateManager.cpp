@@ -44,6 +44,8 @@ RecordedCommand& MultithreadCpuUpdateManager::Record(CommandKind kind, const Geo
     RecordedCommand& command = m_Commands.back();
     command.m_Kind = kind;
     command.m_Guid = guid;
+    // Every command changes what the solver works from.
+    m_SolveWanted = true;
     return command;
 }
 
@@ -115,14 +117,25 @@ void MultithreadCpuUpdateManager::StopWorking()
 void MultithreadCpuUpdateManager::Update()
 {
     FlushCommands();
-    for (CpuSystem* system : m_HeldCpuSystems)
-        system->UpdateGpuTexture();
+    if (m_OutputPending)
+    {
+        for (CpuSystem* system : m_HeldCpuSystems)
+            system->UpdateGpuTexture();
+        m_OutputPending = false;
+        ++m_HandOnCount;
+    }
     ++m_UpdateCount;
     if (!m_Running)
     {
         m_Running = true;
         m_CommandThread = std::thread([this] { CommandThreadMain(); });
     }
+    // The solve is deterministic: with nothing sent since the last one, its output still stands.
+    if (!m_SolveWanted)
+        return;
+    m_SolveWanted = false;
+    m_OutputPending = true;
+    ++m_SolveCount;
     Submit([this] { Solve(); });
 }
 

@@ -201,9 +201,9 @@ public:
     virtual void Release();
     ~MultithreadCpuUpdateManager() override;
 
-    // One solve step; this kit has no solver, so it only counts.
-    // Hands the last solve's output on (UpdateGpuTexture), then queues one solve; the first call
-    // starts the command thread.
+    // Hands the last solve's output on (UpdateGpuTexture), then queues one solve when any command
+    // was sent since the last one (EnqueueSetDoFullSolveNextFrame asks for one outright); the first
+    // call starts the command thread.
     virtual void Update();
     // Returns once every queued command ran.
     void FlushCommands();
@@ -217,6 +217,9 @@ public:
     // a GUID that names nothing.
     bool CopyInputLighting(const Geo::GeoGuid& guid, std::vector<float>& out);
     int32_t GetUpdateCount() const { return m_UpdateCount; }
+    // Solves queued by Update, and Updates that handed a solve's output on.
+    uint32_t GetSolveCount() const { return m_SolveCount; }
+    uint32_t GetHandOnCount() const { return m_HandOnCount; }
 
     // Null on failure: an unreadable core GUID, or the test knob.
     CpuSystem* AllocateSystem(const RadSystemCore* core, const InputWorkspace* workspace,
@@ -305,6 +308,10 @@ private:
     std::vector<HeldProbeSet> m_ProbeSets;
     std::vector<RecordedCommand> m_Commands;
     int32_t m_UpdateCount = 0;
+    bool m_SolveWanted = true;
+    bool m_OutputPending = false;
+    uint32_t m_SolveCount = 0;
+    uint32_t m_HandOnCount = 0;
     Geo::v128 m_EnvironmentAverage;
     bool m_FailSystemAllocation = false;
     bool m_FailProbeSetAllocation = false;

@@ -187,6 +187,10 @@ bool WWWCached::Cancel()
         m_Download->Cancel();
     if (m_CacheLoad != nullptr && !m_BundleTaken)
     {
+        // A load not yet integrated makes no bundle now: should the wait below give up, the job
+        // still ends in an integration that frees the storage and gives the operation back.
+        if (!m_CacheLoad->IsDone())
+            m_CacheLoad->SetResult(AssetBundleLoadFromAsyncOperation::kLoadCancelled);
         while (!m_CacheLoad->IsDone())
         {
             // A stopped loading queue (shut-down) drops what its thread had not taken: nothing

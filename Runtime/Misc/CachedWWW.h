@@ -30,8 +30,9 @@ public:
     double GetETA() override;
     void LockPartialData() override {}
     void UnlockPartialData() override {}
-    // Cancels the download; waits for a running cache load (pumping the loading queue) and unloads
-    // the bundle it made unless that was handed out already.
+    // Cancels the download; marks a cache load not yet integrated cancelled (it then makes no
+    // bundle), waits for it (pumping the loading queue) and unloads any bundle it made unless that
+    // was handed out already.
     bool Cancel() override;
     float GetProgress() override;
     float GetUploadProgress() override { return 0.0f; }

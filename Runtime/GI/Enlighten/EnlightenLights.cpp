@@ -137,30 +137,50 @@ Hash128 QuantisedVectorHash(const Vector3f& vector)
     return hash;
 }
 
-Hash128 ComputeHashForLight(const Light& light)
+LightHashInputs GetLightHashInputs(const Light& light)
 {
     const SharedLightData& data = light.GetLightData();
-    Matrix4x4f worldToLocal = data.m_WorldToLocal;
+    LightHashInputs inputs;
+    inputs.type = data.m_Type;
+    memcpy(inputs.worldToLocal, data.m_WorldToLocal.m_Data, sizeof(inputs.worldToLocal));
     if (data.m_Type == kLightDirectional)
     {
-        worldToLocal.m_Data[12] = 0.0f;
-        worldToLocal.m_Data[13] = 0.0f;
-        worldToLocal.m_Data[14] = 0.0f;
-        worldToLocal.m_Data[15] = 1.0f;
+        inputs.worldToLocal[12] = 0.0f;
+        inputs.worldToLocal[13] = 0.0f;
+        inputs.worldToLocal[14] = 0.0f;
+        inputs.worldToLocal[15] = 1.0f;
     }
+    inputs.range = data.m_Range;
+    inputs.spotAngle = data.m_SpotAngle;
+    inputs.color = data.m_Color;
+    inputs.intensity = data.m_Intensity;
+    inputs.bounceIntensity = light.GetBounceIntensity();
+    inputs.shadowType = data.m_Shadows.m_Type;
+    return inputs;
+}
+
+Hash128 ComputeHashForLight(const LightHashInputs& inputs)
+{
+    Matrix4x4f worldToLocal;
+    memcpy(worldToLocal.m_Data, inputs.worldToLocal, sizeof(inputs.worldToLocal));
     Hash128 hash;
-    HashValue(hash, data.m_Type);
+    HashValue(hash, inputs.type);
     HashValue(hash, QuantisedMatrixHash(worldToLocal));
-    HashValue(hash, data.m_Range);
-    HashValue(hash, data.m_SpotAngle);
-    HashValue(hash, data.m_Color);
-    HashValue(hash, data.m_Intensity);
-    HashValue(hash, light.GetBounceIntensity());
-    HashValue(hash, data.m_Shadows.m_Type);
+    HashValue(hash, inputs.range);
+    HashValue(hash, inputs.spotAngle);
+    HashValue(hash, inputs.color);
+    HashValue(hash, inputs.intensity);
+    HashValue(hash, inputs.bounceIntensity);
+    HashValue(hash, inputs.shadowType);
     HashValue(hash, int32_t(0));
     HashValue(hash, int32_t(0));
     HashValue(hash, uint64_t(0));
     return hash;
+}
+
+Hash128 ComputeHashForLight(const Light& light)
+{
+    return ComputeHashForLight(GetLightHashInputs(light));
 }
 
 ColorRGBAf GetIndirectIntensity(const Light& light)

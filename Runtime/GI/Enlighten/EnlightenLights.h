@@ -24,6 +24,23 @@ class Material;
 size_t ExtractLights(dynamic_array<Light*>& lights, uint32_t mask);
 size_t ExtractLights(dynamic_array<Light*>& lights, uint32_t mask, bool includeAll);
 
+// Everything a light's change hash covers, in hashing order (the translation of a directional
+// light's matrix already cleared); byte-equal inputs give equal hashes.
+struct LightHashInputs
+{
+    int32_t type = 0;
+    float worldToLocal[16] = {};
+    float range = 0.0f;
+    float spotAngle = 0.0f;
+    ColorRGBAf color = ColorRGBAf(0, 0, 0, 0);
+    float intensity = 0.0f;
+    float bounceIntensity = 0.0f;
+    int32_t shadowType = 0;
+};
+static_assert(sizeof(LightHashInputs) == 4 + 64 + 8 + 16 + 12, "compared byte for byte: no padding");
+
+LightHashInputs GetLightHashInputs(const Light& light);
+Hash128 ComputeHashForLight(const LightHashInputs& inputs);
 Hash128 ComputeHashForLight(const Light& light);
 // Sends the light's description to the kit; false (nothing sent) without a manager, with a
 // bounce intensity of 0, or for a light type the kit has no kind for.

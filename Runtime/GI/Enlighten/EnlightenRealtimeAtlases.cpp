@@ -90,6 +90,7 @@ void* EnlightenRuntimeManager::GetSystemTexturePointer(const Geo::GeoGuid& guid,
     // A rectangle outside its atlas would hand the kit memory outside the texture.
     if (info == nullptr || !RectangleFits(*system, *info, width, height))
         return nullptr;
+    m_AtlasesChanged = true;
     DynamicOutputTextures*& record = m_Atlases[info->atlasHash];
     if (record == nullptr)
         record = new DynamicOutputTextures();
@@ -179,6 +180,7 @@ void EnlightenRuntimeManager::DestroyAllAtlases()
         delete entry.second;
     }
     m_Atlases.clear();
+    m_AtlasesChanged = true;
 }
 
 void EnlightenRuntimeManager::PatchLightmapsOnLightmapSettings()

@@ -163,6 +163,7 @@ void EnlightenRuntimeManager::Clear()
     m_AlbedoUpdates.clear();
     DestroyAllAtlases();
     m_HeldLights.clear();
+    m_ExtractedLightsValid = false;
     m_EnvironmentHashLastSent = Hash128();
 }
 
@@ -186,6 +187,7 @@ void EnlightenRuntimeManager::Prepare()
     RemoveRuntimeSystemAndProbeState(false);
     ReleaseUpdateManager();
     m_HeldLights.clear();
+    m_ExtractedLightsValid = false;
     m_EnvironmentHashLastSent = Hash128();
     m_WorkerThreadCount = ComputeThreadCount(m_ProcessorCount);
     m_ThreadGroup = HLRTThreadGroup::Create(m_WorkerThreadCount);
@@ -194,6 +196,8 @@ void EnlightenRuntimeManager::Prepare()
     properties.m_ThreadGroup = m_ThreadGroup;
     properties.m_NumWorkers = m_WorkerThreadCount;
     m_UpdateManager = HLRTManager::Create(properties);
+    // The new kit counts its solves from 0.
+    m_CoefficientsChanged = m_AtlasesChanged = true;
     if (m_UpdateManager == nullptr)
         return;
     SetWorkerProperties(true);
@@ -293,8 +297,12 @@ void EnlightenRuntimeManager::IssueSystemUpdates(const JobArray<Hash128, LoadedS
         m_GuidToHash[guid] = hash;
         m_MaterialsScheduled.add(guid);
     }
-    if (m_UpdateManager != nullptr && jobs.add.size() + jobs.remove.size() > 0)
-        m_UpdateManager->EnqueueSetAllUpdateCounters(-1);
+    if (jobs.add.size() + jobs.remove.size() > 0)
+    {
+        m_AtlasesChanged = true;
+        if (m_UpdateManager != nullptr)
+            m_UpdateManager->EnqueueSetAllUpdateCounters(-1);
+    }
 }
 
 void EnlightenRuntimeManager::RepairProbeSetState(const SortedHashArray<Hash128>& wanted, bool freeData,
@@ -366,8 +374,12 @@ void EnlightenRuntimeManager::IssueProbeSetUpdates(const JobArray<Hash128, Loade
         m_GuidToHash[guid] = hash;
         m_LoadedProbeSets.add(LoadedProbeSetData{hash, guid});
     }
-    if (m_UpdateManager != nullptr && jobs.add.size() + jobs.remove.size() > 0)
-        m_UpdateManager->EnqueueSetAllUpdateCounters(-1);
+    if (jobs.add.size() + jobs.remove.size() > 0)
+    {
+        m_CoefficientsChanged = true;
+        if (m_UpdateManager != nullptr)
+            m_UpdateManager->EnqueueSetAllUpdateCounters(-1);
+    }
 }
 
 void EnlightenRuntimeManager::RemoveRuntimeSystemAndProbeState(bool freeData)
@@ -423,6 +435,7 @@ void EnlightenRuntimeManager::ReallocatePendingCoefficients(size_t count)
     m_RealtimeCoefficients.resize_initialized(count);
     for (SphericalHarmonicsL2& sh : m_RealtimeCoefficients)
         sh.SetZero();
+    m_CoefficientsChanged = true;
 }
 
 void EnlightenRuntimeManager::CopyProbeSetOutput()
@@ -491,6 +504,7 @@ void EnlightenRuntimeManager::SyncRuntimeData(const std::string& folder)
         auto found = map.find(m_GuidToHash[entry.first]);
         entry.second.coefficientOffset = found == map.end() ? -1 : found->second.m_Offset;
     }
+    m_CoefficientsChanged = true;
 
     if (m_UpdateManager == nullptr)
         Prepare();
@@ -575,9 +589,32 @@ void EnlightenRuntimeManager::UpdateLights()
 {
     dynamic_array<Light*> lights;
     ExtractLights(lights, 4);
+    // A light at the same place in the list with byte-equal inputs keeps its hash.
+    bool unchanged = m_ExtractedLightsValid && lights.size() == m_ExtractedLights.size();
+    dynamic_array<ExtractedLight>& extracted = m_ExtractedLightsScratch;
+    extracted.resize_uninitialized(lights.size());
+    for (size_t i = 0; i < lights.size(); ++i)
+    {
+        ExtractedLight& entry = extracted[i];
+        entry.instanceID = lights[i]->GetInstanceID();
+        entry.inputs = GetLightHashInputs(*lights[i]);
+        const ExtractedLight* last = i < m_ExtractedLights.size() ? &m_ExtractedLights[i] : nullptr;
+        if (m_ExtractedLightsValid && last != nullptr && last->instanceID == entry.instanceID &&
+            memcmp(&last->inputs, &entry.inputs, sizeof(LightHashInputs)) == 0)
+            entry.hash = last->hash;
+        else
+        {
+            entry.hash = ComputeHashForLight(entry.inputs);
+            unchanged = false;
+        }
+    }
+    m_ExtractedLights.swap(extracted);
+    m_ExtractedLightsValid = true;
+    if (unchanged)
+        return;
     SortedHashArray<LightData> wanted;
-    for (Light* light : lights)
-        wanted.add(LightData{ComputeHashForLight(*light), light->GetInstanceID()});
+    for (const ExtractedLight& entry : m_ExtractedLights)
+        wanted.add(LightData{entry.hash, entry.instanceID});
     JobArray<LightData, LightData> jobs;
     if (CompareHashes(m_HeldLights, wanted, jobs) == 0)
         return;
@@ -656,8 +693,21 @@ void EnlightenRuntimeManager::Update()
     ++m_UpdateStepCount;
     // The solve writes the probe buffers and the atlas pixels; both are read only after it.
     FlushCommands();
-    CopyProbeSetOutput();
-    UpdateAtlasTextures();
+    // An unchanged frame solves nothing and hands nothing on: both passes are skipped.
+    const uint32_t solves = m_UpdateManager->GetSolveCount();
+    if (m_CoefficientsChanged || solves != m_KitSolvesCopied)
+    {
+        CopyProbeSetOutput();
+        m_KitSolvesCopied = solves;
+        m_CoefficientsChanged = false;
+    }
+    const uint32_t handOns = m_UpdateManager->GetHandOnCount();
+    if (m_AtlasesChanged || handOns != m_KitHandOnsApplied)
+    {
+        UpdateAtlasTextures();
+        m_KitHandOnsApplied = handOns;
+        m_AtlasesChanged = false;
+    }
 }
 
 Hash128 EnlightenRuntimeManager::GetSystemHash(const Geo::GeoGuid& guid) const

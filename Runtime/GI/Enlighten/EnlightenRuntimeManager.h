@@ -8,6 +8,7 @@
 
 #include "Platform/GIKit/EnlightenUpdateManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/GI/Enlighten/EnlightenLights.h"
 #include "Runtime/GI/Enlighten/GIOutputTextures.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Camera/LightProbes.h"
@@ -171,6 +172,13 @@ public:
     void SetProcessorCountForTests(int count) { m_ProcessorCount = count; }
 
 private:
+    // A light of the last UpdateLights, in extraction order, with what its hash was made from.
+    struct ExtractedLight
+    {
+        int32_t instanceID = 0;
+        LightHashInputs inputs;
+        Hash128 hash;
+    };
     struct HeldProbeSet
     {
         Enlighten::CpuProbeSet* probeSet = nullptr;
@@ -216,6 +224,11 @@ private:
     std::map<Geo::GeoGuid, Enlighten::CpuSystem*, GeoGuidLess> m_Systems;
     std::map<Hash128, DynamicOutputTextures*, Hash128Less> m_Atlases;
     SortedHashArray<LightData> m_HeldLights;
+    // Valid while the held lights are exactly what these lights want: the same lights with the
+    // same inputs then need neither hashing nor a comparison.
+    dynamic_array<ExtractedLight> m_ExtractedLights;
+    dynamic_array<ExtractedLight> m_ExtractedLightsScratch;
+    bool m_ExtractedLightsValid = false;
     std::map<Geo::GeoGuid, HeldProbeSet, GeoGuidLess> m_ProbeSets;
     dynamic_array<SphericalHarmonicsL2> m_RealtimeCoefficients;
     SortedHashArray<LoadedSystemData> m_LoadedSystems;
@@ -227,6 +240,13 @@ private:
     Geo::GeoGuid m_EnvironmentGuid{0, 0, 8, 0};
     uint64_t m_UpdateStepCount = 0;
     int m_ProcessorCount = 1;
+    // What an unchanged frame skips: the probe copy until the kit solves again or the coefficient
+    // array or a probe set changes, the atlas pass until the kit hands output on or a system or
+    // atlas changes.
+    uint32_t m_KitSolvesCopied = 0;
+    uint32_t m_KitHandOnsApplied = 0;
+    bool m_CoefficientsChanged = true;
+    bool m_AtlasesChanged = true;
 };
 
 // The frame hook stored in the player loop's GI slot.

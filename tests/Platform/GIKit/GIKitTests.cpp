@@ -436,6 +436,21 @@ TEST_F(KitTest, CommandsRunAtOnceUntilTheFirstUpdateThenOnTheCommandThread)
 
     manager->Update(); // hands the last output on
     EXPECT_EQ(1, allocator.last->updater->updates);
+    // Nothing sent since the solve: further steps neither solve nor hand anything on.
+    manager->Update();
+    manager->FlushCommands();
+    EXPECT_EQ(1, group.stages);
+    EXPECT_EQ(1, allocator.last->updater->updates);
+    EXPECT_EQ(1u, manager->GetSolveCount());
+    EXPECT_EQ(3, manager->GetUpdateCount());
+    // Any command (here the full-solve request) brings the solve back, handed on at the next step.
+    manager->EnqueueSetDoFullSolveNextFrame();
+    manager->Update();
+    manager->FlushCommands();
+    EXPECT_EQ(2, group.stages);
+    manager->Update();
+    EXPECT_EQ(2, allocator.last->updater->updates);
+    EXPECT_EQ(2u, manager->GetHandOnCount());
     manager->EnqueueRemoveSystem(system->m_Guid);
     manager->FlushCommands();
     manager->StopWorking();

@@ -102,8 +102,10 @@ void BM_Solve200Systems(benchmark::State& state)
     SolveRig rig(int(state.range(0)));
     for (auto _ : state)
     {
+        rig.manager->EnqueueSetDoFullSolveNextFrame(); // an unchanged kit solves nothing
         rig.manager->Update();
         rig.manager->FlushCommands();
+        rig.manager->ClearCommands();
     }
 }
 BENCHMARK(BM_Solve200Systems)->Arg(1)->Arg(2)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);

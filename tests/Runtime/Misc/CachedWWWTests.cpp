@@ -9,13 +9,16 @@
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Shared/ConsoleCapture.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 using namespace wwwtest;
 
 namespace
 {
 // Refuses reading an entry's "__info" while set: the freshly cached entry then fails to load.
+// While held, a read of it waits (on the background worker that opens the entry) until released.
 class InfoRefusingDisk : public cachetest::CacheDisk
 {
 public:
@@ -23,12 +26,56 @@ public:
     bool Open(FileEntryData& entry, FilePermission permission, FileAutoBehavior behavior) override
     {
         const size_t length = std::strlen(entry.path);
-        if (refuseInfo.load() && permission == kFilePermissionRead && length > 7 &&
-            std::strcmp(entry.path + length - 7, "/__info") == 0 && std::strstr(entry.path, "/Shared/") != nullptr)
+        const bool info = permission == kFilePermissionRead && length > 7 &&
+                          std::strcmp(entry.path + length - 7, "/__info") == 0 &&
+                          std::strstr(entry.path, "/Shared/") != nullptr;
+        if (info)
+        {
+            std::unique_lock<std::mutex> lock(m_GateMutex);
+            if (m_InfoHeld)
+            {
+                m_InfoReached = true;
+                m_Gate.notify_all();
+                m_Gate.wait(lock, [&] { return !m_InfoHeld; });
+            }
+        }
+        if (info && refuseInfo.load())
             return false;
         return cachetest::CacheDisk::Open(entry, permission, behavior);
     }
+    void HoldInfo()
+    {
+        std::lock_guard<std::mutex> lock(m_GateMutex);
+        m_InfoHeld = true;
+        m_InfoReached = false;
+    }
+    void WaitUntilInfoHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_GateMutex);
+        m_Gate.wait(lock, [&] { return m_InfoReached; });
+    }
+    void ReleaseInfo()
+    {
+        std::lock_guard<std::mutex> lock(m_GateMutex);
+        m_InfoHeld = false;
+        m_Gate.notify_all();
+    }
     std::atomic<bool> refuseInfo{false};
+
+private:
+    std::mutex m_GateMutex;
+    std::condition_variable m_Gate;
+    bool m_InfoHeld = false;
+    bool m_InfoReached = false;
+};
+
+// Opens the gate when the test ends, however it ends: the held worker is free before teardown
+// shuts the workers down.
+struct InfoGate
+{
+    explicit InfoGate(InfoRefusingDisk& disk) : disk(disk) { disk.HoldInfo(); }
+    ~InfoGate() { disk.ReleaseInfo(); }
+    InfoRefusingDisk& disk;
 };
 
 bool Logged(const LogCapture& log, const std::string& text)
@@ -62,6 +109,15 @@ protected:
     {
         EXPECT_TRUE(RunUntilDone(request));
         return request.GetError() == nullptr ? request.GetAssetBundle() : nullptr;
+    }
+    // One request run to its end and its bundle unloaded: the cache holds the entry.
+    void CacheTheEntry()
+    {
+        WWWCached* first = Request();
+        AssetBundle* bundle = Finish(*first);
+        ASSERT_NE(bundle, nullptr);
+        UnloadAssetBundle(*bundle, true);
+        first->Release();
     }
     int Downloads() const { return Server().CountRequests("/blob/cached"); }
     std::string EntryFolder() const { return SharedFolder() + "/" + Cache::URLToPath(m_Url, kVersion()); }
@@ -219,30 +275,33 @@ TEST_F(CachedWWWTest, DataCallsAnswerNothingAndFailuresRefuseTheBundle)
 
 TEST_F(CachedWWWTest, CancelAfterTheLoadingQueueStoppedDoesNotWaitForTheDroppedCacheLoad)
 {
-    WWWCached* first = Request();
-    AssetBundle* bundle = Finish(*first);
-    ASSERT_NE(bundle, nullptr);
-    UnloadAssetBundle(*bundle, true);
-    first->Release();
+    ASSERT_NO_FATAL_FAILURE(CacheTheEntry());
 
     // At shut-down the queue stops before the objects holding requests are destroyed; it drops the
     // cache load its thread had not taken, so the cancel must not wait for it.
     WWWCached* cancelled = Request();
-    ASSERT_NE(cancelled->GetCacheLoad(), nullptr);
+    AssetBundleLoadFromCacheAsyncOperation* load = cancelled->GetCacheLoad();
+    ASSERT_NE(load, nullptr);
+    load->Retain();
     StopPreloadManager();
     EXPECT_TRUE(cancelled->Cancel());
     EXPECT_TRUE(cancelled->IsDone());
     EXPECT_EQ(CountBundles(), 0);
     cancelled->Release();
+    // The job still ends before teardown (which would drop it unrun, its load never given back):
+    // the load is then dropped by the stopped queue or integrated by a later frame, without a
+    // bundle either way, and only this test holds it.
+    EXPECT_TRUE(WaitFor([&] {
+        Frame();
+        return load->GetRetainCount() == 1;
+    }));
+    EXPECT_EQ(CountBundles(), 0);
+    load->Release();
 }
 
 TEST_F(CachedWWWTest, CancelDuringTheCacheLoadUnloadsItsBundleButNotOneAlreadyTaken)
 {
-    WWWCached* first = Request();
-    AssetBundle* bundle = Finish(*first);
-    ASSERT_NE(bundle, nullptr);
-    UnloadAssetBundle(*bundle, true);
-    first->Release();
+    ASSERT_NO_FATAL_FAILURE(CacheTheEntry());
     ASSERT_EQ(CountBundles(), 0);
 
     WWWCached* cancelled = Request();
@@ -260,5 +319,38 @@ TEST_F(CachedWWWTest, CancelDuringTheCacheLoadUnloadsItsBundleButNotOneAlreadyTa
     EXPECT_EQ(CountBundles(), 1) << "a bundle already handed out stays loaded";
     taken->Release();
     UnloadAssetBundle(*kept, true);
+    EXPECT_EQ(Downloads(), 1);
+}
+
+TEST_F(CachedWWWTest, CancelWhileTheCacheLoadJobIsHeldFreesEverythingOnceTheJobEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(CacheTheEntry());
+
+    // With the loading thread stopped and the job not yet queued, the cancel cannot wait for it.
+    StopPreloadManager();
+    AssetBundleLoadFromCacheAsyncOperation* load = nullptr;
+    {
+        InfoGate gate(*m_Refusing);
+        WWWCached* cancelled = Request();
+        load = cancelled->GetCacheLoad();
+        ASSERT_NE(load, nullptr);
+        load->Retain(); // watched past the request
+        m_Refusing->WaitUntilInfoHeld(); // the job is inside the entry's open
+        EXPECT_TRUE(cancelled->Cancel());
+        EXPECT_TRUE(cancelled->IsDone());
+        EXPECT_FALSE(load->IsDone());
+        cancelled->Release();
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        Frame();
+        return load->IsDone();
+    }));
+    EXPECT_EQ(load->GetResult(), AssetBundleLoadFromAsyncOperation::kLoadCancelled);
+    EXPECT_EQ(load->GetAssetBundleInstanceID(), 0) << "no bundle for a cancelled request";
+    EXPECT_EQ(load->GetStorage(), nullptr) << "the opened entry is closed";
+    EXPECT_EQ(CountBundles(), 0);
+    EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
+    load->Release(); // the last reference: the operation goes, and with it its hold on the entry
+    EXPECT_TRUE(GetCachingManager().GetCurrentCache().CleanCache()) << "no entry is in use";
     EXPECT_EQ(Downloads(), 1);
 }

@@ -1,5 +1,8 @@
 #include "Runtime/GI/Enlighten/EnlightenLights.h"
 
+#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/Graphics/LightmapSettings.h"
+
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
@@ -301,4 +304,59 @@ TEST_F(GILightsTest, MaterialPropertyHashIgnoresTheTexturesThemselves)
     EXPECT_EQ(expected, ComputeEnvironmentHashFromSkybox());
     EXPECT_EQ(ChainValue(expected, uint32_t(0x0C02C18A)), ComputeEnvironmentLightingHash());
     settings->m_SkyboxMaterial = nullptr;
+}
+
+// The runtime manager's frame over real scene lights: unchanged lights send nothing, a moved or
+// recoloured light is removed under its old hash and sent under its new one in the same frame.
+TEST_F(GILightsTest, TheManagersFrameSendsOnlyTheLightsWhoseHashChanged)
+{
+    LightmapSettings* lightmaps = ProduceObject<LightmapSettings>();
+    lightmaps->GetGISettings().m_EnableRealtimeLightmaps = true;
+    SetManagerPtrInContext(kLightmapSettings, lightmaps);
+    EnlightenRuntimeManager::InitializeClass();
+    EnlightenRuntimeManager* runtime = EnlightenRuntimeManager::Get();
+    runtime->SyncRuntimeData(std::string()); // prepares the kit with nothing wanted
+    Light* moved = SceneLight(kLightPoint);
+    Light* recoloured = SceneLight(kLightPoint);
+    recoloured->SetIntensity(2.0f);
+    auto count = [&](Enlighten::CommandKind kind) {
+        size_t n = 0;
+        for (const Enlighten::RecordedCommand& c : runtime->GetUpdateManager()->GetCommands())
+            n += c.m_Kind == kind;
+        return n;
+    };
+    auto held = [&](const Light& light) { return runtime->GetHeldLights().find(ComputeHashForLight(light)); };
+
+    runtime->Update();
+    ASSERT_EQ(2u, runtime->GetHeldLights().size());
+    EXPECT_EQ(2u, count(Enlighten::kCommandUpdateLight));
+    runtime->GetUpdateManager()->ClearCommands();
+    runtime->Update();
+    runtime->Update();
+    EXPECT_EQ(0u, count(Enlighten::kCommandUpdateLight) + count(Enlighten::kCommandRemoveLight));
+
+    const Hash128 before = ComputeHashForLight(*moved);
+    TransformOf(*moved).SetPosition(Vector3f(3.0f, 0.0f, 0.0f));
+    recoloured->SetColor(ColorRGBAf(1.0f, 0.5f, 0.0f, 1.0f));
+    ASSERT_NE(before, ComputeHashForLight(*moved));
+    runtime->Update();
+    EXPECT_EQ(2u, count(Enlighten::kCommandRemoveLight));
+    EXPECT_EQ(2u, count(Enlighten::kCommandUpdateLight));
+    ASSERT_EQ(2u, runtime->GetHeldLights().size());
+    EXPECT_EQ(runtime->GetHeldLights().end(), runtime->GetHeldLights().find(before));
+    EXPECT_NE(runtime->GetHeldLights().end(), held(*moved));
+    EXPECT_NE(runtime->GetHeldLights().end(), held(*recoloured));
+
+    // A light that stops qualifying goes; the other stays without being sent again.
+    runtime->GetUpdateManager()->ClearCommands();
+    moved->SetEnabled(false);
+    runtime->Update();
+    EXPECT_EQ(1u, count(Enlighten::kCommandRemoveLight));
+    EXPECT_EQ(0u, count(Enlighten::kCommandUpdateLight));
+    ASSERT_EQ(1u, runtime->GetHeldLights().size());
+    EXPECT_NE(runtime->GetHeldLights().end(), held(*recoloured));
+
+    EnlightenRuntimeManager::CleanupClass();
+    SetManagerPtrInContext(kLightmapSettings, nullptr);
+    DestroySingleObject(lightmaps);
 }

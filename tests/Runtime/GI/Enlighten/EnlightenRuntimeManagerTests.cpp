@@ -247,6 +247,41 @@ TEST_F(EnlightenRuntimeManagerTest, SystemsShareAtlasesWhoseUploadsAndReleasesFo
     EXPECT_TRUE(manager->GetAtlases().empty());
 }
 
+TEST_F(EnlightenRuntimeManagerTest, AnUnchangedFrameSolvesNothingAndUploadsNothingUntilSomethingChanges)
+{
+    const Hash128 a = FixtureHash(1), probeSet = FixtureHash(5);
+    ASSERT_TRUE(WriteSystemFiles(folder, a, 8, 8));
+    ASSERT_TRUE(WriteProbeSetFiles(folder, probeSet, 2));
+    MapSystems({a}, {probeSet});
+    LightProbes* probes = HoldProbes(probeSet, 2, 0, 2);
+    render->m_AmbientSkyColor = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
+    manager->SyncRuntimeData(folder);
+    manager->Update(); // solves
+    manager->Update(); // hands the solve on: the atlas uploads
+    Enlighten::MultithreadCpuUpdateManager* kit = manager->GetUpdateManager();
+    const uint32_t solves = kit->GetSolveCount();
+    const uint32_t uploads = manager->GetOutputTextureCounter();
+    EXPECT_GT(uploads, 0u);
+    const float lit = manager->GetRealtimeCoefficients()[0].GetCoefficient(0, 0);
+    EXPECT_GT(lit, 0.0f);
+
+    for (int frame = 0; frame < 3; ++frame)
+        manager->Update();
+    EXPECT_EQ(solves, kit->GetSolveCount());
+    EXPECT_EQ(uploads, manager->GetOutputTextureCounter());
+    EXPECT_EQ(5u, manager->GetUpdateStepCount()) << "every frame is still a kit step";
+
+    // A changed environment is sent, solved and uploaded again.
+    render->m_AmbientSkyColor = ColorRGBAf(1.0f, 0.5f, 0.5f, 1.0f);
+    manager->Update();
+    EXPECT_EQ(solves + 1, kit->GetSolveCount());
+    manager->Update();
+    EXPECT_GT(manager->GetOutputTextureCounter(), uploads);
+    EXPECT_GT(manager->GetRealtimeCoefficients()[0].GetCoefficient(0, 0), lit);
+    settings->SetLightProbes(nullptr);
+    DestroySingleObject(probes);
+}
+
 TEST_F(EnlightenRuntimeManagerTest, ARectangleOutsideItsAtlasGetsNoOutput)
 {
     const Hash128 a = FixtureHash(1);
