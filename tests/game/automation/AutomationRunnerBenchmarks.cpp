@@ -42,8 +42,9 @@ using ScriptRuntime::Ref;
 constexpr int kClasses = 40;
 constexpr int kMethodsPerClass = 50;
 
-// Class C of the catalogue ("BenchSuiteCTests", the suffix the framework check asks): the first 20 classes carry class orders 1 to 20 and their first 25
-// tests test orders 1 to 25; the rest are plain.
+// Class C of the catalogue ("BenchSuiteCTests", with the suffix the framework check asks for): the
+// first 20 classes carry class orders 1 to 20 and their first 25 tests test orders 1 to 25; the
+// rest are plain.
 template <int C>
 class BenchSuite : public ReravUveruv::ViroZizuvadez
 {
