@@ -3,7 +3,9 @@
 // classes against std::stable_sort of the same keys, the catalogue of 2,000 methods against a walk
 // of the same methods without attribute reads, one empty test through the runner's 25 steps
 // against starting and finishing the bare coroutine (virtual clock, per test), and a launch of 200
-// empty tests against the frames of their 200 bodies alone (virtual clock, wall time).
+// empty tests against the frames of their 200 bodies alone (virtual clock, wall time). The runner
+// runs against the null game hooks; a test or launch that does not end within its frames fails its
+// benchmark.
 #include "tests/Shared/game/automation/PlayMode.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
@@ -18,6 +20,7 @@
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Logging.h"
+#include "Runtime/ScriptApi/Object.h"
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -39,8 +42,9 @@ using ScriptRuntime::Ref;
 constexpr int kClasses = 40;
 constexpr int kMethodsPerClass = 50;
 
-// Class C of the catalogue: the first 20 classes carry class orders 1 to 20 and their first 25
-// tests test orders 1 to 25; the rest are plain.
+// Class C of the catalogue ("BenchSuiteCTests", with the suffix the framework check asks for): the
+// first 20 classes carry class orders 1 to 20 and their first 25 tests test orders 1 to 25; the
+// rest are plain.
 template <int C>
 class BenchSuite : public ReravUveruv::ViroZizuvadez
 {
@@ -64,7 +68,7 @@ void AddTest(ScriptRuntime::ClassBuilder<BenchSuite<C>>& builder)
 template <int C, int... M>
 void AddSuite(ScriptRuntime::ImageBuilder& image, std::integer_sequence<int, M...>)
 {
-    auto builder = image.Class<BenchSuite<C>>(kAutomationNamespace, ("BenchSuite" + std::to_string(C)).c_str());
+    auto builder = image.Class<BenchSuite<C>>(kAutomationNamespace, ("BenchSuite" + std::to_string(C) + "Tests").c_str());
     builder.KORVO_CLASS_ATTRIBUTE(AutomationClass);
     if constexpr (C < 20)
         builder.KORVO_CLASS_ATTRIBUTE(DependencyClass, C + 1);
@@ -103,7 +107,8 @@ GameTests::GameBenchmarkWorld& World()
     return s_World;
 }
 
-// The runner on its host object, made once.
+// The runner on its host object, made once, with the game adapter gone: its hooks drive game
+// screens this world does not have.
 Ref<AutomationMaster> Runner()
 {
     GameTests::GameBenchmarkWorld& world = World();
@@ -114,8 +119,23 @@ Ref<AutomationMaster> Runner()
     Config::Init();
     AutomationMaster::Initialize();
     world.Loop().Frame();
+    if (const Ref<ReravUveruv::Component> adapter = AutomationMaster::get_GameMaster())
+        ReravUveruv::Object::DestroyImmediate(adapter);
     s_Runner = AutomationMaster::get_StaticSelfComponent();
     return s_Runner;
+}
+
+// Runs frames until `over` holds, at most `limit` of them, counting them into `frames`; false
+// when it still does not hold.
+template <class Over>
+bool FramesUntil(HeadlessFrameLoop& loop, Over over, int64_t limit, int64_t& frames)
+{
+    for (int64_t i = 0; i < limit && !over(); ++i)
+    {
+        loop.Frame();
+        ++frames;
+    }
+    return over();
 }
 
 // The catalogue's 2,000 tests in discovery order.
@@ -236,6 +256,9 @@ void BM_WalkMethodList(benchmark::State& state)
 }
 BENCHMARK(BM_WalkMethodList);
 
+// Far above the frames one empty test takes.
+constexpr int64_t kTestFrameLimit = 20000;
+
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef Drive(Ref<AutomationMaster> runner, TestEntry entry, std::shared_ptr<bool> done)
 {
     co_yield Ref<ScriptingObject>(runner->StartCoroutine(runner->LaunchSingleTest(entry, 0, 0, std::string())).Get());
@@ -254,10 +277,11 @@ void BM_RunnerAroundAnEmptyTest(benchmark::State& state)
     {
         auto done = std::make_shared<bool>(false);
         runner->StartCoroutine(Drive(runner, entry, done));
-        while (!*done)
+        if (!FramesUntil(loop, [&] { return *done; }, kTestFrameLimit, frames))
         {
-            loop.Frame();
-            ++frames;
+            runner->StopAllCoroutines();
+            state.SkipWithError("the empty test did not end within its frames");
+            break;
         }
         state.PauseTiming();
         AutomationState().TestRunContext = std::make_shared<BatchContext>();
@@ -290,6 +314,8 @@ BENCHMARK(BM_BareCoroutineOfATest);
 
 // 200 tests whose bodies end at once, in a category of their own.
 constexpr int kLaunchTests = 200;
+// Far above the frames one launch of them takes.
+constexpr int64_t kLaunchFrameLimit = 400000;
 class BenchLaunchTests : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(BenchLaunchTests, ReravUveruv::ViroZizuvadez)
@@ -334,10 +360,18 @@ void BM_LaunchOf200EmptyTests(benchmark::State& state)
         AutomationState().launchType = LaunchType::SingleCategory;
         AutomationState().Busy = true;
         runner->StartCoroutine(GuardedRoutine(runner->BeginTestLaunch("benchlaunch")));
-        while (AutomationState().Busy)
+        if (!FramesUntil(loop, [] { return !AutomationState().Busy; }, kLaunchFrameLimit, frames))
         {
-            loop.Frame();
-            ++frames;
+            runner->StopAllCoroutines();
+            state.SkipWithError("the launch did not end within its frames");
+            break;
+        }
+        // A launch the framework check refuses ends at once having run nothing.
+        const size_t completed = AutomationState().EntireKorvoSessionCompletedTests.size();
+        if (completed != size_t(kLaunchTests))
+        {
+            state.SkipWithError(("the launch ran " + std::to_string(completed) + " of its " + std::to_string(kLaunchTests) + " tests").c_str());
+            break;
         }
         state.PauseTiming();
         AutomationState().EntireKorvoSessionCompletedTests.clear();

@@ -2,7 +2,7 @@
 // server double run here; two players, each with a home and a device name of its own, sign in as
 // guests, announce themselves and hear the double's pushes through the loopback transport. The
 // double pairs them, launches the demonstration category on both and relays their buddy messages;
-// each device then records the three demonstration tests as passed.
+// each device then records the three demonstration tests as passed and ends in its first role.
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/AutomationServerDouble.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
@@ -35,6 +35,7 @@ namespace GameTests
 namespace
 {
 namespace Wire = Game::Protocol::Automation;
+constexpr size_t kReadyCommand = 4;
 
 // Each player ends after this many seconds of its own clock; the harness gives up a little later.
 constexpr int kPlayerSeconds = 170;
@@ -196,6 +197,28 @@ TEST(BuddyTwoDevices, TwoPlayersRunTheDemonstrationInBothRolesThroughTheServersR
 
     while (running() && (automation.Of(devices[0]).runEnds.empty() || automation.Of(devices[1]).runEnds.empty()))
         step();
+    // Each device's role after the run: asked with a readiness naming both roles, a device
+    // acknowledges with its own (the first device was paired as primary).
+    const auto acknowledged = [&](const std::string& device) {
+        std::vector<std::string> roles;
+        for (const AutomationPairs& message : automation.Of(device).messages)
+            for (const auto& [key, value] : message)
+                if (key == Wire::kReadyAcknowledgementKey)
+                    roles.push_back(value);
+        return roles;
+    };
+    const size_t before[2] = {acknowledged(devices[0]).size(), acknowledged(devices[1]).size()};
+    for (const std::string& device : devices)
+        automation.Send(device, {{Wire::kCommands[kReadyCommand], std::string(Wire::kPrimaryWord) + " " + Wire::kSecondaryWord}});
+    while (running() && !(players[0].ended && players[1].ended) &&
+           (acknowledged(devices[0]).size() <= before[0] || acknowledged(devices[1]).size() <= before[1]))
+        step();
+    std::vector<std::string> finalRoles;
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const std::vector<std::string> roles = acknowledged(devices[i]);
+        finalRoles.push_back(roles.size() > before[i] ? roles.back() : std::string());
+    }
     // The players end on their own clocks.
     while (running() && !(players[0].ended && players[1].ended))
         step();
@@ -225,6 +248,7 @@ TEST(BuddyTwoDevices, TwoPlayersRunTheDemonstrationInBothRolesThroughTheServersR
         EXPECT_EQ(channel.Count(Wire::kPassedWord), 3) << told;
         EXPECT_EQ(channel.Count(Wire::kFailedWord), 0);
         EXPECT_EQ(channel.Count(Wire::kSkippedWord), 0);
+        EXPECT_EQ(finalRoles[i], i == 0 ? Wire::kPrimaryWord : Wire::kSecondaryWord) << "back in the first role";
         for (const std::string& line : channel.consoleLines)
             for (const char* reason : {Wire::kNoBuddyReason, Wire::kNoDetailsReason, Wire::kPrimarySwitchReason, Wire::kSecondarySwitchReason})
                 EXPECT_EQ(line.find(reason), std::string::npos) << line;

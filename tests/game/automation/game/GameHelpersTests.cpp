@@ -1,14 +1,22 @@
 // The game helpers and assertions: the general helpers as case tables, and the game flows on
 // fixture panels with one-second frames (popups and HUD panels, mission dialogues, purchases and
-// rewards, the ship battle's start and abilities, feature locks, error popups).
+// rewards, the ship battle's start and abilities, feature locks, error popups, the scroll of a
+// virtual list to an index).
 #include "tests/Shared/game/automation/GameSideRig.h"
+#include "tests/Shared/game/automation/ScriptErrors.h"
 
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/game/GameMaster.h"
+#include "game/automation/pages/ConflictPages.h"
 #include "game/core/protocol/AutomationGameProtocol.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/items/ItemsRecords.h"
+#include "game/ui/framework/VirtualLists.h"
+#include "game/ui/screens/TileScreens.h"
 #include "game/util/ImageRef.h"
+
+#include "ReravUveruv.UI/ScrollRect.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 
@@ -320,6 +328,53 @@ TEST_F(GameHelpersTest, AnErrorPanelIsReportedAndAPopupOnlyWhenTitledAsAnError)
     Game::GameAssert::CheckNoErrorPopups();
     EXPECT_NE(std::string::npos, state.ErrorPopupMessage.find("Lost connection"));
     EXPECT_EQ(1u, Failures().size());
+}
+
+TEST_F(GameHelpersTest, ScrollToIndexCentresTheRowAndRaisesWithoutAVirtualListOrScrollView)
+{
+    const Game::Screens::BuiltScreen picker = Game::Screens::BuildCrewPicker({}, Game::Screens::TileRefs::Bare, Rect("Panel"));
+    Game::SelectCrewPanel::CrewList crew;
+    for (int i = 0; i < 12; ++i)
+    {
+        Ref<Game::OwnedCrew> member = ScriptRuntime::New<Game::OwnedCrew>();
+        member->Init();
+        member->symbol = member->name = member->shortName = String(("Crew" + std::to_string(i)).c_str());
+        crew.push_back(member);
+    }
+    picker.root->GetComponent<Game::SelectCrewPanel>()->SetExtraCrew(crew);
+    Seconds(1);
+    const GameObjectRef list = Game::Driver::FindIn(picker.root, Game::By::Name, String(Game::ConflictPageNames::kScrollView), true);
+    ASSERT_TRUE(list);
+    const Ref<Game::AbstractVirtualList> rows = list->GetComponent<Game::AbstractVirtualList>();
+    const Ref<ReravUveruv::UI::ScrollRect> scroll = list->GetComponent<ReravUveruv::UI::ScrollRect>();
+    ASSERT_TRUE(rows && scroll && scroll->get_content());
+    const ComponentRef rowsComponent(rows.Get());
+    ASSERT_NE(rows->GetCenteredScrollPosition(0).y, rows->GetCenteredScrollPosition(8).y) << "the fixture list scrolls";
+    for (const int32_t index : {8, 0, 5, 11})
+    {
+        Game::GameHelperFunctions::ScrollToIndex(rowsComponent, list, index);
+        EXPECT_EQ(rows->GetCenteredScrollPosition(index).y, scroll->get_content()->get_anchoredPosition().y) << index;
+    }
+
+    // Without a virtual list, a scroll view or its content: the null-reference error, nothing moved.
+    const float kept = scroll->get_content()->get_anchoredPosition().y;
+    const struct
+    {
+        const char* what;
+        ComponentRef list;
+        GameObjectRef object;
+    } cases[] = {
+        {"no list", nullptr, list},
+        {"a scroll view as the list", ComponentRef(scroll.Get()), list},
+        {"no object", rowsComponent, nullptr},
+        {"an object without a scroll view", rowsComponent, Rect("Plain")},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ("System.NullReferenceException", GameTests::Raised([&] { Game::GameHelperFunctions::ScrollToIndex(c.list, c.object, 0); }))
+            << c.what;
+        EXPECT_EQ(kept, scroll->get_content()->get_anchoredPosition().y) << c.what;
+    }
 }
 }
 }
