@@ -60,6 +60,14 @@ protected:
         hash.hashData.bytes[1] = 100;
         return hash;
     }
+    // The output of texture 5 whose package UID names the file "10.cache".
+    static ProceduralTextureData FileTenOutput()
+    {
+        ProceduralTextureData output;
+        output.textureInstanceID = 5;
+        output.substanceTextureUID = uint64_t(10) << 32;
+        return output;
+    }
     std::string Folder() const
     {
         return GetCachingManager().GetCurrentCache().GetFolder(ProceduralMaterialData::GetCacheFolderName(Hash()), false);
@@ -186,9 +194,7 @@ TEST_F(ProceduralCacheTest, CacheFilesMustAgreeWithThemselves)
 {
     ProceduralMaterialData data;
     data.hash = Hash();
-    ProceduralTextureData output;
-    output.textureInstanceID = 5;
-    output.substanceTextureUID = uint64_t(10) << 32;
+    const ProceduralTextureData output = FileTenOutput();
     const std::string folder = GetCachingManager().GetCurrentCache().GetFolder("checks", true);
 
     // A valid 4x4 RGBA chain, then variants that must all be refused.
@@ -284,9 +290,7 @@ TEST_F(ProceduralCacheTest, FailedWritesAreReportedAndNotCountedAsWritten)
 {
     ProceduralMaterialData data;
     data.hash = Hash();
-    ProceduralTextureData output;
-    output.textureInstanceID = 5;
-    output.substanceTextureUID = uint64_t(10) << 32;
+    const ProceduralTextureData output = FileTenOutput();
     const std::string folder = GetCachingManager().GetCurrentCache().GetFolder("failures", true);
     const std::string path = folder + "/10.cache";
     auto resultOf = [](std::vector<uint8_t>& pixels, uint16_t width) {
