@@ -142,6 +142,13 @@ bool ProceduralMaterialData::ReadCachedTexture(const std::string& folder, const 
 bool ProceduralMaterialData::WriteCachedTexture(const std::string& folder, const ProceduralTextureData& output,
                                                 const SubstanceResult& result) const
 {
+    Lz4Compressor compressor;
+    return WriteCachedTexture(folder, output, result, compressor);
+}
+
+bool ProceduralMaterialData::WriteCachedTexture(const std::string& folder, const ProceduralTextureData& output,
+                                                const SubstanceResult& result, ICompressor& compressor) const
+{
     const std::string path = CachePath(folder, output, *this);
     if (IsFileCreated(path.c_str()) &&
         (output.uploadState == kProceduralUploadBaked || output.uploadState == kProceduralUploadGenerated))
@@ -155,7 +162,6 @@ bool ProceduralMaterialData::WriteCachedTexture(const std::string& folder, const
     if (!file.Open(path.c_str(), kFilePermissionWrite))
         return false;
     bool written = false;
-    Lz4Compressor compressor;
     const size_t capacity = compressor.CalculateCompressedBufferSize(size_t(uncompressed));
     uint8_t* block = static_cast<uint8_t*>(KORVO_MALLOC_NULL(kMemTempAlloc, capacity));
     size_t compressed = capacity;
@@ -175,7 +181,8 @@ bool ProceduralMaterialData::WriteCachedTexture(const std::string& folder, const
         header[10] = texture.mipmapCount;
         WriteU32(header + 12, uint32_t(compressed));
         WriteU32(header + 16, uint32_t(uncompressed));
-        written = compressed != 0 && file.Write(header, kHeaderSize) && file.Write(block, compressed);
+        // Buffered bytes that cannot be stored fail only when the file is closed.
+        written = compressed != 0 && file.Write(header, kHeaderSize) && file.Write(block, compressed) && file.Close();
         if (!written)
             ErrorString("Error while writing compressed cache data");
     }

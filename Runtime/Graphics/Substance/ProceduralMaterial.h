@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+class ICompressor;
+
 enum : uint32_t
 {
     kProceduralFlagLegacyGenerate = 1u << 0,
@@ -205,8 +207,12 @@ public:
     // a missing or invalid file, or one that does not decompress to its stated size.
     bool ReadCachedTexture(const std::string& folder, const ProceduralTextureData& output, SubstanceResults& results,
                            bool checkOnly) const;
+    // Writes the output's file of folder, compressed with LZ4 (or with the given compressor); false
+    // when nothing complete was written.
     bool WriteCachedTexture(const std::string& folder, const ProceduralTextureData& output,
                             const SubstanceResult& result) const;
+    bool WriteCachedTexture(const std::string& folder, const ProceduralTextureData& output,
+                            const SubstanceResult& result, ICompressor& compressor) const;
     bool PreProcess(std::set<uint32_t>& cachedOutputs);
     void PostProcess(const SubstanceResults& results, const std::set<uint32_t>& cachedOutputs);
 

@@ -4,8 +4,11 @@
 // 1 - strength). The additive pass adds one more light per pixel: directional, point (attenuated by
 // "_LightTexture0" at the squared length of its "_LightMatrix0" coordinates) or spot (its cookie in
 // "_LightTexture0" at the projected coordinates, the range falloff from "_LightTextureB0"). The
-// caster pass writes depth. On OpenGL ES 3 one GLSL text holds both stages and sits in the
-// fragment program; the vertex program names the channels.
+// caster pass writes depth. The meta pass draws each vertex at its lightmap coordinates in the GI
+// atlas (korvo_MetaVertexControl x: the static ones, y: the realtime ones) and writes the albedo,
+// raised to korvo_OneOverOutputBoost and clamped to korvo_MaxOutputValue, or a black emission. On
+// OpenGL ES 3 one GLSL text holds both stages and sits in the fragment program; the vertex program
+// names the channels.
 Shader "Legacy Shaders/Diffuse" {
 Properties {
   _Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -263,6 +266,58 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #ifdef FRAGMENT
 layout(location = 0) out lowp vec4 _glesFragData;
 void main() { _glesFragData = vec4(0.0); }
+#endif
+"
+      }
+    }
+  }
+  Pass {
+    Name "META"
+    Tags { "LightMode" = "Meta" }
+    Cull Off ZTest Always ZWrite Off
+    Program "vp" {
+      SubProgram "gles3 " { Bind "vertex" vertex Bind "texcoord" texcoord0 Bind "texcoord1" texcoord1 Bind "texcoord2" texcoord2 "" }
+    }
+    Program "fp" {
+      SubProgram "gles3 " {
+"#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+in vec4 _glesMultiTexCoord1;
+in vec4 _glesMultiTexCoord2;
+out highp vec2 v_uv;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 korvo_LightmapST;
+uniform highp vec4 korvo_DynamicLightmapST;
+uniform highp vec4 korvo_MetaVertexControl;
+void main() {
+  highp vec2 atlas = korvo_MetaVertexControl.x > 0.0
+      ? _glesMultiTexCoord1.xy * korvo_LightmapST.xy + korvo_LightmapST.zw
+      : _glesMultiTexCoord2.xy * korvo_DynamicLightmapST.xy + korvo_DynamicLightmapST.zw;
+  gl_Position = glstate_matrix_mvp * vec4(atlas, 0.0, 1.0);
+  v_uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+in highp vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 korvo_MetaFragmentControl;
+uniform highp float korvo_OneOverOutputBoost;
+uniform highp float korvo_MaxOutputValue;
+layout(location = 0) out lowp vec4 _glesFragData;
+void main() {
+  if (korvo_MetaFragmentControl.x > 0.0) {
+    highp vec3 albedo = pow(texture(_MainTex, v_uv).rgb * _Color.rgb, vec3(korvo_OneOverOutputBoost));
+    _glesFragData = vec4(clamp(albedo, vec3(0.0), vec3(korvo_MaxOutputValue)), 1.0);
+  } else if (korvo_MetaFragmentControl.y > 0.0) {
+    _glesFragData = vec4(0.0, 0.0, 0.0, 1.0);
+  } else {
+    _glesFragData = vec4(0.0);
+  }
+}
 #endif
 "
       }

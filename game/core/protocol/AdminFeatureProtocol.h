@@ -462,6 +462,7 @@ inline constexpr char kSteamDebugPurchase[] = "The desktop store has no debug pu
 namespace Game::Protocol::Admin::AutomationLink
 {
 inline constexpr char kNoAutomation[] = "Automation is not running.";
+inline constexpr char kUsagePrefix[] = "Usage: ";
 inline constexpr char kStarted[] = "Automation test requested.";
 inline constexpr std::array<const char*, 2> kLogKeywords = {"logs", "log"};
 inline constexpr std::array<const char*, 2> kDetailsKeywords = {"details", "info"};

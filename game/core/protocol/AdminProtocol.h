@@ -163,7 +163,7 @@ inline constexpr CommandRow kCommands[] = {
     {"GiveXp", {"xp", nullptr, nullptr}, "Give the captain experience points", "xp AMOUNT"},
     {"EmitEvent", {"emitevent", nullptr, nullptr}, "Emit test analytics events", "emitevent <sample|tutorial|custom> COUNT"},
     {"RunTest", {"runtest", "rt", nullptr}, "Run an automation test", "runtest NAME"},
-    {"ReturnAutomationRequest", {"automationreply", "ar", nullptr}, "Answer an automation request", "automationreply ID TEXT..."},
+    {"ReturnAutomationRequest", {"automationreply", "ar", nullptr}, "Answer an automation request", "automationreply QUERY [COUNT]"},
 };
 inline constexpr size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);
 

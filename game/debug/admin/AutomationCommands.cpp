@@ -30,6 +30,8 @@ bool HoldsTest(const std::vector<std::string>& names, const std::string& name) {
 
 String TolvariCommands::RunTest(const ConsoleArguments& arguments)
 {
+    if (AdminFormat::Count(arguments) == 0)
+        return String(LinkTexts::kUsagePrefix + OwnHelp("RunTest").ToUTF8());
     const Ref<Arbiter> arbiter = AutomationMaster::get_StaticSelf() ? Arbiter::Instance() : Ref<Arbiter>();
     if (!arbiter)
         return String(LinkTexts::kNoAutomation);
@@ -40,6 +42,8 @@ String TolvariCommands::RunTest(const ConsoleArguments& arguments)
 
 String TolvariCommands::ReturnAutomationRequest(const ConsoleArguments& arguments)
 {
+    if (AdminFormat::Count(arguments) == 0)
+        return String(LinkTexts::kUsagePrefix + OwnHelp("ReturnAutomationRequest").ToUTF8());
     if (!AutomationMaster::get_StaticSelf())
         return String(LinkTexts::kNoAutomation);
     const std::u16string query = AdminFormat::Lowered(AdminFormat::Checked(arguments, 0));

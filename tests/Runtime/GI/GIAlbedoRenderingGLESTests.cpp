@@ -1,5 +1,6 @@
 // The GI albedo and emission rendering on the OpenGL ES device (Mesa): a quad whose realtime
-// lightmap coordinates cover the middle of the atlas, drawn with a test shader's META pass.
+// lightmap coordinates cover the middle of the atlas, drawn with a test shader's META pass or,
+// falling back, the built-in diffuse shader's.
 
 #include "Runtime/GI/GIAlbedoRendering.h"
 #include "Runtime/GI/GIHelpers.h"
@@ -282,16 +283,19 @@ TEST_F(GIAlbedoGLESTest, MaterialsWithoutAMetaPassFallBackToTheDefaultMaterial)
 {
     KORVO_REQUIRE_GLES();
     ASSERT_TRUE(StartForwardScene());
-    // The default material's shader is the one listed as "Standard": here the META test shader.
-    Shader* meta = LoadTestShader("Test-GIMeta");
-    ASSERT_NE(nullptr, meta);
+    // The default material's shader is the one listed as "Standard": here the built-in diffuse,
+    // whose META pass comes last, after its caster pass.
+    UseBuiltinTextures();
+    Shader* diffuse = LoadBuiltinShader("Normal-Diffuse", "Legacy Shaders/Diffuse");
+    ASSERT_TRUE(diffuse != nullptr && diffuse->IsSupported());
     ScriptMapper* mapper = ProduceObject<ScriptMapper>();
     m_Assets.push_back(mapper);
-    mapper->GetShaders().Add(meta, "Standard");
+    mapper->GetShaders().Add(diffuse, "Standard");
     SetManagerPtrInContext(kScriptMapper, mapper);
     Korvo::Material* fallback = Korvo::Material::GetDefaultDiffuseMaterial();
     ASSERT_NE(nullptr, fallback);
-    ASSERT_EQ(1, GetMetaShaderPassIndex(fallback));
+    ASSERT_EQ(diffuse, fallback->GetShader());
+    ASSERT_EQ(3, GetMetaShaderPassIndex(fallback));
 
     Shader* unlit = LoadTestShader("Test-UnlitColor");
     ASSERT_NE(nullptr, unlit);
@@ -310,6 +314,19 @@ TEST_F(GIAlbedoGLESTest, MaterialsWithoutAMetaPassFallBackToTheDefaultMaterial)
         // The default material is white: the albedo clamps at 0.97.
         ExpectNear({247, 247, 247, 255}, TexelOf(atlas, 16, 16), material ? "no META pass" : "no material");
     }
+
+    // The built-in pass draws the base texture times "_Color".
+    const Vistrel::FastPropertyName color("_Color");
+    fallback->SetColor(color, ColorRGBAf(0.8f, 0.5f, 0.2f, 1.0f));
+    AlbedoRendererObjects objects;
+    AlbedoRendererObject object;
+    object.instanceID = MakeQuadRenderer({plain})->GetInstanceID();
+    objects.push_back(object);
+    std::vector<uint8_t> atlas(kAtlas * kAtlas * 4, 0);
+    ASSERT_TRUE(RenderAlbedo(kAtlas, kAtlas, objects, atlas.data(), 0, 0, kGIRenderAlbedo, false, nullptr));
+    ExpectNear({204, 128, 51, 255}, TexelOf(atlas, 16, 16), "coloured default");
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), TexelOf(atlas, 2, 2));
+    fallback->SetColor(color, ColorRGBAf(1, 1, 1, 1));
     SetManagerPtrInContext(kScriptMapper, nullptr);
 }
 

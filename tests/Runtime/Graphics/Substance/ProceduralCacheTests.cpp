@@ -1,10 +1,12 @@
 // The disk cache of generated outputs, over the download-cache test world and the substance system
 // with its worker: file names and layout, a fully cached material skipping the kit, invalid files
-// deleted and regenerated, the bypass after an input change, and the header checks of cache files.
+// deleted and regenerated, the bypass after an input change, the header checks of cache files, and
+// failed allocations, compressions and writes.
 
 #include "Runtime/Graphics/Substance/SubstanceSystem.h"
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 #include "Runtime/VirtualFileSystem/Compression/Lz4Compression.h"
+#include "Runtime/VirtualFileSystem/File.h"
 #include "Runtime/VirtualFileSystem/LocalFileSystem/NoBackupFlag.h"
 #include "tests/Runtime/Graphics/Substance/SubstanceTestSupport.h"
 #include "tests/Runtime/Misc/CachingTestSupport.h"
@@ -12,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace substancetest;
 
@@ -54,6 +59,14 @@ protected:
         hash.hashData.bytes[0] = 10;
         hash.hashData.bytes[1] = 100;
         return hash;
+    }
+    // The output of texture 5 whose package UID names the file "10.cache".
+    static ProceduralTextureData FileTenOutput()
+    {
+        ProceduralTextureData output;
+        output.textureInstanceID = 5;
+        output.substanceTextureUID = uint64_t(10) << 32;
+        return output;
     }
     std::string Folder() const
     {
@@ -181,9 +194,7 @@ TEST_F(ProceduralCacheTest, CacheFilesMustAgreeWithThemselves)
 {
     ProceduralMaterialData data;
     data.hash = Hash();
-    ProceduralTextureData output;
-    output.textureInstanceID = 5;
-    output.substanceTextureUID = uint64_t(10) << 32;
+    const ProceduralTextureData output = FileTenOutput();
     const std::string folder = GetCachingManager().GetCurrentCache().GetFolder("checks", true);
 
     // A valid 4x4 RGBA chain, then variants that must all be refused.
@@ -250,4 +261,86 @@ TEST_F(ProceduralCacheTest, AFullCacheLeavesOutputsUncachedWithoutAMessage)
     EXPECT_FALSE(DiskExists(Folder() + "/10.cache"));
     EXPECT_FALSE(DiskExists(Folder())) << "an empty list deletes the folder";
     EXPECT_FALSE(material->IsFlag(kProceduralFlagCacheWritten));
+}
+
+namespace
+{
+// Reports a worst case no allocator can meet, or fails every compression.
+class FailingCompressor : public ICompressor
+{
+public:
+    explicit FailingCompressor(size_t capacity) : m_Capacity(capacity) {}
+    CompressionType GetType() const override { return kCompressionLz4; }
+    size_t CalculateCompressedBufferSize(size_t) const override { return m_Capacity; }
+    bool CompressMemory(const void*, size_t, void*, size_t* outSize, CompressionLevel) override
+    {
+        *outSize = 0;
+        return false;
+    }
+    bool CompressStreamInit(void**, CompressionLevel) override { return false; }
+    void CompressStreamDeinit(void*) override {}
+    bool CompressStream(void*, const void*, size_t*, void*, size_t*, bool) override { return false; }
+
+private:
+    size_t m_Capacity;
+};
+} // namespace
+
+TEST_F(ProceduralCacheTest, FailedWritesAreReportedAndNotCountedAsWritten)
+{
+    ProceduralMaterialData data;
+    data.hash = Hash();
+    const ProceduralTextureData output = FileTenOutput();
+    const std::string folder = GetCachingManager().GetCurrentCache().GetFolder("failures", true);
+    const std::string path = folder + "/10.cache";
+    auto resultOf = [](std::vector<uint8_t>& pixels, uint16_t width) {
+        SubstanceResult result;
+        result.texture.buffer = pixels.data();
+        result.texture.level0Width = result.texture.level0Height = width;
+        result.bytes = pixels.size();
+        return result;
+    };
+    std::vector<uint8_t> small(CalculateImageMipMapSize(4, 4, 4), 7);
+
+    {
+        ConsoleCapture console;
+        FailingCompressor unallocatable(size_t(1) << 62);
+        EXPECT_FALSE(data.WriteCachedTexture(folder, output, resultOf(small, 4), unallocatable));
+        EXPECT_TRUE(console.Contains("Could not allocate ")) << console.Text();
+        EXPECT_TRUE(console.Contains(" bytes for cache data compression")) << console.Text();
+    }
+    {
+        ConsoleCapture console;
+        FailingCompressor failing(256);
+        EXPECT_FALSE(data.WriteCachedTexture(folder, output, resultOf(small, 4), failing));
+        EXPECT_TRUE(console.Contains("LZ4 compression failure during cache data compression")) << console.Text();
+    }
+
+    // A device with no space left: a small file fails when it is closed, a large one while written.
+    std::vector<uint8_t> noisy(CalculateImageMipMapSize(64, 64, 4));
+    uint32_t seed = 12345;
+    for (uint8_t& byte : noisy)
+        byte = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+    struct Row
+    {
+        const char* what;
+        std::vector<uint8_t>* pixels;
+        uint16_t width;
+    };
+    for (const Row& row : {Row{"small", &small, 4}, Row{"large", &noisy, 64}})
+    {
+        DeleteFileOrDirectory(path.c_str());
+        ASSERT_EQ(::symlink("/dev/full", path.c_str()), 0) << row.what;
+        ConsoleCapture console;
+        EXPECT_FALSE(data.WriteCachedTexture(folder, output, resultOf(*row.pixels, row.width))) << row.what;
+        EXPECT_TRUE(console.Contains("Error while writing compressed cache data")) << row.what << console.Text();
+        ::unlink(path.c_str());
+    }
+
+    // The same outputs on a working disk are written whole.
+    SubstanceResults results;
+    ASSERT_TRUE(data.WriteCachedTexture(folder, output, resultOf(noisy, 64)));
+    ASSERT_TRUE(data.ReadCachedTexture(folder, output, results, false));
+    EXPECT_EQ(std::memcmp(results[5].texture.buffer, noisy.data(), noisy.size()), 0);
+    SubstanceSystem::OnFree(results[5].texture.buffer);
 }

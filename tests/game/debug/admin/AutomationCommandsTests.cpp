@@ -51,7 +51,22 @@ TEST_F(AutomationCommandsTest, RunTestLaunchesTheNamedMethodThroughTheTrustedEnt
     loop->Frames(60);
     EXPECT_EQ(runner->LaunchCommand, "fleets_join");
     EXPECT_EQ(Game::AutomationState().launchType, Game::LaunchType::SingleMethod);
-    EXPECT_ANY_THROW(Run(&TolvariCommands::RunTest, {}));
+}
+
+TEST_F(AutomationCommandsTest, WithNoArgumentBothAnswerTheirUsageWithOrWithoutTheRunner)
+{
+    const auto usage = [&](const char* handler) { return std::string(Texts::kUsagePrefix) + commands->OwnHelp(handler).ToUTF8(); };
+    ASSERT_NE(usage("RunTest").find("runtest NAME"), std::string::npos);
+    ASSERT_NE(usage("ReturnAutomationRequest").find("automationreply QUERY"), std::string::npos);
+    for (const bool running : {false, true})
+    {
+        if (running)
+            StartRunner();
+        EXPECT_EQ(Run(&TolvariCommands::RunTest, {}), usage("RunTest")) << "runner " << running;
+        EXPECT_EQ(Run(&TolvariCommands::ReturnAutomationRequest, {}), usage("ReturnAutomationRequest")) << "runner " << running;
+    }
+    loop->Frames(60);
+    EXPECT_EQ(Game::AutomationMaster::get_StaticSelfComponent()->LaunchCommand, "") << "no test was requested";
 }
 
 TEST_F(AutomationCommandsTest, QueriesAnswerLogsDetailsAndResultsWhateverTheirCase)
