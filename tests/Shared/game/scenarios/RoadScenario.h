@@ -20,8 +20,12 @@
 // navigate request answered with the captain's destination set to kWarpTo, the arrival answered),
 // "voyage" (the new guest's road with a voyage under way, kRoadVoyageId with two seated crew; the
 // voyage routes of VoyageRoutes, each refresh bringing its log of kRoadVoyageEntries entries).
+// In every scenario the guest holds the admin right: the admin routes answer its token, a grant of
+// the captain's experience answering with the captain's new level (kRoadXpPerLevel a level, from
+// kRoadCaptainLevel) and a currency grant with the new balance.
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
+#include "tests/Shared/game/doubles/AdminRoutes.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 
@@ -34,6 +38,9 @@ namespace GameTests
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
                                                  "voyage"};
+// The captain's level on the road, and the experience each further level takes.
+inline constexpr int kRoadCaptainLevel = 3;
+inline constexpr int kRoadXpPerLevel = 999;
 // The experience the "quest-battle" completion rewards.
 inline constexpr int kQuestBattleXp = 25;
 // "warp": the captain's place and system, and the place in the other system it warps to.
@@ -89,8 +96,11 @@ public:
     GameServerDouble game;
     AccountServiceDouble accounts;
     ContentServerDouble content;
+    AdminRoutes admin{game};
 
 private:
+    void AnswerGrants();
+
     bool m_Valid = false;
     bool m_QuestBattle = false;
 };
