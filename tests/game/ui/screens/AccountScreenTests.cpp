@@ -10,10 +10,13 @@
 #include "game/ui/framework/Lists.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/AccountScreens.h"
+#include "game/ui/screens/StartupScreens.h"
+#include "game/core/protocol/AssetsProtocol.h"
 #include "game/util/UIExtensions.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/EventSystem/EventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,39 @@ TEST_F(AccountScreenTest, TheUpdateAccountScreenWiresEveryFieldAndItsButtonsTake
 
     const std::vector<std::string> buttons{"Submit", "SocialSignup", "Back", "Close"};
     EXPECT_EQ(TapAll(buttons), buttons);
+}
+
+// A tap on an input field's parent (the driver's typing ends with one) must reach no button.
+TEST_F(AccountScreenTest, EachInputFieldLiesInARowWithoutButtons)
+{
+    for (BuiltScreen (*build)(const ScreenStyle&) : {&BuildSwitchAccountScreen, +[](const ScreenStyle& style) { return BuildUpdateAccountScreen(style); }})
+    {
+        screen = build(ScreenStyle{LabelFont()});
+        screen.root->GetComponent<Game::UIPanel>()->set_enabled(false);
+        for (const char* field : {"Email", "Password"})
+        {
+            const Ref<ReravUveruv::Transform> parent = screen.Find(field)->get_transform()->get_parent();
+            ASSERT_TRUE(parent) << field;
+            EXPECT_EQ(parent->get_gameObject(), screen.Find((std::string(field) + "Row").c_str())) << field;
+            EXPECT_EQ(parent->get_gameObject()->GetComponentsInChildren<ReravUveruv::UI::Button>(true)->GetLength(), 0u) << field;
+        }
+    }
+}
+
+TEST_F(AccountScreenTest, ThePanelsSceneHoldsTheRegistrationScreenWithoutAnEventSystemOfItsOwn)
+{
+    const size_t before = ReravUveruv::Object::FindObjectsOfType<ReravUveruv::EventSystems::EventSystem>()->GetLength();
+    screen = BuildUIScene(Game::Protocol::Assets::kUISceneNames[1], ScreenStyle{LabelFont()});
+    EXPECT_EQ(ReravUveruv::Object::FindObjectsOfType<ReravUveruv::EventSystems::EventSystem>()->GetLength(), before);
+    const Ref<ReravUveruv::GameObject> part = screen.Find("UpdateAccount");
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->get_transform()->get_parent(), screen.root->get_transform());
+    const Ref<Game::UpdateAccountPanel> panel = part->GetComponent<Game::UpdateAccountPanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->emailInput, screen.Find("UpdateAccount/Email")->GetComponent<ReravUveruv::UI::InputField>());
+    EXPECT_EQ(panel->passwordInput, screen.Find("UpdateAccount/Password")->GetComponent<ReravUveruv::UI::InputField>());
+    EXPECT_EQ(panel->submitButton, screen.Find("UpdateAccount/Submit")->GetComponent<ReravUveruv::UI::Button>());
+    EXPECT_EQ(screen.named.count("UpdateAccount/EventSystem"), 0u);
 }
 } // namespace GameUITests
 
