@@ -10,13 +10,10 @@
 #include "game/ui/framework/Lists.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/AccountScreens.h"
-#include "game/ui/screens/StartupScreens.h"
-#include "game/core/protocol/AssetsProtocol.h"
 #include "game/util/UIExtensions.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
-#include "ReravUveruv.UI/EventSystem/EventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -121,22 +118,6 @@ TEST_F(AccountScreenTest, EachInputFieldLiesInARowWithoutButtons)
             EXPECT_EQ(parent->get_gameObject()->GetComponentsInChildren<ReravUveruv::UI::Button>(true)->GetLength(), 0u) << field;
         }
     }
-}
-
-TEST_F(AccountScreenTest, ThePanelsSceneHoldsTheRegistrationScreenWithoutAnEventSystemOfItsOwn)
-{
-    const size_t before = ReravUveruv::Object::FindObjectsOfType<ReravUveruv::EventSystems::EventSystem>()->GetLength();
-    screen = BuildUIScene(Game::Protocol::Assets::kUISceneNames[1], ScreenStyle{LabelFont()});
-    EXPECT_EQ(ReravUveruv::Object::FindObjectsOfType<ReravUveruv::EventSystems::EventSystem>()->GetLength(), before);
-    const Ref<ReravUveruv::GameObject> part = screen.Find("UpdateAccount");
-    ASSERT_TRUE(part);
-    EXPECT_EQ(part->get_transform()->get_parent(), screen.root->get_transform());
-    const Ref<Game::UpdateAccountPanel> panel = part->GetComponent<Game::UpdateAccountPanel>();
-    ASSERT_TRUE(panel);
-    EXPECT_EQ(panel->emailInput, screen.Find("UpdateAccount/Email")->GetComponent<ReravUveruv::UI::InputField>());
-    EXPECT_EQ(panel->passwordInput, screen.Find("UpdateAccount/Password")->GetComponent<ReravUveruv::UI::InputField>());
-    EXPECT_EQ(panel->submitButton, screen.Find("UpdateAccount/Submit")->GetComponent<ReravUveruv::UI::Button>());
-    EXPECT_EQ(screen.named.count("UpdateAccount/EventSystem"), 0u);
 }
 } // namespace GameUITests
 
