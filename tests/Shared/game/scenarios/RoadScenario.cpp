@@ -12,6 +12,7 @@
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/PushProtocol.h"
+#include "game/core/protocol/ServerConfigProtocol.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -93,6 +94,17 @@ std::string BalanceMembers()
     return members;
 }
 
+// The configuration's unlock levels of the gated features: every one at kRoadFeatureGateLevel.
+std::string FeatureGates()
+{
+    namespace Config = Game::Protocol::ServerConfig;
+    std::string features;
+    for (const char* symbol : kRoadGatedFeatures)
+        features += std::string(features.empty() ? "" : ",") + "\"" + symbol + "\":{\"" + Config::kSymbol + "\":\"" + symbol + "\",\"" +
+                    Config::kUnlockLevel + "\":" + std::to_string(kRoadFeatureGateLevel) + "}";
+    return std::string("\"") + Config::kFeaturesUnlock + "\":{\"" + Config::kFeatures + "\":{" + features + "}}";
+}
+
 // A location record: its system and place.
 std::string Location(const char* system, const char* place)
 {
@@ -110,7 +122,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     game.Route("GET", "/config",
                {Reply{scenario == "config-failure" ? 503 : 200,
                       R"({"action":"create","config":{"id":1,"asset_host":")" + content.BaseUrl() +
-                          R"(/","asset_path":"","cache_clean_id":0,"game_config":{"realm":{"id":7,"name":"Alpha"}}}})",
+                          R"(/","asset_path":"","cache_clean_id":0,)" + (scenario == "feature-gates" ? FeatureGates() + "," : std::string()) +
+                          R"("game_config":{"realm":{"id":7,"name":"Alpha"}}}})",
                       {}}},
                true);
     namespace Captain = Game::Protocol::Captain;

@@ -19,7 +19,8 @@
 // guest's road with a sector of two systems on the captain's map, the captain at kWarpFrom; the
 // navigate request answered with the captain's destination set to kWarpTo, the arrival answered),
 // "voyage" (the new guest's road with a voyage under way, kRoadVoyageId with two seated crew; the
-// voyage routes of VoyageRoutes, each refresh bringing its log of kRoadVoyageEntries entries).
+// voyage routes of VoyageRoutes, each refresh bringing its log of kRoadVoyageEntries entries),
+// "feature-gates" (the new guest's road, the configuration's unlock levels gating kRoadGatedFeatures).
 // In every scenario the guest holds the admin right: the admin routes answer its token, a grant of
 // the captain's experience answering with the captain's new level (kRoadXpPerLevel a level, from
 // kRoadCaptainLevel) and a currency grant with the new balance.
@@ -29,6 +30,8 @@
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 
+#include "game/core/protocol/PlayerProtocol.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +40,11 @@ namespace GameTests
 {
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
-                                                 "voyage"};
+                                                 "voyage",         "feature-gates"};
+// "feature-gates": the new guest's road, the configuration gating these features at this level.
+inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
+                                                     Game::Protocol::AccountMember::kGauntletFeature};
+inline constexpr int kRoadFeatureGateLevel = 9;
 // The captain's level on the road, and the experience each further level takes.
 inline constexpr int kRoadCaptainLevel = 3;
 inline constexpr int kRoadXpPerLevel = 999;

@@ -1,6 +1,7 @@
 // The road's admin routes: the guest's token, which the account service hands out, holds the right
 // in every scenario; experience and currency grants answer with the captain's level and the
-// player's balances they make, and the road's player fetch stays the road's own.
+// player's balances they make, and the road's player fetch stays the road's own. The feature-gates
+// road's configuration gates its features.
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
@@ -8,6 +9,7 @@
 #include "game/core/protocol/AdminApiProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/ServerConfigProtocol.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -110,5 +112,32 @@ TEST_F(RoadAdminRoutes, ThePlayerFetchIsTheRoadsFixture)
     EXPECT_EQ(player.value(Member::kPremium, 0), 7);
     EXPECT_EQ(player[Member::kCharacter].value(Game::Protocol::Captain::kLevelMember, 0), kRoadCaptainLevel);
 }
+}
+}
+
+namespace GameTests
+{
+TEST(RoadFeatureGates, TheFeatureGatesScenarioGatesItsFeaturesAndTheNewGuestsRoadNone)
+{
+    namespace Config = Game::Protocol::ServerConfig;
+    const std::string bundles = korvotest::MakeTempDir("road-gate-bundles");
+    for (const char* scenario : {"feature-gates", "new-guest"})
+    {
+        RoadDoubles road(scenario, bundles);
+        const GameServerDouble::Reply reply = road.game.Dispatch("GET", std::string("/config?") + Game::Protocol::Request::kClientParameter + "=" + Game::Protocol::Request::kClientValue);
+        ASSERT_EQ(reply.status, 200) << scenario;
+        const nlohmann::json config = nlohmann::json::parse(reply.body, nullptr, false)["config"];
+        ASSERT_TRUE(config.is_object()) << scenario;
+        if (std::string(scenario) == "new-guest")
+        {
+            EXPECT_FALSE(config.contains(Config::kFeaturesUnlock));
+            continue;
+        }
+        const nlohmann::json& features = config[Config::kFeaturesUnlock][Config::kFeatures];
+        EXPECT_EQ(features.size(), std::size(kRoadGatedFeatures));
+        for (const char* symbol : kRoadGatedFeatures)
+            EXPECT_EQ(features[symbol].value(Config::kUnlockLevel, 0), kRoadFeatureGateLevel) << symbol;
+        EXPECT_EQ(config["game_config"]["realm"].value("id", 0), 7) << "the rest of the configuration as on the new guest's road";
+    }
 }
 }
