@@ -61,25 +61,30 @@ void Column(const BuiltScreen& screen, std::initializer_list<const char*> names,
     }
 }
 
-// The widgets both account screens have, under the root's panel.
-BuiltScreen Common(const ScreenStyle& style)
+// The widgets both account screens have, under the root's panel. Each input field lies in a row
+// of its own, the panel's size, so a tap on a field's parent lands on nothing but the field.
+BuiltScreen Common(const ScreenStyle& style, bool ownEventSystem)
 {
     BuiltScreen screen;
     screen.root = NewCanvas("Canvas", ReravUveruv::RenderMode::ScreenSpaceOverlay);
     Ref<GameObject> panel = NewPanel("Panel", screen.root);
     AddCanvasGroup(panel);
     const Ref<GameObject> details = NewPanel("SocialDetails", panel);
+    const Ref<GameObject> emailRow = NewPanel("EmailRow", panel), passwordRow = NewPanel("PasswordRow", panel);
     screen.named = {
         {"Panel", panel},
-        {"Email", NewInputField("Email", panel, "E-mail", style)},
-        {"Password", NewInputField("Password", panel, "Password", style)},
+        {"EmailRow", emailRow},
+        {"PasswordRow", passwordRow},
+        {"Email", NewInputField("Email", emailRow, "E-mail", style)},
+        {"Password", NewInputField("Password", passwordRow, "Password", style)},
         {"Submit", NewButton("Submit", panel, "OK", kAction, style)},
         {"Close", NewButton("Close", panel, "X", kQuiet, style)},
         {"Version", NewLabel("Version", panel, "", style)},
         {"SocialDetails", details},
         {"SocialName", NewLabel("SocialName", details, "", style)},
-        {"EventSystem", NewEventSystem()},
     };
+    if (ownEventSystem)
+        screen.named["EventSystem"] = NewEventSystem();
     return screen;
 }
 
@@ -98,7 +103,7 @@ void WireCommon(const BuiltScreen& screen, const Ref<Panel>& panel)
 
 BuiltScreen BuildSwitchAccountScreen(const ScreenStyle& style)
 {
-    BuiltScreen screen = Common(style);
+    BuiltScreen screen = Common(style, true);
     const Ref<GameObject> panel = screen.Find("Panel");
     screen.named["SocialLogin"] = NewButton("SocialLogin", panel, "Social", kAction, style);
     screen.named["NewAccount"] = NewButton("NewAccount", panel, "New account", kAction, style);
@@ -119,9 +124,9 @@ BuiltScreen BuildSwitchAccountScreen(const ScreenStyle& style)
     return screen;
 }
 
-BuiltScreen BuildUpdateAccountScreen(const ScreenStyle& style)
+BuiltScreen BuildUpdateAccountScreen(const ScreenStyle& style, bool ownEventSystem)
 {
-    BuiltScreen screen = Common(style);
+    BuiltScreen screen = Common(style, ownEventSystem);
     const Ref<GameObject> panel = screen.Find("Panel");
     screen.named["SocialSignup"] = NewButton("SocialSignup", panel, "Social", kAction, style);
     screen.named["Back"] = NewButton("Back", panel, "Back", kQuiet, style);

@@ -10,6 +10,8 @@
 //     "NameEdit" with "NameInput", "NameSave" and the error marker "NameError"; "Level",
 //     "AvatarLevel", "Account", "SwitchAccount", "CreateAccount", "AvatarSave" and the group
 //     "AvatarPicker"; "Close". The avatar list, the unlock list and the portrait are not built.
+// The input fields each lie in a row of their own ("EmailRow", "PasswordRow"). The update account
+// screen built without its event system goes into a scene that has one.
 // The panel's Awake runs as its component is added, so the widgets exist before it and are wired
 // before its Start.
 
@@ -22,6 +24,6 @@ inline constexpr const char* kUpdateAccountScreenScene = "update_account";
 inline constexpr const char* kCharacterScreenScene = "captain_profile";
 
 BuiltScreen BuildSwitchAccountScreen(const ScreenStyle& style);
-BuiltScreen BuildUpdateAccountScreen(const ScreenStyle& style);
+BuiltScreen BuildUpdateAccountScreen(const ScreenStyle& style, bool ownEventSystem = true);
 BuiltScreen BuildCharacterScreen(const ScreenStyle& style);
 }

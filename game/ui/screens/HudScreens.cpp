@@ -138,11 +138,13 @@ Ref<NotificationIcon> NamedBadge(BuiltScreen& screen, const char* name, const Re
     return badge;
 }
 
-// The level lock over a gated button: the button's own group is the control, the lock its child.
+// The level lock over a gated button: the button's own group is the control, the lock its child,
+// holding the "LockIcon" that shows while the lock does.
 void AddLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv::UI::Button>& button, const ScreenStyle& style)
 {
     const Ref<GameObject> host = button->get_gameObject();
     const Ref<GameObject> lock = NewPanel("Lock", host);
+    NewPanel("LockIcon", lock);
     const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
     display->lockGroup = AddCanvasGroup(lock);
     display->controlGroup = AddCanvasGroup(host);
@@ -162,6 +164,7 @@ Ref<ChallengeMarkerPrefab> BuildChallengeMarker(BuiltScreen& screen, const Ref<G
     screen.named["CadetMarker.Root"] = markerRoot;
     marker->markerButton = Button(screen, "CadetMarker.Button", "Button", markerRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
     const Ref<GameObject> lock = NewPanel("Lock", marker->markerButton->get_gameObject());
+    NewPanel("LockIcon", lock);
     const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
     display->lockGroup = AddCanvasGroup(lock);
     display->lockText = CentredLabel("Level", lock, Vector2(30, 30), style, 10);

@@ -31,6 +31,7 @@
 #include "game/features/social/friends/FriendPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/ui/screens/AccountScreens.h"
 #include "game/ui/screens/BattleScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
@@ -157,6 +158,17 @@ BuiltScreen BuildLoginScene(const ScreenStyle& style)
     return screen;
 }
 
+namespace
+{
+// The registration screen the settings open, in the panels' scene: it uses the scene's event system.
+BuiltScreen BuildPanelsRegistration(const ScreenStyle& style)
+{
+    BuiltScreen part = BuildUpdateAccountScreen(style, false);
+    part.root->set_name(ScriptRuntime::String("UpdateAccount"));
+    return part;
+}
+} // namespace
+
 BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
 {
     BuiltScreen screen;
@@ -233,6 +245,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildVoyageSummaryPanel(style));
         add(BuildVoyageInfoPanel(style, TileRefs::Full));
         standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
+        add(BuildPanelsRegistration(style));
     }
     else if (name == Assets::kUISceneNames[2])
         add(BuildChatPanel(style));

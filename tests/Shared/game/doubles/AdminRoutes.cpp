@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <cctype>
 #include <strings.h>
 
@@ -199,11 +200,18 @@ struct AdminRoutes::State
     }
     mutable std::mutex mutex;
     std::map<std::string, Account> accounts; // by token
+    std::optional<bool> anyToken;            // the right of a token not added
+    std::map<std::string, std::function<std::string(const GameServerDouble::Call&)>> bodies; // by path
     std::vector<Attempt> refused;
 
-    // The account of the GET's token or the POST's authorization; null for an unknown one.
+    // The account of the GET's token or the POST's authorization; null for an unknown one (a new
+    // one for a GET's token not added while any token is admitted).
     Account* Caller(const GameServerDouble::Call& call, std::string* token)
     {
+        bool given = false;
+        const std::string sent = call.method == "GET" ? FindPair(call.query, FixedParams::kTokenParameter, &given) : std::string();
+        if (anyToken && given && !sent.empty() && !accounts.count(sent))
+            accounts[sent].admin = *anyToken;
         for (auto& [known, account] : accounts)
         {
             bool found = false;
@@ -289,6 +297,8 @@ struct AdminRoutes::State
             return {500, R"({"error":"caused"})"};
         else if (path == AdminApi::kEchoApiResponsePath)
             return plain(std::string("\"") + AdminApi::kEchoKey + "\":" + QuotedText(value(AdminApi::kEchoKey)));
+        if (const auto body = bodies.find(path); body != bodies.end())
+            return {200, body->second(call), {}};
         return plain("");
     }
 
@@ -357,6 +367,18 @@ void AdminRoutes::AddAccount(const std::string& token, bool admin)
 {
     std::lock_guard<std::mutex> lock(m_State->mutex);
     m_State->accounts[token].admin = admin;
+}
+
+void AdminRoutes::AdmitAnyToken(bool admin)
+{
+    std::lock_guard<std::mutex> lock(m_State->mutex);
+    m_State->anyToken = admin;
+}
+
+void AdminRoutes::ReplyWith(const std::string& path, std::function<std::string(const GameServerDouble::Call&)> body)
+{
+    std::lock_guard<std::mutex> lock(m_State->mutex);
+    m_State->bodies[path] = std::move(body);
 }
 
 std::vector<std::pair<std::string, std::string>> AdminRoutes::ConsoleVoyageRoutes()

@@ -14,6 +14,7 @@
 
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,12 @@ public:
     explicit AdminRoutes(GameServerDouble& server);
 
     void AddAccount(const std::string& token, bool admin);
+    // A caller whose token was not added becomes an account of its own with the right given (a
+    // server whose accounts come from another service's tokens).
+    void AdmitAnyToken(bool admin);
+    // The body of the path's answers that pass (after the checks and the change of state), made
+    // from the call: an update of the objects the request changed, say.
+    void ReplyWith(const std::string& path, std::function<std::string(const GameServerDouble::Call&)> body);
     // Every admin path, once each (three pairs of requests share a path).
     static std::vector<std::string> Paths();
     // Method and path of the voyage requests only the console sends.

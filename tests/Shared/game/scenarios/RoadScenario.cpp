@@ -3,6 +3,7 @@
 #include "tools/content/StartupContent.h"
 
 #include "game/core/protocol/AccountProtocol.h"
+#include "game/core/protocol/AdminApiProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/FriendsProtocol.h"
@@ -11,6 +12,7 @@
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/PushProtocol.h"
+#include "game/core/protocol/ServerConfigProtocol.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -19,6 +21,7 @@
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/protocol/VoyageProtocol.h"
 
+#include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/VoyageRoutes.h"
 
 #include "game/core/account/Base64.h"
@@ -29,6 +32,9 @@
 #include "Platform/UserDefaults/UserDefaults.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -69,6 +75,36 @@ bool MakeFolders(const std::string& file)
     return true;
 }
 
+// The player fixture's balances: the member and its amount.
+struct Balance
+{
+    const char* member;
+    long long amount;
+};
+constexpr Balance kBalances[] = {{Game::Protocol::AccountMember::kCredits, 1200},
+                                 {Game::Protocol::AccountMember::kMerits, 30},
+                                 {Game::Protocol::AccountMember::kPremium, 7},
+                                 {Game::Protocol::AccountMember::kHonor, 450}};
+
+std::string BalanceMembers()
+{
+    std::string members;
+    for (const Balance& balance : kBalances)
+        members += std::string("\"") + balance.member + "\":" + std::to_string(balance.amount) + ",";
+    return members;
+}
+
+// The configuration's unlock levels of the gated features: every one at kRoadFeatureGateLevel.
+std::string FeatureGates()
+{
+    namespace Config = Game::Protocol::ServerConfig;
+    std::string features;
+    for (const char* symbol : kRoadGatedFeatures)
+        features += std::string(features.empty() ? "" : ",") + "\"" + symbol + "\":{\"" + Config::kSymbol + "\":\"" + symbol + "\",\"" +
+                    Config::kUnlockLevel + "\":" + std::to_string(kRoadFeatureGateLevel) + "}";
+    return std::string("\"") + Config::kFeaturesUnlock + "\":{\"" + Config::kFeatures + "\":{" + features + "}}";
+}
+
 // A location record: its system and place.
 std::string Location(const char* system, const char* place)
 {
@@ -86,7 +122,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     game.Route("GET", "/config",
                {Reply{scenario == "config-failure" ? 503 : 200,
                       R"({"action":"create","config":{"id":1,"asset_host":")" + content.BaseUrl() +
-                          R"(/","asset_path":"","cache_clean_id":0,"game_config":{"realm":{"id":7,"name":"Alpha"}}}})",
+                          R"(/","asset_path":"","cache_clean_id":0,)" + (scenario == "feature-gates" ? FeatureGates() + "," : std::string()) +
+                          R"("game_config":{"realm":{"id":7,"name":"Alpha"}}}})",
                       {}}},
                true);
     namespace Captain = Game::Protocol::Captain;
@@ -148,12 +185,11 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                                           ",\"healing_skill\":" + aggregate(60, 0, 0) + ",\"negotiation_skill\":" + aggregate(200, 30, 50) + "}") +
                                "}]");
     game.Store(Type::kAccount, 1,
-               member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + member(Member::kCredits, "1200") + "," +
-                   member(Member::kMerits, "30") + "," + member(Member::kPremium, "7") + "," + member(Member::kHonor, "450") + "," +
+               member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + BalanceMembers() +
                    member(Member::kNpeComplete, "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
                    member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + "}") + "," +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
-                                                  Captain::kLevelMember + "\":3," +
+                                                  Captain::kLevelMember + "\":" + std::to_string(kRoadCaptainLevel) + "," +
                                                   member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")
@@ -230,6 +266,48 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                        ""}});
     }
     m_QuestBattle = scenario == "quest-battle";
+    AnswerGrants();
+}
+
+void RoadDoubles::AnswerGrants()
+{
+    namespace AdminApi = Game::Protocol::AdminApi;
+    admin.AdmitAnyToken(true);
+    // The admin routes call the bodies one at a time, under their lock.
+    struct Progress
+    {
+        long long xp = 0;
+        std::map<std::string, long long> balances;
+    };
+    const auto progress = std::make_shared<Progress>();
+    for (const Balance& balance : kBalances)
+        progress->balances[balance.member] = balance.amount;
+    admin.ReplyWith(AdminApi::kGiveCharacterXpPath, [progress](const GameServerDouble::Call& call) {
+        bool found = false;
+        progress->xp += std::atoll(FindPair(call.query, AdminApi::kExperienceKey, &found).c_str());
+        const long long level = kRoadCaptainLevel + progress->xp / kRoadXpPerLevel;
+        return std::string(R"({"action":"update",")") + Type::kCharacter + R"(":{"id":2,")" + Game::Protocol::Captain::kLevelMember +
+               "\":" + std::to_string(level) + ",\"" + Game::Protocol::CharacterMember::kXp + "\":" + std::to_string(progress->xp) + "}}";
+    });
+    // The grant's key and the player's member it raises.
+    const std::pair<const char*, const char*> currencies[] = {{AdminApi::kCurrencyKeys[0], Game::Protocol::AccountMember::kCredits},
+                                                              {AdminApi::kCurrencyKeys[1], Game::Protocol::AccountMember::kPremium},
+                                                              {AdminApi::kCurrencyKeys[2], Game::Protocol::AccountMember::kMerits},
+                                                              {AdminApi::kHonorKey, Game::Protocol::AccountMember::kHonor}};
+    admin.ReplyWith(AdminApi::kGiveMoneyPath, [progress, currencies](const GameServerDouble::Call& call) {
+        std::string members;
+        for (const auto& [key, member] : currencies)
+        {
+            bool found = false;
+            const std::string amount = FindPair(call.query, key, &found);
+            if (!found)
+                continue;
+            long long& balance = progress->balances[member];
+            balance += std::atoll(amount.c_str());
+            members += std::string(",\"") + member + "\":" + std::to_string(balance);
+        }
+        return std::string(R"({"action":"update",")") + Type::kAccount + R"(":{"id":1)" + members + "}}";
+    });
 }
 
 void RoadDoubles::SendBattle(const std::string& battleJson)

@@ -19,11 +19,18 @@
 // guest's road with a sector of two systems on the captain's map, the captain at kWarpFrom; the
 // navigate request answered with the captain's destination set to kWarpTo, the arrival answered),
 // "voyage" (the new guest's road with a voyage under way, kRoadVoyageId with two seated crew; the
-// voyage routes of VoyageRoutes, each refresh bringing its log of kRoadVoyageEntries entries).
+// voyage routes of VoyageRoutes, each refresh bringing its log of kRoadVoyageEntries entries),
+// "feature-gates" (the new guest's road, the configuration's unlock levels gating kRoadGatedFeatures).
+// In every scenario the guest holds the admin right: the admin routes answer its token, a grant of
+// the captain's experience answering with the captain's new level (kRoadXpPerLevel a level, from
+// kRoadCaptainLevel) and a currency grant with the new balance.
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
+#include "tests/Shared/game/doubles/AdminRoutes.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
+
+#include "game/core/protocol/PlayerProtocol.h"
 
 #include <string>
 #include <utility>
@@ -33,7 +40,14 @@ namespace GameTests
 {
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
-                                                 "voyage"};
+                                                 "voyage",         "feature-gates"};
+// "feature-gates": the new guest's road, the configuration gating these features at this level.
+inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
+                                                     Game::Protocol::AccountMember::kGauntletFeature};
+inline constexpr int kRoadFeatureGateLevel = 9;
+// The captain's level on the road, and the experience each further level takes.
+inline constexpr int kRoadCaptainLevel = 3;
+inline constexpr int kRoadXpPerLevel = 999;
 // The experience the "quest-battle" completion rewards.
 inline constexpr int kQuestBattleXp = 25;
 // "warp": the captain's place and system, and the place in the other system it warps to.
@@ -89,8 +103,11 @@ public:
     GameServerDouble game;
     AccountServiceDouble accounts;
     ContentServerDouble content;
+    AdminRoutes admin{game};
 
 private:
+    void AnswerGrants();
+
     bool m_Valid = false;
     bool m_QuestBattle = false;
 };

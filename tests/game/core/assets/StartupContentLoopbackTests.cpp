@@ -9,6 +9,7 @@
 #include "tests/game/core/assets/StartupContentSupport.h"
 
 #include "game/core/account/AccessToken.h"
+#include "game/core/account/panels/AccountPanels.h"
 #include "game/core/assets/AssetBundleLoadOperations.h"
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/assets/NavigationLoader.h"
@@ -64,6 +65,7 @@
 #include "tools/content/StartupContent.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/EventSystem/EventSystem.h"
 
 #include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Material.h"
@@ -403,6 +405,13 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     toasts->button->Press();
     Frames(3);
     EXPECT_FALSE(toasts->get_Entered()) << "a tap on the last toast closes the popup";
+    // The panels scene holds the registration screen the settings open, wired, on the first
+    // scene's event system alone.
+    const Ref<UpdateAccountPanel> registration = ui->FindPanel<UpdateAccountPanel>();
+    ASSERT_TRUE(registration && registration->emailInput && registration->passwordInput && registration->submitButton &&
+                registration->closeButton)
+        << "the registration screen comes wired from the panels scene";
+    EXPECT_EQ(ReravUveruv::Object::FindObjectsOfType<ReravUveruv::EventSystems::EventSystem>()->GetLength(), 1u);
     // The panels scene holds the message of the day's panel, wired.
     const Ref<MOTDPanel> motd = ui->FindPanel<MOTDPanel>();
     ASSERT_TRUE(motd && motd->closeButton && motd->titleText && motd->bodyText && motd->bannerImage && motd->bannerButton)

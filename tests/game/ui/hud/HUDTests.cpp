@@ -288,6 +288,22 @@ TEST_F(HUDTest, AGateBelowTheLevelShowsTheErrorAndDoesNothingElseAndAtTheLevelTh
     }
 }
 
+// The automation finds a locked feature by the "LockIcon" in the lock that shows below the level.
+TEST_F(HUDTest, AGatedButtonsLockHoldsTheLockIconAndShowsBelowTheLevelOnly)
+{
+    SetUnlockLevel(Texts::kFleetFeature, 9);
+    captain->level = 3;
+    MakeHUD();
+    const Ref<FeatureUnlockDisplay> lock = hud->btnFleets->GetComponentInChildren<FeatureUnlockDisplay>();
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(lock->get_transform()->Find(String("LockIcon")));
+    EXPECT_TRUE(hud->cadetChallengesMarker->GetComponentInChildren<FeatureUnlockDisplay>()->get_transform()->Find(String("LockIcon")));
+    EXPECT_TRUE(Visible(lock->lockGroup));
+    captain->level = 9;
+    lock->Refresh();
+    EXPECT_FALSE(Visible(lock->lockGroup));
+}
+
 TEST_F(HUDTest, TheDailyActivitiesButtonUnlocksTheUIWhenItsPanelIsMissing)
 {
     MakeHUD();

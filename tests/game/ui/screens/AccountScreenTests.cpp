@@ -102,6 +102,23 @@ TEST_F(AccountScreenTest, TheUpdateAccountScreenWiresEveryFieldAndItsButtonsTake
     const std::vector<std::string> buttons{"Submit", "SocialSignup", "Back", "Close"};
     EXPECT_EQ(TapAll(buttons), buttons);
 }
+
+// A tap on an input field's parent (the driver's typing ends with one) must reach no button.
+TEST_F(AccountScreenTest, EachInputFieldLiesInARowWithoutButtons)
+{
+    for (BuiltScreen (*build)(const ScreenStyle&) : {&BuildSwitchAccountScreen, +[](const ScreenStyle& style) { return BuildUpdateAccountScreen(style); }})
+    {
+        screen = build(ScreenStyle{LabelFont()});
+        screen.root->GetComponent<Game::UIPanel>()->set_enabled(false);
+        for (const char* field : {"Email", "Password"})
+        {
+            const Ref<ReravUveruv::Transform> parent = screen.Find(field)->get_transform()->get_parent();
+            ASSERT_TRUE(parent) << field;
+            EXPECT_EQ(parent->get_gameObject(), screen.Find((std::string(field) + "Row").c_str())) << field;
+            EXPECT_EQ(parent->get_gameObject()->GetComponentsInChildren<ReravUveruv::UI::Button>(true)->GetLength(), 0u) << field;
+        }
+    }
+}
 } // namespace GameUITests
 
 namespace GameUITests

@@ -1,0 +1,125 @@
+// The game's suites in the player: the signed-in headless game on the road's servers, on the
+// virtual clock, with the automation switch on; once the game is entered a category launch goes
+// out through the admin console's trusted entry, and the run passes when the report holds the
+// launch's tests, every one passed. The account service answers the first registrations with a
+// taken address, so the account suite's retries run; the unlocks launch runs on the road whose
+// configuration gates the features.
+#include "game/automation/framework/Arbiter.h"
+#include "game/automation/framework/AutomationMaster.h"
+#include "game/automation/framework/AutomationReport.h"
+
+#include "Platform/UserDefaults/UserDefaults.h"
+#include "Runtime/Interfaces/IPlatformServices.h"
+#include "tests/Shared/HeadlessShellRun.h"
+#include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/scenarios/RoadEntry.h"
+#include "tests/Shared/game/scenarios/RoadScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace GameTests
+{
+namespace
+{
+constexpr int kFrameLimit = 60000;
+constexpr int kLaunchDelayFrames = 60;
+constexpr int kTakenAddresses = 2;
+
+struct Launch
+{
+    const char* category;
+    int tests;
+    const char* scenario;
+};
+
+struct Watch
+{
+    RoadEntry entry;
+    std::string launch;
+    int tests = 0;
+    int launchFrame = -1;
+    int endFrame = -1;
+    std::string entries;
+};
+Watch s_Watch;
+
+void WatchLaunch(int frame)
+{
+    Watch& w = s_Watch;
+    Game::AutomationState().AwaitingScreenshot = false;
+    if (w.launchFrame < 0)
+    {
+        const ScriptRuntime::Ref<Game::Arbiter> arbiter = Game::Arbiter::Instance();
+        if (frame < w.entry.enteredFrame + kLaunchDelayFrames || !arbiter)
+            return;
+        w.launchFrame = frame;
+        arbiter->ReceiveMessage("{\"launch\":\"run " + w.launch + "\"}", true);
+        return;
+    }
+    const bool phase1Failed = Game::AutomationState().Validated_Phase1 == false;
+    if (w.endFrame < 0 && (phase1Failed || Game::AutomationReport::get_EntryCounter() >= w.tests))
+    {
+        w.endFrame = frame;
+        w.entries = Game::AutomationReport::get_TestEntries();
+        GetPlatformServices().SetQuitFlag(true);
+    }
+}
+
+void WatchFrame(int frame, double)
+{
+    if (s_Watch.entry.Step(frame))
+        WatchLaunch(frame);
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+class GameSuitePlayerRun : public ::testing::TestWithParam<Launch>
+{
+protected:
+    void SetUp() override
+    {
+        road = std::make_unique<RoadDoubles>(GetParam().scenario, korvotest::ProgramDir() + "Game/Data/AssetBundles");
+        s_Watch = Watch();
+        s_Watch.launch = GetParam().category;
+        s_Watch.tests = GetParam().tests;
+        home = korvotest::MakeTempDir("suite-player-home");
+        ASSERT_TRUE(road->Valid());
+        road->accounts.AnswerAddressTaken(kTakenAddresses);
+        const std::string defaults = home + "/Library/Preferences/standard.defaults";
+        ASSERT_TRUE(road->WriteOverrides(defaults, {{Game::AutomationNames::kSwitchKey, "True"}}));
+        shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
+        SetPlayerLoopFrameCallback(WatchFrame);
+    }
+    void TearDown() override { shell.Stop(); }
+
+    std::unique_ptr<RoadDoubles> road;
+    korvotest::HeadlessShellRun shell;
+    std::string home;
+};
+}
+
+// Off until the player has its language texts (the registration's confirmation is empty) and the HUD
+// has its arena and gauntlet markers' buttons.
+TEST_P(GameSuitePlayerRun, DISABLED_TheCategoryLaunchPassesEveryTest)
+{
+    ASSERT_EQ(shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)}), 0) << shell.Console();
+    const Watch w = s_Watch;
+    const std::string console = shell.Console();
+    ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << console;
+    ASSERT_GE(w.launchFrame, 0) << "the automation host was made at start-up\n" << console;
+    ASSERT_GE(w.endFrame, 0) << "the launch reported its tests within the frames\n" << console;
+    EXPECT_EQ(Count(w.entries, "\"status\": \"Passed\""), size_t(w.tests)) << w.entries << "\n" << console;
+}
+
+INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"}),
+                         [](const ::testing::TestParamInfo<Launch>& info) { return std::string(info.param.category); });
+}
