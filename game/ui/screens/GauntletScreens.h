@@ -1,5 +1,5 @@
 #pragma once
-// The gauntlet's three screens as the panels' scene holds them.
+// The gauntlet's three screens, with the object names the gauntlet page objects find.
 //   Gauntlet (root "GauntletPanel", layer 6): "Close", "Info" and the header "Header"; "MainFrame"
 //     with "Status" (the countdowns "OpenCountdown", "EndCountdown"); the views "Selection" (the
 //     slots "GauntletSlot.N" from 0 to 4, each a button holding its crew card "GauntletSlot.N.card",
@@ -51,6 +51,6 @@ BuiltScreen BuildGauntletPanel(const ScreenStyle& style, const Ref<ReravUveruv::
 BuiltScreen BuildGauntletOpponentsPanel(const ScreenStyle& style, int rows = kGauntletOpponentRows);
 BuiltScreen BuildContestPanel(const ScreenStyle& style);
 // The three screens and the holder of their templates (kept out of the screens' own finds), in
-// the order the scene holds them.
+// this order.
 std::vector<BuiltScreen> BuildGauntletScreens(const ScreenStyle& style);
 }

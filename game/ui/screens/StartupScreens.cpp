@@ -34,7 +34,6 @@
 #include "game/ui/screens/BattleScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
-#include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/MailScreens.h"
 #include "game/ui/screens/MOTDScreen.h"
@@ -234,8 +233,6 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildVoyageSummaryPanel(style));
         add(BuildVoyageInfoPanel(style, TileRefs::Full));
         standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
-        for (const BuiltScreen& part : BuildGauntletScreens(style))
-            add(part);
     }
     else if (name == Assets::kUISceneNames[2])
         add(BuildChatPanel(style));

@@ -13,9 +13,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/GauntletScreens.h"
-#include "game/ui/screens/StartupScreens.h"
 #include "game/ui/screens/TileScreens.h"
-#include "game/core/protocol/AssetsProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -419,17 +417,6 @@ TEST_F(GauntletPagesTest, TheMembersFindTheirControlsOnTheBuiltGauntletScreens)
     contestPanel->pointsView->SetActive(true);
     ContestPanelTestObject::get_button_continueTrophiesResults()->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->Invoke();
     EXPECT_FALSE(contestPanel->pointsView->get_activeSelf());
-}
-
-TEST_F(GauntletPagesTest, ThePanelsSceneHoldsTheGauntletScreens)
-{
-    const Game::Screens::BuiltScreen scene = Game::Screens::BuildUIScene(Game::Protocol::Assets::kUISceneNames[1], {});
-    for (const char* name : {"GauntletPanel", "GauntletOpponentsPanel", "ContestPanel"})
-        EXPECT_TRUE(scene.Find(name)) << name;
-    const GameObjectRef templates = scene.Find("GauntletTemplates");
-    ASSERT_TRUE(templates);
-    EXPECT_FALSE(templates->get_activeSelf());
-    ReravUveruv::Object::DestroyImmediate(scene.root);
 }
 }
 }
