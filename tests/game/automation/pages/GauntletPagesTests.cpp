@@ -336,7 +336,16 @@ TEST_F(GauntletPagesTest, TheMembersFindTheirControlsOnTheBuiltGauntletScreens)
     EXPECT_EQ(home.root.Get(), panel->get_gameObject().Get());
     const auto as = [](const auto& ref) -> ScriptingObject* { return ref.Get(); };
     const auto object = [](const auto& component) -> ScriptingObject* { return component ? component->get_gameObject().Get() : nullptr; };
-    const std::vector<std::pair<ScriptingObject*, ScriptingObject*>> homeCases = {
+    // (found, built) pairs: each built control exists and is the one found.
+    using Found = std::vector<std::pair<ScriptingObject*, ScriptingObject*>>;
+    const auto ExpectFound = [](const Found& cases) {
+        for (size_t i = 0; i < cases.size(); ++i)
+        {
+            EXPECT_TRUE(cases[i].second) << i;
+            EXPECT_EQ(cases[i].second, cases[i].first) << i;
+        }
+    };
+    const Found homeCases = {
         {object(GauntletPanelTestObject::get_button_close()), as(home.Find("Close"))},
         {object(GauntletPanelTestObject::get_button_selectCrew()), as(home.Find("Select"))},
         {object(GauntletPanelTestObject::get_button_enterGaunlet()), as(home.Find("Join"))},
@@ -356,11 +365,7 @@ TEST_F(GauntletPagesTest, TheMembersFindTheirControlsOnTheBuiltGauntletScreens)
         {object(GauntletPanelTestObject::get_gui_winStreak()), as(home.Find("WinStreak"))},
         {object(GauntletPanelTestObject::get_obj_selectCrew()), as(home.Find("SelectCrewPanel"))},
     };
-    for (size_t i = 0; i < homeCases.size(); ++i)
-    {
-        EXPECT_TRUE(homeCases[i].second) << i;
-        EXPECT_EQ(homeCases[i].second, homeCases[i].first) << i;
-    }
+    ExpectFound(homeCases);
     const Game::Pages::GameObjects slots = GauntletPanelTestObject::get_items_crewSlots();
     ASSERT_EQ(size_t(GauntletTexts::kSlots), slots.size());
     for (size_t i = 0; i < slots.size(); ++i)
@@ -389,7 +394,7 @@ TEST_F(GauntletPagesTest, TheMembersFindTheirControlsOnTheBuiltGauntletScreens)
     for (size_t i = 0; i < crew.size(); ++i)
         EXPECT_EQ(contestPanel->crewRows[i].Get(), crew[i].Get()) << i;
     EXPECT_EQ(2u, ContestPanelTestObject::get_items_contestRelevantSkills().size());
-    const std::vector<std::pair<ScriptingObject*, ScriptingObject*>> contestCases = {
+    const Found contestCases = {
         {object(ContestPanelTestObject::get_button_engage()), as(contest.Find("Engage"))},
         {object(ContestPanelTestObject::get_button_continue()), as(contest.Find("Continue"))},
         {as(ContestPanelTestObject::get_button_continueTrophiesResults()), as(contest.Find(Built::kTrophiesContinue))},
@@ -397,11 +402,7 @@ TEST_F(GauntletPagesTest, TheMembersFindTheirControlsOnTheBuiltGauntletScreens)
         {object(ContestPanelTestObject::get_button_acknowledgeDebuff()), as(contest.Find("ToGauntlet"))},
         {object(ContestPanelTestObject::get_button_revive()), as(contest.Find("Revive"))},
     };
-    for (size_t i = 0; i < contestCases.size(); ++i)
-    {
-        EXPECT_TRUE(contestCases[i].second) << i;
-        EXPECT_EQ(contestCases[i].second, contestCases[i].first) << i;
-    }
+    ExpectFound(contestCases);
     EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
 
     // Opened, the opponents screen shows its rows one by one.
