@@ -12,6 +12,7 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/TileScreens.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,120 @@ TEST_F(GauntletPagesTest, ThePickerScrollRecordsTheGauntletsOwnTimeOutAndAMissin
     const int seconds = Run(GauntletPanelTestObject::get_steps()->ScrollToIndex(0));
     EXPECT_TRUE(seconds == 31 || seconds == 32) << seconds;
     EXPECT_EQ((Names{GauntletTexts::kCrewCardsTimeout, GauntletTexts::kPickerMissing}), Failures());
+}
+
+// The built screens of the panels' scene, as the headless game holds them: every member finds its
+// control there, the opponents screen shows its rows once opened, and the points view's continue
+// goes on from the points.
+TEST_F(GauntletPagesTest, TheMembersFindTheirControlsOnTheBuiltGauntletScreens)
+{
+    namespace Built = Game::Screens::GauntletScreenNames;
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {Built::kSlot, GauntletNames::kCrewSlot},           {Built::kPickerCard, GauntletNames::kCrewCard},
+        {Built::kClaim, GauntletNames::kRewardClaim},       {Built::kOpenBox, GauntletNames::kRewardOpenBox},
+        {Built::kTrait, GauntletNames::kInfoTrait},         {Built::kRankRow, GauntletNames::kLeaderboardRank},
+        {Built::kOpponentRow, GauntletNames::kOpponentCard}, {Built::kOpponentButton, GauntletNames::kOpponentButton},
+        {Built::kContestRow, GauntletNames::kContestCrewCard}, {Built::kContestSkills, GauntletNames::kContestSkills},
+        {Built::kTrophiesContinue, GauntletNames::kTrophiesContinue}};
+    for (const auto& [built, found] : names)
+        EXPECT_EQ(found, built);
+
+    const std::vector<Game::Screens::BuiltScreen> screens = Game::Screens::BuildGauntletScreens({});
+    ASSERT_EQ(4u, screens.size());
+    for (const Game::Screens::BuiltScreen& screen : screens)
+        screen.root->get_transform()->SetParent(canvas->get_transform(), false);
+    const Game::Screens::BuiltScreen& home = screens[0];
+    const Game::Screens::BuiltScreen& pool = screens[1];
+    const Game::Screens::BuiltScreen& contest = screens[2];
+    Seconds(1);
+
+    const Ref<Game::GauntletPanel> panel = GauntletPanelTestObject::get_primary();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(home.root.Get(), panel->get_gameObject().Get());
+    const auto as = [](const auto& ref) -> ScriptingObject* { return ref.Get(); };
+    const auto object = [](const auto& component) -> ScriptingObject* { return component ? component->get_gameObject().Get() : nullptr; };
+    // (found, built) pairs: each built control exists and is the one found.
+    using Found = std::vector<std::pair<ScriptingObject*, ScriptingObject*>>;
+    const auto ExpectFound = [](const Found& cases) {
+        for (size_t i = 0; i < cases.size(); ++i)
+        {
+            EXPECT_TRUE(cases[i].second) << i;
+            EXPECT_EQ(cases[i].second, cases[i].first) << i;
+        }
+    };
+    const Found homeCases = {
+        {object(GauntletPanelTestObject::get_button_close()), as(home.Find("Close"))},
+        {object(GauntletPanelTestObject::get_button_selectCrew()), as(home.Find("Select"))},
+        {object(GauntletPanelTestObject::get_button_enterGaunlet()), as(home.Find("Join"))},
+        {object(GauntletPanelTestObject::get_button_engageGauntlet()), as(home.Find("Engage"))},
+        {object(GauntletPanelTestObject::get_button_findOpponents()), as(home.Find("FindOpponents"))},
+        {object(GauntletPanelTestObject::get_button_info()), as(home.Find("Info"))},
+        {object(GauntletPanelTestObject::get_button_infoBack()), as(home.Find("InfoBack"))},
+        {as(GauntletPanelTestObject::get_obj_rewardState()), as(home.Find("RewardState"))},
+        {as(GauntletPanelTestObject::get_button_rewardState_claim()), as(home.Find(Built::kClaim))},
+        {as(GauntletPanelTestObject::get_button_rewardState_openBox()), as(home.Find(Built::kOpenBox))},
+        {as(GauntletPanelTestObject::get_obj_waitingState()), as(home.Find("Entered"))},
+        {as(GauntletPanelTestObject::get_obj_infoState()), as(home.Find("InfoState"))},
+        {as(GauntletPanelTestObject::get_obj_infoJackpot()), as(home.Find("Jackpot"))},
+        {object(GauntletPanelTestObject::get_gui_rank()), as(home.Find("Rank"))},
+        {object(GauntletPanelTestObject::get_gui_trophies()), as(home.Find("Trophies"))},
+        {object(GauntletPanelTestObject::get_gui_timeRemaining()), as(home.Find("EndCountdown"))},
+        {object(GauntletPanelTestObject::get_gui_winStreak()), as(home.Find("WinStreak"))},
+        {object(GauntletPanelTestObject::get_obj_selectCrew()), as(home.Find("SelectCrewPanel"))},
+    };
+    ExpectFound(homeCases);
+    const Game::Pages::GameObjects slots = GauntletPanelTestObject::get_items_crewSlots();
+    ASSERT_EQ(size_t(GauntletTexts::kSlots), slots.size());
+    for (size_t i = 0; i < slots.size(); ++i)
+        EXPECT_EQ(home.Find(std::string(Built::kSlot) + "." + std::to_string(i)).Get(), slots[i].Get()) << i;
+    EXPECT_EQ(3u, GauntletPanelTestObject::get_objs_infoTraits().size());
+    // Only the picker's card template before any crew is listed; the leaderboard's row template
+    // lies outside the screen.
+    const std::vector<Ref<Game::CrewCard>> cards = GauntletPanelTestObject::get_crewCards_all();
+    ASSERT_EQ(1u, cards.size());
+    EXPECT_TRUE(cards[0]);
+    EXPECT_TRUE(GauntletPanelTestObject::get_objs_leaderboardRankItem().empty());
+
+    const Game::Pages::GameObjects rows = GauntletOpponentsPanelTestObject::get_objs_opponentCards();
+    ASSERT_EQ(size_t(Game::Screens::kGauntletOpponentRows), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const Ref<Game::GauntletOpponentPrefab> row = rows[i]->GetComponent<Game::GauntletOpponentPrefab>();
+        ASSERT_TRUE(row) << i;
+        EXPECT_EQ(object(row->button), as(GauntletOpponentsPanelTestObject::GetButtonFromOpponentCard(rows[i]))) << i;
+    }
+
+    const Ref<Game::ContestPanel> contestPanel = ContestPanelTestObject::get_primary();
+    ASSERT_TRUE(contestPanel);
+    const std::vector<Ref<Game::GauntletCrewPrefab>> crew = ContestPanelTestObject::get_items_crewCard();
+    ASSERT_EQ(contestPanel->crewRows.size(), crew.size());
+    for (size_t i = 0; i < crew.size(); ++i)
+        EXPECT_EQ(contestPanel->crewRows[i].Get(), crew[i].Get()) << i;
+    EXPECT_EQ(2u, ContestPanelTestObject::get_items_contestRelevantSkills().size());
+    const Found contestCases = {
+        {object(ContestPanelTestObject::get_button_engage()), as(contest.Find("Engage"))},
+        {object(ContestPanelTestObject::get_button_continue()), as(contest.Find("Continue"))},
+        {as(ContestPanelTestObject::get_button_continueTrophiesResults()), as(contest.Find(Built::kTrophiesContinue))},
+        {object(ContestPanelTestObject::get_button_acceptReward()), as(contest.Find("AcceptReward"))},
+        {object(ContestPanelTestObject::get_button_acknowledgeDebuff()), as(contest.Find("ToGauntlet"))},
+        {object(ContestPanelTestObject::get_button_revive()), as(contest.Find("Revive"))},
+    };
+    ExpectFound(contestCases);
+    EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
+
+    // Opened, the opponents screen shows its rows one by one.
+    ASSERT_TRUE(Game::UIMgr::get_Instance()->GotoPanel<Game::GauntletOpponentsPanel>());
+    Seconds(2);
+    EXPECT_TRUE(pool.root->get_activeInHierarchy());
+    for (const GameObjectRef& row : rows)
+        EXPECT_TRUE(Game::Driver::IsActiveVisibleAndInteractable(GauntletOpponentsPanelTestObject::GetButtonFromOpponentCard(row))) << row->get_name().ToUTF8();
+
+    // The points view's continue leaves the points.
+    ASSERT_TRUE(Game::UIMgr::get_Instance()->GotoPanel<Game::ContestPanel>());
+    Seconds(1);
+    contestPanel->pointsView->SetActive(true);
+    ContestPanelTestObject::get_button_continueTrophiesResults()->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->Invoke();
+    EXPECT_FALSE(contestPanel->pointsView->get_activeSelf());
 }
 }
 }
