@@ -7,6 +7,7 @@
 #include "game/automation/pages/StorePages.h"
 #include "game/automation/suites/DemonstrationSuites.h"
 #include "game/automation/suites/BuddySystemDemoTests.h"
+#include "game/automation/suites/TutorialTests.h"
 
 namespace Game
 {
@@ -20,5 +21,6 @@ void RegisterAutomationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterStorePageClasses(image);
     RegisterAutomationSuiteClasses(image);
     RegisterBuddySystemDemoTestsClasses(image);
+    RegisterTutorialTestsClasses(image);
 }
 }

@@ -1,6 +1,7 @@
 // The demonstration suites: their attributes in declaration order against the tables they were
 // written from, the program's catalogue they make passing the framework check, and whole launches
 // of them: the validation run and the exact Debug launch.
+#include "tests/Shared/game/automation/AttributeText.h"
 #include "tests/Shared/game/automation/AutomationWorld.h"
 #include "tests/Shared/game/automation/ValidationRunWorld.h"
 
@@ -25,67 +26,6 @@ namespace
 {
 using namespace Game;
 using Texts = std::vector<std::string>;
-
-const char* ExpectName(Expect expect)
-{
-    static const char* const s_Names[] = {"Fail", "Pass", "Ignore", "Skip", "OrderIndex", "RanBefore", "RanAfter"};
-    return s_Names[int(expect)];
-}
-const char* FlagName(TestFlag flag) { return flag == TestFlag::ExplicitOnly ? "ExplicitOnly" : "other flag"; }
-std::string Listed(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (const std::string& item : items)
-        text += (text.empty() ? "" : ", ") + item;
-    return text;
-}
-
-// One declared attribute as it is written in a declaration.
-std::string Describe(const ScriptingAttribute& declared)
-{
-    ScriptingObject* made = ScriptRuntime::MakeAttribute(declared);
-    const Ref<ScriptingObject> keep(made);
-    if (auto* a = dynamic_cast<Automation*>(made))
-        return "\"" + a->CategoryName + "\"";
-    if (auto* a = dynamic_cast<Validate*>(made))
-    {
-        std::string text = "Validate(";
-        for (size_t i = 0; i < a->Expectations.size(); ++i)
-        {
-            text += (i ? "; " : "") + std::string(ExpectName(a->Expectations[i].first));
-            if (!a->Expectations[i].second.empty())
-                text += ", \"" + a->Expectations[i].second + "\"";
-        }
-        return text + ")";
-    }
-    if (auto* a = dynamic_cast<DependencyTest*>(made))
-        return "DependencyTest(" + std::to_string(a->order) + ")";
-    if (auto* a = dynamic_cast<DependencyClass*>(made))
-        return "DependencyClass(" + std::to_string(a->order) + ")";
-    if (auto* a = dynamic_cast<DependencyWeb*>(made))
-        return "DependencyWeb(\"" + Listed(a->Dependencies) + "\")";
-    if (auto* a = dynamic_cast<Ignore*>(made))
-        return "Ignore(\"" + a->IgnoredBecauseReason + "\")";
-    if (auto* a = dynamic_cast<TestRunnerFlag*>(made))
-    {
-        std::vector<std::string> flags;
-        for (TestFlag flag : a->Flags)
-            flags.push_back(FlagName(flag));
-        return "TestRunnerFlag(" + Listed(flags) + ")";
-    }
-    if (auto* a = dynamic_cast<SetUpClass*>(made))
-        return std::string("SetUpClass(") + (a->RunAgainForDeferredTests ? "true" : "false") + ")";
-    if (auto* a = dynamic_cast<TearDownClass*>(made))
-        return std::string("TearDownClass(") + (a->RunAgainForDeferredTests ? "true" : "false") + ")";
-    return declared.klass->name;
-}
-std::vector<std::string> Described(const std::vector<ScriptingAttribute>& declared)
-{
-    std::vector<std::string> texts;
-    for (const ScriptingAttribute& attribute : declared)
-        texts.push_back(Describe(attribute));
-    return texts;
-}
 
 class DemonstrationSuiteTest : public AutomationWorld
 {
@@ -139,11 +79,11 @@ TEST_F(DemonstrationSuiteTest, EachClassCarriesItsAttributesInDeclarationOrder)
     for (const auto& c : classes)
     {
         ASSERT_NE(c.klass, nullptr);
-        EXPECT_EQ(Described(ScriptRuntime::ClassAttributes(c.klass, false)), c.attributes) << c.klass->name;
+        EXPECT_EQ(DescribeAttributes(ScriptRuntime::ClassAttributes(c.klass, false)), c.attributes) << c.klass->name;
         std::map<std::string, Texts> registered;
         for (const ScriptingMethodRecord* method : ScriptRuntime::PublicMethods(c.klass))
             if (!method->attributes.empty() && method->declaringClass == c.klass)
-                registered[method->name] = Described(method->attributes);
+                registered[method->name] = DescribeAttributes(method->attributes);
         EXPECT_EQ(registered.size(), c.methods.size()) << c.klass->name << ": no test or fixture more or less";
         for (const auto& [name, attributes] : c.methods)
             EXPECT_EQ(registered[name], attributes) << c.klass->name << "::" << name;
@@ -162,8 +102,8 @@ TEST_F(DemonstrationSuiteTest, TheValidationCategoryIsExactlyTheTestsThatDeclare
             validation = validation || category->CategoryName == "Pellacor/Validation";
         EXPECT_EQ(validation, bool(GetCustomAttribute<Validate>(entry.second))) << entry.first;
     }
-    // The four demonstration classes' 23 tests and the buddy system's three.
-    EXPECT_EQ(AutomationState().AllMethodsInFramework.size(), 26u);
+    // The four demonstration classes' 23 tests, the buddy system's three and the tutorial's six.
+    EXPECT_EQ(AutomationState().AllMethodsInFramework.size(), 32u);
 }
 
 TEST_F(DemonstrationSuiteTest, TheProgramsCatalogueWithTheSuitesPassesTheFrameworkCheck)
@@ -181,7 +121,9 @@ TEST_F(DemonstrationSuiteTest, AnAllLaunchLeavesOutTheFourClasses)
 {
     AutomationState().launchType = LaunchType::All;
     AutomationState().AllMethodsInFramework = {};
-    EXPECT_TRUE(AutomationMaster::GetAllMethodsToRun("all").empty());
+    // Only the game's own suites remain.
+    for (const TestEntry& entry : AutomationMaster::GetAllMethodsToRun("all"))
+        EXPECT_EQ(entry.first.rfind("TutorialTests|", 0), 0u) << entry.first;
     AutomationState().launchType = LaunchType::SingleCategory;
     AutomationState().AllMethodsInFramework = {};
     EXPECT_EQ(AutomationMaster::GetAllMethodsToRun("pellacor/validation").size(), 21u);
