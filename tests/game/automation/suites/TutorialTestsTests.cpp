@@ -13,6 +13,9 @@
 #include "game/automation/suites/TutorialTests.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/features/tutorial/TutorialGuidance.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/UIMgr.h"
 
 #include "Platform/ScriptRuntime/ScriptingRandom.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -267,6 +270,31 @@ TEST_F(TutorialLaunchTest, AtLevelSixTheLevelLockTestEndsAtItsLevelCheck)
     log->TakeAll(0);
     log->TakeAll(2);
     log->TakeAll(3);
+}
+// Continue-on-failure: the greeting never shows, the test goes on, and the missing HUD then ends it.
+TEST_F(TutorialLaunchTest, TheFirstTestGoesOnAfterItsGreetingNeverShows)
+{
+    FileAccount()->character->level = 1;
+    const ScriptRuntime::Ref<ReravUveruv::GameObject> object = Make("TutorialTooltip");
+    object->SetActive(false);
+    const ScriptRuntime::Ref<TutorialTooltipPanel> tooltip = object->AddComponent<TutorialTooltipPanel>();
+    tooltip->DialogMessageText = Make("Message", object)->AddComponent<Text::LumitextUI>();
+    ASSERT_TRUE(UIMgr::get_Instance());
+    UIMgr::get_Instance()->Register(tooltip);
+
+    const LaunchSeen seen = Launch("*Tutorial_FirstShipBattle_CanComplete", false);
+    ASSERT_TRUE(seen.ended);
+    ASSERT_TRUE(seen.results);
+    EXPECT_TRUE(seen.results->fails.Contains("Tutorial_FirstShipBattle_CanComplete"));
+    const std::vector<std::string>& failures = Assert::Failures();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find("greeting"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[1].find("NullReferenceException"), std::string::npos) << "the test went on to the HUD: " << failures[1];
+    EXPECT_GE(seen.seconds, 120.0) << "the greeting's wait ran its whole time";
+    log->TakeAll(0);
+    log->TakeAll(2);
+    log->TakeAll(3);
+    log->TakeAll(4);
 }
 }
 }
