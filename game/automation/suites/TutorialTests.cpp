@@ -544,36 +544,29 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TutorialTests::NPE_HudItems_LevelL
 #undef KORVO_AWAIT
 
 // [SECTION] Registration
+// Every test: both categories, the run id and its order; then its runner flags.
+#define KORVO_TUTORIAL_TEST(Name, Order)                                                                                  \
+    Method<&TutorialTests::Name>(#Name)                                                                                   \
+        .KORVO_METHOD_ATTRIBUTE(Automation, "SMOKETEST")                                                                  \
+        .KORVO_METHOD_ATTRIBUTE(Automation, "NPE")                                                                        \
+        .KORVO_METHOD_ATTRIBUTE(TestRails, TutorialTests::kRunId)                                                         \
+        .KORVO_METHOD_ATTRIBUTE(DependencyTest, Order)
 // Tests 1 to 5 go on after a failure and leave the screens as they are for the next test.
 #define KORVO_CHAINED_FLAGS KORVO_METHOD_ATTRIBUTE(TestRunnerFlag, {TestFlag::TryContinueOnFailure, TestFlag::SkipGlobalTearDown})
 
 void RegisterTutorialTestsClasses(ScriptRuntime::ImageBuilder& image)
 {
-    using T = TutorialTests;
-    constexpr const char* kSmoke = "SMOKETEST";
-    constexpr const char* kNpe = "NPE";
-    image.Class<T>(kAutomationNamespace, "TutorialTests")
+    image.Class<TutorialTests>(kAutomationNamespace, "TutorialTests")
         .KORVO_CLASS_ATTRIBUTE(AutomationClass)
         .KORVO_CLASS_ATTRIBUTE(DependencyClass, 1)
         .KORVO_CLASS_ATTRIBUTE(TestRunnerFlag, {TestFlag::SkipGlobalSetUpTest, TestFlag::SkipGlobalTearDown})
-        .Method<&T::Tutorial_FirstShipBattle_CanComplete>("Tutorial_FirstShipBattle_CanComplete")
-        .KORVO_METHOD_ATTRIBUTE(Automation, kSmoke).KORVO_METHOD_ATTRIBUTE(Automation, kNpe).KORVO_METHOD_ATTRIBUTE(TestRails, T::kRunId)
-        .KORVO_METHOD_ATTRIBUTE(DependencyTest, 1).KORVO_CHAINED_FLAGS
-        .Method<&T::Tutorial_FirstAwayMission_CanComplete>("Tutorial_FirstAwayMission_CanComplete")
-        .KORVO_METHOD_ATTRIBUTE(Automation, kSmoke).KORVO_METHOD_ATTRIBUTE(Automation, kNpe).KORVO_METHOD_ATTRIBUTE(TestRails, T::kRunId)
-        .KORVO_METHOD_ATTRIBUTE(DependencyTest, 2).KORVO_CHAINED_FLAGS
-        .Method<&T::Tutorial_CollectFreeCrew_CanComplete>("Tutorial_CollectFreeCrew_CanComplete")
-        .KORVO_METHOD_ATTRIBUTE(Automation, kSmoke).KORVO_METHOD_ATTRIBUTE(Automation, kNpe).KORVO_METHOD_ATTRIBUTE(TestRails, T::kRunId)
-        .KORVO_METHOD_ATTRIBUTE(DependencyTest, 3).KORVO_CHAINED_FLAGS
-        .Method<&T::Tutorial_EngageEnemyCaptain_CanComplete>("Tutorial_EngageEnemyCaptain_CanComplete")
-        .KORVO_METHOD_ATTRIBUTE(Automation, kSmoke).KORVO_METHOD_ATTRIBUTE(Automation, kNpe).KORVO_METHOD_ATTRIBUTE(TestRails, T::kRunId)
-        .KORVO_METHOD_ATTRIBUTE(DependencyTest, 4).KORVO_CHAINED_FLAGS
-        .Method<&T::Tutorial_SelectFactionVictory_CanComplete>("Tutorial_SelectFactionVictory_CanComplete")
-        .KORVO_METHOD_ATTRIBUTE(Automation, kSmoke).KORVO_METHOD_ATTRIBUTE(Automation, kNpe).KORVO_METHOD_ATTRIBUTE(TestRails, T::kRunId)
-        .KORVO_METHOD_ATTRIBUTE(DependencyTest, 5).KORVO_CHAINED_FLAGS
-        .Method<&T::NPE_HudItems_LevelLocked>("NPE_HudItems_LevelLocked")
-        .KORVO_METHOD_ATTRIBUTE(Automation, kSmoke).KORVO_METHOD_ATTRIBUTE(Automation, kNpe).KORVO_METHOD_ATTRIBUTE(TestRails, T::kRunId)
-        .KORVO_METHOD_ATTRIBUTE(DependencyTest, 6).KORVO_METHOD_ATTRIBUTE(TestRunnerFlag, {TestFlag::IgnoreDependencyFailures});
+        .KORVO_TUTORIAL_TEST(Tutorial_FirstShipBattle_CanComplete, 1).KORVO_CHAINED_FLAGS
+        .KORVO_TUTORIAL_TEST(Tutorial_FirstAwayMission_CanComplete, 2).KORVO_CHAINED_FLAGS
+        .KORVO_TUTORIAL_TEST(Tutorial_CollectFreeCrew_CanComplete, 3).KORVO_CHAINED_FLAGS
+        .KORVO_TUTORIAL_TEST(Tutorial_EngageEnemyCaptain_CanComplete, 4).KORVO_CHAINED_FLAGS
+        .KORVO_TUTORIAL_TEST(Tutorial_SelectFactionVictory_CanComplete, 5).KORVO_CHAINED_FLAGS
+        .KORVO_TUTORIAL_TEST(NPE_HudItems_LevelLocked, 6).KORVO_METHOD_ATTRIBUTE(TestRunnerFlag, {TestFlag::IgnoreDependencyFailures});
 }
 #undef KORVO_CHAINED_FLAGS
+#undef KORVO_TUTORIAL_TEST
 }

@@ -153,7 +153,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                    member(Member::kNpeComplete, "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
                    member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + "}") + "," +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
-                                                  Captain::kLevelMember + "\":3," +
+                                                  Captain::kLevelMember + "\":" + (scenario == "level-6" ? "6" : "3") + "," +
                                                   member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")

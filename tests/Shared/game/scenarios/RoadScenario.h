@@ -19,7 +19,8 @@
 // guest's road with a sector of two systems on the captain's map, the captain at kWarpFrom; the
 // navigate request answered with the captain's destination set to kWarpTo, the arrival answered),
 // "voyage" (the new guest's road with a voyage under way, kRoadVoyageId with two seated crew; the
-// voyage routes of VoyageRoutes, each refresh bringing its log of kRoadVoyageEntries entries).
+// voyage routes of VoyageRoutes, each refresh bringing its log of kRoadVoyageEntries entries),
+// "level-6" (the new guest's road with the captain at level 6, past the tutorial's level checks).
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
@@ -33,7 +34,7 @@ namespace GameTests
 {
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
-                                                 "voyage"};
+                                                 "voyage",         "level-6"};
 // The experience the "quest-battle" completion rewards.
 inline constexpr int kQuestBattleXp = 25;
 // "warp": the captain's place and system, and the place in the other system it warps to.
