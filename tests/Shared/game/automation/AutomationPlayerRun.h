@@ -2,7 +2,7 @@
 // The automation in the player on the road: the player's own engine and services on the game data
 // (bin/Game beside the test program) through HeadlessShellRun, on the virtual clock, in a fresh
 // home whose preferences point the client at the scenario's servers and turn the automation
-// switch on. The test's frame callback (each test keeps its own watch) is installed once the
+// switch on (with the further preferences a test adds to `overrides`). The test's frame callback (each test keeps its own watch) is installed once the
 // player started; RunFrames plays the frames on the 180 x 320 point screen.
 
 #include "game/automation/framework/AutomationMaster.h"
@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace GameTests
 {
@@ -32,7 +34,7 @@ protected:
         home = korvotest::MakeTempDir(m_HomeName);
         ASSERT_TRUE(road.Valid());
         const std::string defaults = home + "/Library/Preferences/standard.defaults";
-        ASSERT_TRUE(road.WriteOverrides(defaults));
+        ASSERT_TRUE(road.WriteOverrides(defaults, overrides));
         {
             UserDefaults prefs(defaults);
             prefs.setString(Game::AutomationNames::kSwitchKey, "True");
@@ -47,6 +49,7 @@ protected:
     int RunFrames(int frames) { return shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(frames)}); }
 
     RoadDoubles road;
+    std::vector<std::pair<std::string, std::string>> overrides;
     korvotest::HeadlessShellRun shell;
     std::string home;
 
