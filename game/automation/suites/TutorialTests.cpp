@@ -67,6 +67,8 @@ std::string TextOf(const Pages::LabelRef& label) { return Pages::TextOf(label).T
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 bool Usable(const GameObjectRef& object) { return Driver::IsActiveVisibleAndInteractable(object); }
 bool Usable(const ComponentRef& component) { return Driver::IsActiveVisibleAndInteractable(component); }
+// The cinematic label's text; the page's stand-in label belongs to no object, so it is read as it is.
+std::string LabelText(const Ref<ReravUveruv::UI::Text>& label) { return label.Get() ? label.Get()->get_text().ToUTF8() : std::string(); }
 std::string Clicking(const char* target) { return std::string("Clicking ") + target; }
 
 using Loop = TutorialTests::PollingLoop;
@@ -150,10 +152,10 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TutorialTests::Tutorial_FirstShipB
     Mark({2390167});
     KORVO_AWAIT(driver->WaitForCondition(ComponentRef(Bars::get_gui_fastForwardButton()), Condition::Interactable, Said(""),
                                          Said("The cinematic fast-forward label did not show."), 20, false));
-    Check(Pages::TextOf(Bars::get_gui_fastForwardButton()).ToUTF8() == Speed::kNormalSpeedLabel,
+    Check(LabelText(Bars::get_gui_fastForwardButton()) == Speed::kNormalSpeedLabel,
           "The cinematic fast-forward label does not show the normal speed.");
     KORVO_AWAIT(driver->Click(Bars::get_button_fastForward(), String(Clicking("the cinematic fast-forward button")), kClickTimeout));
-    Check(Pages::TextOf(Bars::get_gui_fastForwardButton()).ToUTF8() == Speed::kFastForwardLabel,
+    Check(LabelText(Bars::get_gui_fastForwardButton()) == Speed::kFastForwardLabel,
           "The cinematic fast-forward label does not show the fast speed.", {2390169, 2390192});
 
     for (const char* briefing : {Texts::kFirstBriefing, Texts::kSecondBriefing})

@@ -15,7 +15,9 @@
 #include "game/core/player/Character.h"
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/features/missions/MissionResponsePanel.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/HUD.h"
 
 #include "Platform/ScriptRuntime/ScriptingRandom.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -228,6 +230,17 @@ using namespace Game;
 class TutorialLaunchTest : public ValidationRunWorld
 {
 protected:
+    // A panel of the class on an inactive object (none of its own behaviour runs), registered.
+    template <class P>
+    static ScriptRuntime::Ref<P> Registered(const char* name)
+    {
+        const ScriptRuntime::Ref<ReravUveruv::GameObject> object = Make(name);
+        object->SetActive(false);
+        const ScriptRuntime::Ref<P> panel = object->AddComponent<P>();
+        EXPECT_TRUE(UIMgr::get_Instance());
+        UIMgr::get_Instance()->Register(panel);
+        return panel;
+    }
     static bool Failed(const std::string& message)
     {
         const std::vector<std::string>& failures = Assert::Failures();
@@ -275,12 +288,7 @@ TEST_F(TutorialLaunchTest, AtLevelSixTheLevelLockTestEndsAtItsLevelCheck)
 TEST_F(TutorialLaunchTest, TheFirstTestGoesOnAfterItsGreetingNeverShows)
 {
     FileAccount()->character->level = 1;
-    const ScriptRuntime::Ref<ReravUveruv::GameObject> object = Make("TutorialTooltip");
-    object->SetActive(false);
-    const ScriptRuntime::Ref<TutorialTooltipPanel> tooltip = object->AddComponent<TutorialTooltipPanel>();
-    tooltip->DialogMessageText = Make("Message", object)->AddComponent<Text::LumitextUI>();
-    ASSERT_TRUE(UIMgr::get_Instance());
-    UIMgr::get_Instance()->Register(tooltip);
+    Registered<TutorialTooltipPanel>("TutorialTooltip")->DialogMessageText = Make("Message")->AddComponent<Text::LumitextUI>();
 
     const LaunchSeen seen = Launch("*Tutorial_FirstShipBattle_CanComplete", false);
     ASSERT_TRUE(seen.ended);
@@ -295,6 +303,32 @@ TEST_F(TutorialLaunchTest, TheFirstTestGoesOnAfterItsGreetingNeverShows)
     log->TakeAll(2);
     log->TakeAll(3);
     log->TakeAll(4);
+}
+// With the HUD and the mission dialogue there but without their controls, every step fails in
+// turn: the sixth failure in a row stops the test at its next wait, so the checks after the
+// cinematic fast-forward click never run.
+TEST_F(TutorialLaunchTest, TheFirstTestStopsAfterSixFailuresInARow)
+{
+    FileAccount()->character->level = 1;
+    Registered<TutorialTooltipPanel>("TutorialTooltip")->DialogMessageText = Make("Message")->AddComponent<Text::LumitextUI>();
+    Registered<HUD>("HUD");
+    Registered<MissionResponsePanel>("MissionResponse")->elements = ScriptRuntime::New<MissionResponsePanel::UIElements>();
+
+    const LaunchSeen seen = Launch("*Tutorial_FirstShipBattle_CanComplete", false);
+    ASSERT_TRUE(seen.ended);
+    ASSERT_TRUE(seen.results);
+    EXPECT_TRUE(seen.results->fails.Contains("Tutorial_FirstShipBattle_CanComplete"));
+    const std::vector<std::string>& failures = Assert::Failures();
+    ASSERT_GE(failures.size(), 6u);
+    EXPECT_NE(failures[0].find("greeting"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[3].find("quest notifier"), std::string::npos) << failures[3];
+    EXPECT_NE(failures[4].find("continue button"), std::string::npos) << failures[4];
+    EXPECT_FALSE(Failed("The cinematic fast-forward label does not show the fast speed.")) << "the test had stopped";
+    for (const std::string& failure : failures)
+        EXPECT_EQ(failure.find("Exception"), std::string::npos) << failure;
+    log->TakeAll(0);
+    log->TakeAll(2);
+    log->TakeAll(3);
 }
 }
 }
