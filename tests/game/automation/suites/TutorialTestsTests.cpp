@@ -1,7 +1,8 @@
 // The tutorial suite: its attributes against the table they were written from, its polling loop's
 // limits on the driver rig's one-second frames, the random choices with and without the fixed
-// seed, the dispute's card choice, and launches of the "NPE" category on the virtual clock with a
-// captain past the tutorial: the first test fails at once, the sixth ends at its level check.
+// seed, the dispute's card choice, and launches on the virtual clock: a captain past the tutorial
+// fails the first test at once and ends the sixth at its level check; the first test goes on after
+// a failure and stops once failures come six in a row.
 #include "tests/Shared/game/automation/AttributeText.h"
 #include "tests/Shared/game/automation/PageSideRig.h"
 #include "tests/Shared/game/automation/ValidationRunWorld.h"
@@ -63,7 +64,7 @@ TEST_F(TutorialSuiteTest, TheClassAndItsSixTestsCarryTheirAttributes)
     }
 }
 
-TEST_F(TutorialSuiteTest, AnNpeLaunchSelectsTheSixTestsInTheirOrder)
+TEST_F(TutorialSuiteTest, AnNpeLaunchSelectsExactlyTheSixTests)
 {
     AutomationState().launchType = LaunchType::SingleCategory;
     AutomationState().AllMethodsInFramework = {};
