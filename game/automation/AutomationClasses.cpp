@@ -15,6 +15,7 @@
 #include "game/automation/suites/FleetTests.h"
 #include "game/automation/suites/GauntletTests.h"
 #include "game/automation/suites/TimePortalTests.h"
+#include "game/automation/suites/TutorialTests.h"
 
 namespace Game
 {
@@ -36,5 +37,6 @@ void RegisterAutomationClasses(ScriptRuntime::ImageBuilder& image)
     RegisterFleetTestsClasses(image);
     RegisterGauntletTestsClasses(image);
     RegisterTimePortalTestsClasses(image);
+    RegisterTutorialTestsClasses(image);
 }
 }

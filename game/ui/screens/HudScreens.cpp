@@ -396,7 +396,9 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     info->shuttleTimer = NamedGroup(screen, "Location.ShuttleTimer", where);
     info->shuttleTimerText = CentredLabel("Time", info->shuttleTimer->get_gameObject(), Vector2(40, 12), style, 9);
 
-    const Ref<GameObject> strip = Box("Quests", root, Vector2(0, 0.5f), Vector2(24, -20), Vector2(36, 72));
+    // The strip sits in a stretched area of its own, so it is two levels below the HUD's object.
+    const Ref<GameObject> questArea = NewPanel("QuestArea", root);
+    const Ref<GameObject> strip = Box("Quests", questArea, Vector2(0, 0.5f), Vector2(24, -20), Vector2(36, 72));
     hud->notifier = strip->AddComponent<HUDNotifier>();
     hud->notifier->visibilityGroup = AddCanvasGroup(strip);
     const Ref<GameObject> slots = NewPanel("Slots", strip);

@@ -25,7 +25,7 @@ using MethodTexts = std::map<std::string, Texts>;
 inline const char* ExpectName(Game::Expect expect)
 {
     static const char* const s_Names[] = {"Fail", "Pass", "Ignore", "Skip", "OrderIndex", "RanBefore", "RanAfter"};
-    return s_Names[int(expect)];
+    return size_t(expect) < std::size(s_Names) ? s_Names[size_t(expect)] : "other expectation";
 }
 inline const char* FlagName(Game::TestFlag flag)
 {
@@ -70,6 +70,8 @@ inline std::string Describe(const ScriptingAttribute& declared)
         return "DependencyWeb(\"" + Listed(a->Dependencies) + "\")";
     if (auto* a = dynamic_cast<Ignore*>(made))
         return "Ignore(\"" + a->IgnoredBecauseReason + "\")";
+    if (auto* a = dynamic_cast<TestRails*>(made))
+        return "TestRails(" + std::to_string(a->RunId) + ")";
     if (auto* a = dynamic_cast<TestRunnerFlag*>(made))
     {
         std::vector<std::string> flags;

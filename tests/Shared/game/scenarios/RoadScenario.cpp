@@ -189,7 +189,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                    member(Member::kNpeComplete, "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
                    member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + "}") + "," +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
-                                                  Captain::kLevelMember + "\":" + std::to_string(kRoadCaptainLevel) + "," +
+                                                  Captain::kLevelMember + "\":" + std::to_string(scenario == "level-6" ? 6 : kRoadCaptainLevel) + "," +
                                                   member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")

@@ -24,6 +24,7 @@
 // In every scenario the guest holds the admin right: the admin routes answer its token, a grant of
 // the captain's experience answering with the captain's new level (kRoadXpPerLevel a level, from
 // kRoadCaptainLevel) and a currency grant with the new balance.
+// "level-6" (the new guest's road with the captain at level 6, past the tutorial's level checks).
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/AdminRoutes.h"
@@ -40,7 +41,7 @@ namespace GameTests
 {
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
-                                                 "voyage",         "feature-gates"};
+                                                 "voyage",         "feature-gates", "level-6"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
                                                      Game::Protocol::AccountMember::kGauntletFeature};

@@ -51,6 +51,15 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef Drive(ScriptRuntime::IEnumeratorRe
 class PartialRunsTest : public LaunchWorld
 {
 protected:
+    // The closure reaches every class of a class order, so the catalogue holds the rig's classes
+    // alone: the game's own suites of the same orders stay out.
+    void SetUp() override
+    {
+        LaunchWorld::SetUp();
+        AutomationMaster::SetAllMethodsInFramework();
+        const ScriptingImage* rig = ScriptRuntime::FindImage("LaunchRig.dll");
+        std::erase_if(AutomationState().AllMethodsInFramework, [rig](const TestEntry& entry) { return entry.second->declaringClass->image != rig; });
+    }
     static std::vector<std::string> Closure(const std::vector<TestEntry>& list)
     {
         return Keys(AutomationMaster::GatherAllTestsThatNeedToBeRunToSatisfyAllDependenciesForPartialTestRun(list));

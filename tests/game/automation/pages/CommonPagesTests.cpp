@@ -18,6 +18,7 @@
 #include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/ui/hud/MenuPanel.h"
+#include "game/ui/screens/HudScreens.h"
 #include "game/util/ImageRef.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,16 @@ TEST_F(CommonPagesTest, QuestNotifiersAreTheActiveOnesTwoLevelsBelowTheContainer
     ASSERT_EQ(notifiers.size(), 2u);
     EXPECT_EQ(notifiers[0].Get(), first.Get());
     EXPECT_EQ(notifiers[1].Get(), third.Get());
+}
+
+// The HUD the game builds keeps its quest strip where the page looks for it.
+TEST_F(CommonPagesTest, TheGamesHudHasItsQuestStripTwoLevelsBelowItsObject)
+{
+    const Screens::BuiltScreen screen = Screens::BuildHUD(Screens::ScreenStyle());
+    screen.root->get_transform()->SetParent(canvas->get_transform());
+    ASSERT_TRUE(HUDTestObject::get_primary());
+    EXPECT_EQ(HUDTestObject::get_container_quests().Get(), screen.named.at("Quests").Get());
+    EXPECT_TRUE(HUDTestObject::get_buttons_questNotifier().empty()) << "the inactive template is no notifier";
 }
 
 TEST_F(CommonPagesTest, HudReadsItsMarkersAndBars)

@@ -8,12 +8,9 @@
 #include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/AutomationMaster.h"
 
-#include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
-#include "tests/Shared/HeadlessShellRun.h"
-#include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/automation/AutomationPlayerRun.h"
 #include "tests/Shared/game/scenarios/RoadEntry.h"
-#include "tests/Shared/game/scenarios/RoadScenario.h"
 
 #include <gtest/gtest.h>
 
@@ -76,35 +73,16 @@ void WatchFrame(int frame, double)
         WatchValidation(frame);
 }
 
-class ValidationPlayerRun : public ::testing::Test
+class ValidationPlayerRun : public AutomationPlayerRun
 {
 protected:
-    void SetUp() override
-    {
-        s_Watch = Watch();
-        home = korvotest::MakeTempDir("validation-player-home");
-        ASSERT_TRUE(road.Valid());
-        const std::string defaults = home + "/Library/Preferences/standard.defaults";
-        ASSERT_TRUE(road.WriteOverrides(defaults));
-        {
-            UserDefaults prefs(defaults);
-            prefs.setString(Game::AutomationNames::kSwitchKey, "True");
-            ASSERT_TRUE(prefs.synchronize());
-        }
-        shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
-        SetPlayerLoopFrameCallback(WatchFrame);
-    }
-    void TearDown() override { shell.Stop(); }
-
-    RoadDoubles road{"new-guest", korvotest::ProgramDir() + "Game/Data/AssetBundles"};
-    korvotest::HeadlessShellRun shell;
-    std::string home;
+    ValidationPlayerRun() : AutomationPlayerRun("new-guest", "validation-player-home", WatchFrame) { s_Watch = Watch(); }
 };
 }
 
 TEST_F(ValidationPlayerRun, TheSignedInGameRunsTheValidationLaunchAndBothChecksPass)
 {
-    ASSERT_EQ(shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)}), 0) << shell.Console();
+    ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
     const Watch w = s_Watch;
     const std::string console = shell.Console();
     ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << console;
