@@ -79,13 +79,15 @@ std::string Location(const char* system, const char* place)
     return std::string("{\"system\":\"") + system + "\",\"place\":\"" + place + "\"}";
 }
 // "new-player": the captain's own records (the crew and the started battle quest the tutorial's
-// commands name) and the fetch reply of the tutorial definitions.
+// commands name, the quest at the captain's place, so the HUD offers it) and the fetch reply of
+// the tutorial definitions.
 std::string NewPlayerCaptain()
 {
     namespace CharacterKey = Game::Protocol::CharacterMember;
     namespace Enum = Game::Protocol::MissionEnum;
     return std::string(",\"") + CharacterKey::kCrew + "\":[{\"id\":21,\"symbol\":\"kirk\"}],\"" + CharacterKey::kFreestandingQuests +
-           "\":[{\"type\":\"" + Enum::kShipBattle + "\",\"id\":31,\"symbol\":\"first_battle\",\"status\":\"" + Enum::kStarted + "\"}]";
+           "\":[{\"type\":\"" + Enum::kShipBattle + "\",\"id\":31,\"symbol\":\"first_battle\",\"status\":\"" + Enum::kStarted + "\",\"place\":\"" + kWarpFrom + "\"}],\"" +
+           CharacterKey::kLocation + "\":" + Location(kWarpFromSystem, kWarpFrom);
 }
 
 // One new-player machine whose first state runs the fixture's commands. The state names no enter

@@ -7,9 +7,10 @@ namespace GameTests
 {
 using namespace TutorialRun;
 
-// What passes so far: the new player's tutorial starts as the game is entered and its greeting shows
-// (the first test's first wait); the first test then stops at the HUD's quest notifier, which the
-// open greeting dialogue leaves absent, and the sixth at the HUD's arena control, which the HUD
+// What passes so far: the new player's tutorial starts as the game is entered, its greeting shows
+// (the first test's first wait) and the HUD offers the battle quest at the captain's place (its
+// notifier is clicked); the first test then stops at the mission dialogue's continue button, as
+// the notifier opens no mission dialogue, and the sixth at the HUD's arena control, which the HUD
 // does not have. Both are recorded as failures, the four between them skipped, and every test
 // reported.
 TEST_F(NewPlayerTutorialRun, TheNewPlayersTutorialGreetsAndTheRunReportsEveryTest)
@@ -24,8 +25,13 @@ TEST_F(NewPlayerTutorialRun, TheNewPlayersTutorialGreetsAndTheRunReportsEveryTes
     ASSERT_EQ(w.methods.size(), 6u) << console;
     ASSERT_TRUE(w.results);
     ASSERT_FALSE(w.failures.empty());
-    EXPECT_EQ(w.failures.front(), "The object to act on does not exist: Clicking the first HUD quest notifier")
-        << "the greeting showed; the first failure is the next step";
+    std::string failures;
+    for (const std::string& failure : w.failures)
+        failures += failure + "\n";
+    for (const char* passed : {"The tutorial's greeting did not show.", "The object to act on does not exist: Clicking the first HUD quest notifier"})
+        EXPECT_EQ(std::count(w.failures.begin(), w.failures.end(), passed), 0) << failures;
+    EXPECT_EQ(w.failures.front(), "The test raised an exception: System.NullReferenceException: Object reference not set to an instance of an object.")
+        << "the quest notifier opens no mission dialogue, whose continue button the next step takes\n" << failures;
     EXPECT_TRUE(w.results->fails.Contains("Tutorial_FirstShipBattle_CanComplete"));
     EXPECT_TRUE(w.results->fails.Contains("NPE_HudItems_LevelLocked"));
     EXPECT_EQ(w.results->skipped.tests.size(), 4u);
