@@ -114,6 +114,18 @@ protected:
         overrides = {{Game::AutomationNames::kEnvironmentKey, "qa"}, {Game::Protocol::Automation::kServerAddressKey, automation.BaseUrl()}};
     }
 
+    // The run's channel at the automation-server double: one device announced, a result entry per
+    // test and the whole chunked summary.
+    void ExpectEveryTestReported(AutomationServerDouble::Channel& channel) const
+    {
+        const std::vector<std::string> devices = automation.Announced();
+        ASSERT_EQ(devices.size(), 1u) << "the device announced itself to the automation server";
+        channel = automation.Of(devices.front());
+        EXPECT_EQ(channel.entries.size(), 6u) << "one result entry per test";
+        ASSERT_TRUE(channel.reportComplete) << "the whole summary arrived";
+        EXPECT_EQ(channel.chunkCount, std::to_string(channel.chunks.size()));
+    }
+
     AutomationServerDouble automation{"7", "Alpha"};
 };
 

@@ -37,11 +37,7 @@ TEST_F(NewPlayerTutorialRun, TheNewPlayersTutorialGreetsAndTheRunReportsEveryTes
     EXPECT_EQ(w.results->skipped.tests.size(), 4u);
     EXPECT_TRUE(PassedCases().empty()) << "no case is marked before the first failure";
 
-    const std::vector<std::string> devices = automation.Announced();
-    ASSERT_EQ(devices.size(), 1u);
-    const AutomationServerDouble::Channel channel = automation.Of(devices.front());
-    EXPECT_EQ(channel.entries.size(), 6u) << "one result entry per test";
-    ASSERT_TRUE(channel.reportComplete) << "the whole summary arrived";
-    EXPECT_EQ(channel.chunkCount, std::to_string(channel.chunks.size()));
+    AutomationServerDouble::Channel channel;
+    ExpectEveryTestReported(channel);
 }
 }

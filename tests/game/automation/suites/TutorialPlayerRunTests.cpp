@@ -33,14 +33,12 @@ TEST_F(TutorialPlayerRun, AtLevelSixTheFirstTestFailsAtOnceAndTheSixthEndsAtItsL
                  [](const std::string& failure) { return failure.rfind("Dependency ", 0) != 0; });
     EXPECT_EQ(own, (std::vector<std::string>{Game::TutorialTexts::kPastFirstBattle, Game::TutorialTexts::kLevelTooHigh})) << console;
 
-    const std::vector<std::string> devices = automation.Announced();
-    ASSERT_EQ(devices.size(), 1u) << "the device announced itself to the automation server";
-    const AutomationServerDouble::Channel channel = automation.Of(devices.front());
-    EXPECT_EQ(channel.entries.size(), 6u) << "one result entry per test";
+    AutomationServerDouble::Channel channel;
+    ExpectEveryTestReported(channel);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(channel.Count("Failed"), 2);
     EXPECT_EQ(channel.Count("Skipped"), 4);
-    ASSERT_TRUE(channel.reportComplete) << "the whole summary arrived";
-    EXPECT_EQ(channel.chunkCount, std::to_string(channel.chunks.size()));
     const std::string summary = channel.Summary();
     for (const char* test : {"Tutorial_FirstShipBattle_CanComplete", "NPE_HudItems_LevelLocked"})
         EXPECT_NE(summary.find(test), std::string::npos) << test;
