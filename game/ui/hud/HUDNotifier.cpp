@@ -96,6 +96,7 @@ void HUDNotifier::AddQuestNotifiers()
             continue;
         made->get_transform()->SetParent(container, false);
         TransformExtensions::Reset(made->get_transform());
+        made->get_gameObject()->SetActive(true); // the template may be a hidden object of the scene
         made->SetQuest(quest);
         notifiers.push_back(made);
     }

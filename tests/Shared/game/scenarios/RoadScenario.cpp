@@ -21,6 +21,10 @@
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/protocol/VoyageProtocol.h"
 
+#include "game/core/protocol/ItemsProtocol.h"
+#include "game/core/protocol/StoreProtocol.h"
+
+#include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/VoyageRoutes.h"
 
@@ -110,6 +114,43 @@ std::string Location(const char* system, const char* place)
 {
     return std::string("{\"system\":\"") + system + "\",\"place\":\"" + place + "\"}";
 }
+// "new-player": the captain's own records (the crew and the started battle quest the tutorial's
+// commands name, the quest at the captain's place, so the HUD offers it) and the fetch reply of
+// the tutorial definitions.
+std::string NewPlayerCaptain()
+{
+    namespace CharacterKey = Game::Protocol::CharacterMember;
+    namespace Enum = Game::Protocol::MissionEnum;
+    return std::string(",\"") + CharacterKey::kCrew + "\":[{\"id\":21,\"symbol\":\"kirk\"}],\"" + CharacterKey::kFreestandingQuests +
+           "\":[{\"type\":\"" + Enum::kShipBattle + "\",\"id\":31,\"symbol\":\"first_battle\",\"status\":\"" + Enum::kStarted + "\",\"place\":\"" + kWarpFrom + "\"}],\"" +
+           CharacterKey::kLocation + "\":" + Location(kWarpFromSystem, kWarpFrom);
+}
+
+// One new-player machine whose first state runs the fixture's commands. The state names no enter
+// condition: one that names the game's start already holds when the definitions arrive, so the
+// machine would count it as passed; this one is entered by the first event, the reply's start.
+std::string NewPlayerTutorials()
+{
+    namespace Key = Game::Protocol::TutorialKey;
+    const std::string commands = korvotest::ReadFileBytes(korvotest::SourceDir() + "/tests/Shared/game/fixtures/new-player-tutorial.json");
+    const std::string start = std::string("{\"") + Key::kEventType + "\":\"" + Game::Protocol::Tutorial::kGameStartedEvent + "\"}";
+    const std::string state = std::string("{\"") + Key::kId + "\":\"start\",\"" + Key::kOrder + "\":0,\"" +
+                              Key::kCommands + "\":" + (commands.empty() ? std::string("[]") : commands) + "}";
+    const std::string machine = std::string("{\"") + Key::kSymbol + "\":\"" + kNewPlayerTutorial + "\",\"" + Key::kNpe + "\":true,\"" + Key::kStates +
+                                "\":[" + state + "]}";
+    return GameServerDouble::PlainReply(std::string("\"") + Key::kTutorials + "\":[" + machine + "],\"" + Key::kEvents + "\":[{\"" +
+                                        Key::kEventArgs + "\":" + start + "}]");
+}
+
+// The tutorial bundle's rewards: `count` items.
+std::string BundleLoot(int count)
+{
+    namespace Reward = Game::Protocol::RewardMember;
+    std::string loot;
+    for (int i = 0; i < count; ++i)
+        loot += std::string(i ? "," : "") + "{\"type\":2,\"id\":" + std::to_string(100 + i) + ",\"quantity\":1,\"rarity\":2}";
+    return GameServerDouble::PlainReply(std::string("\"") + Reward::kRewards + "\":{\"" + Reward::kLoot + "\":[" + loot + "]}");
+}
 } // namespace
 
 RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleFolder)
@@ -186,19 +227,24 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                                "}]");
     game.Store(Type::kAccount, 1,
                member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + BalanceMembers() +
-                   member(Member::kNpeComplete, "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
+                   member(Member::kNpeComplete, scenario == "new-player" ? "false" : "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
                    member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + "}") + "," +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
-                                                  Captain::kLevelMember + "\":" + std::to_string(scenario == "level-6" ? 6 : kRoadCaptainLevel) + "," +
-                                                  member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage + "}"));
+                                                  Captain::kLevelMember + "\":" + std::to_string(scenario == "level-6" ? 6 : scenario == "new-player" ? 1 : kRoadCaptainLevel) + "," +
+                                                  member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage +
+                                                  (scenario == "new-player" ? NewPlayerCaptain() : std::string()) + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")
         player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};
     game.Route("GET", std::string("/") + Type::kAccount, {player}, true);
     game.Route("GET", Startup::SignIn::kStoreFrontPath, {Reply{200, R"({"action":"data","store":[]})", {}}}, true);
-    // The tutorial definitions: none.
+    // The tutorial definitions: none, or the new player's.
     game.Route("GET", Game::Protocol::TutorialPath::kFetch,
-               {Reply{200, GameServerDouble::PlainReply(std::string("\"") + Game::Protocol::TutorialKey::kTutorials + "\":[]"), {}}}, true);
+               {Reply{200,
+                      scenario == "new-player" ? NewPlayerTutorials()
+                                               : GameServerDouble::PlainReply(std::string("\"") + Game::Protocol::TutorialKey::kTutorials + "\":[]"),
+                      {}}},
+               true);
     // The HUD's start: the special-offer layout (one tile without an offer, so it shows and opens
     // nothing), no adaptive offer, and two fleet invitations.
     namespace Hud = Game::Protocol::Hud;
@@ -265,6 +311,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                         VoyageRoutes::Entry(kind(2), "A drifting cache is brought aboard.")},
                        ""}});
     }
+    if (scenario == "new-player")
+        NewPlayerRoutes();
     m_QuestBattle = scenario == "quest-battle";
     AnswerGrants();
 }
@@ -308,6 +356,16 @@ void RoadDoubles::AnswerGrants()
         }
         return std::string(R"({"action":"update",")") + Type::kAccount + R"(":{"id":1)" + members + "}}";
     });
+}
+
+void RoadDoubles::NewPlayerRoutes()
+{
+    const std::string ok = GameServerDouble::PlainReply("");
+    game.Route("GET", Game::Protocol::MissionRequest::kAcceptPath, {Reply{200, ok, {}}}, true);
+    game.Route("POST", Game::Protocol::BattleStationsRequest::kAddPath, {Reply{200, ok, {}}}, true);
+    game.Route("POST", Game::Protocol::CommerceRequest::kItemBundlePurchasePath, {Reply{200, BundleLoot(kNewPlayerBundleLoot), {}}}, true);
+    game.Route("GET", Game::Protocol::CommerceRequest::kRefreshFeaturedOffersPath, {Reply{200, ok, {}}}, true);
+    game.Route("POST", Game::Protocol::TutorialPath::kSave, {Reply{200, ok, {}}}, true);
 }
 
 void RoadDoubles::SendBattle(const std::string& battleJson)

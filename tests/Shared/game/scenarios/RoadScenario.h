@@ -20,11 +20,17 @@
 // navigate request answered with the captain's destination set to kWarpTo, the arrival answered),
 // "voyage" (the new guest's road with a voyage under way, kRoadVoyageId with two seated crew; the
 // voyage routes of VoyageRoutes, each refresh bringing its log of kRoadVoyageEntries entries),
-// "feature-gates" (the new guest's road, the configuration's unlock levels gating kRoadGatedFeatures).
+// "feature-gates" (the new guest's road, the configuration's unlock levels gating kRoadGatedFeatures),
+// "level-6" (the new guest's road with the captain at level 6, past the tutorial's level checks),
+// "new-player" (the new guest's road with a fresh captain at level 1, the new-player experience
+// not done: the tutorial definitions hold one new-player machine whose first state, entered as the
+// game starts, runs the commands of tests/Shared/game/fixtures/new-player-tutorial.json; the
+// captain owns the crew and the started battle quest those commands name, and the routes of the
+// tutorial's server steps answer: the mission accepted, the crew seated, the tutorial's bundle
+// bought with kNewPlayerBundleLoot rewards, the featured offers refreshed, the saved states).
 // In every scenario the guest holds the admin right: the admin routes answer its token, a grant of
 // the captain's experience answering with the captain's new level (kRoadXpPerLevel a level, from
 // kRoadCaptainLevel) and a currency grant with the new balance.
-// "level-6" (the new guest's road with the captain at level 6, past the tutorial's level checks).
 
 #include "tests/Shared/game/doubles/AccountServiceDouble.h"
 #include "tests/Shared/game/doubles/AdminRoutes.h"
@@ -41,7 +47,7 @@ namespace GameTests
 {
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
-                                                 "voyage",         "feature-gates", "level-6"};
+                                                 "voyage",         "feature-gates", "level-6", "new-player"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
                                                      Game::Protocol::AccountMember::kGauntletFeature};
@@ -59,6 +65,9 @@ inline constexpr const char* kWarpTo = "vega_station";
 // "voyage": the voyage under way and the entries of its log.
 inline constexpr int kRoadVoyageId = 41;
 inline constexpr int kRoadVoyageEntries = 4;
+// "new-player": the tutorial machine's symbol and the loot its bundle's purchase rewards.
+inline constexpr const char* kNewPlayerTutorial = "npe_v17";
+inline constexpr int kNewPlayerBundleLoot = 3;
 // The member of the battle-create reply that holds the battle.
 inline constexpr const char* kCreatedBattleMember = "battle";
 
@@ -108,6 +117,7 @@ public:
 
 private:
     void AnswerGrants();
+    void NewPlayerRoutes();
 
     bool m_Valid = false;
     bool m_QuestBattle = false;

@@ -90,6 +90,7 @@ TEST_F(HUDNotifierTest, ExistingButtonsKeepTheirPlaceAndOnlyMissingOnesAreMade)
     EXPECT_EQ(strip->notifiers[0].Get(), first.Get()) << "the first button is reused";
     EXPECT_EQ(Children(), 2);
     EXPECT_EQ(first->get_transform()->get_parent().Get(), strip->container.Get());
+    EXPECT_TRUE(first->get_gameObject()->get_activeInHierarchy()) << "shown, though made from a hidden template";
 }
 
 TEST_F(HUDNotifierTest, LeavingForAPlaceWithoutQuestsRemovesEveryButtonInOnePass)
