@@ -38,6 +38,7 @@ class NotificationIcon;
 class PlayerInfoContainer;
 class SocialHUD;
 class TopHudBar;
+class TicketBalanceButton;
 }
 
 namespace Game::Screens
@@ -57,6 +58,10 @@ BuiltScreen BuildCinematicBarsPanel(const ScreenStyle& style);
 // screen under "<name>.<part>".
 ScriptRuntime::Ref<TopHudBar> BuildTopHudBar(BuiltScreen& screen, const char* name, const Ref<ReravUveruv::GameObject>& parent,
                                              const ScreenStyle& style);
+// A ticket counter of the currency under the bar, shown by it: "<name>.Tickets" with its count
+// "<name>.Tickets.Count"; a tap opens the currency's exchange.
+ScriptRuntime::Ref<TicketBalanceButton> AddTicketCounter(BuiltScreen& screen, const char* name, const ScriptRuntime::Ref<TopHudBar>& bar,
+                                                         int32_t currency, const ScreenStyle& style);
 // The captain widget at the top left of the parent, "<name>" with "<name>.Character" (the portrait
 // button, its lock "<name>.Character.Lock" and avatar "<name>.Avatar"), "<name>.Name",
 // "<name>.Level", the experience slider "<name>.Xp" and, with vip, the button "<name>.Vip" with its

@@ -31,7 +31,9 @@
 #include "game/features/social/friends/FriendPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/ui/screens/ArenaScreens.h"
 #include "game/ui/screens/BattleScreens.h"
+#include "game/ui/screens/CadetScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
 #include "game/ui/screens/HudScreens.h"
@@ -232,6 +234,10 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildVoyageDilemmaPanel(style));
         add(BuildVoyageSummaryPanel(style));
         add(BuildVoyageInfoPanel(style, TileRefs::Full));
+        add(BuildCadetChallengePanel(style));
+        add(BuildPvpDivisionsPanel(style));
+        add(BuildPVPMatchPanel(style));
+        add(BuildPVPBattleStationsPanel(style));
         standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
     }
     else if (name == Assets::kUISceneNames[2])

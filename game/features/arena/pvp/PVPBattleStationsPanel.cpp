@@ -494,8 +494,32 @@ void PVPBattleStationsPanel::UpdateStats(const Ref<Ship>& ship)
 
 void RegisterPVPBattleStationsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<PVPBattleStationsDisplay>("", "PVPBattleStationsDisplay").Method<&PVPBattleStationsDisplay::Start>("Start");
-    image.Class<PVPBattleStationsPanel>("", "PVPBattleStationsPanel").Method<&PVPBattleStationsPanel::Start>("Start");
+    image.Class<PVPBattleStationsDisplay>("", "PVPBattleStationsDisplay")
+        .Field("picker", &PVPBattleStationsDisplay::picker)
+        .Field("pickerGroup", &PVPBattleStationsDisplay::pickerGroup)
+        .Field("actionInfo", &PVPBattleStationsDisplay::actionInfo)
+        .Field("infoScroll", &PVPBattleStationsDisplay::infoScroll)
+        .Field("normalColor", &PVPBattleStationsDisplay::normalColor)
+        .Field("bonusColor", &PVPBattleStationsDisplay::bonusColor)
+        .Method<&PVPBattleStationsDisplay::Start>("Start");
+    image.Class<PVPBattleStationsPanel>("", "PVPBattleStationsPanel")
+        .Field("closeButton", &PVPBattleStationsPanel::closeButton)
+        .Field("backButton", &PVPBattleStationsPanel::backButton)
+        .Field("engageButton", &PVPBattleStationsPanel::engageButton)
+        .Field("nextShipButton", &PVPBattleStationsPanel::nextShipButton)
+        .Field("previousShipButton", &PVPBattleStationsPanel::previousShipButton)
+        .Field("divisionImage", &PVPBattleStationsPanel::divisionImage)
+        .Field("shipImage", &PVPBattleStationsPanel::shipImage)
+        .Field("divisionNameText", &PVPBattleStationsPanel::divisionNameText)
+        .Field("divisionDescriptionText", &PVPBattleStationsPanel::divisionDescriptionText)
+        .Field("shipNameText", &PVPBattleStationsPanel::shipNameText)
+        .Field("levelText", &PVPBattleStationsPanel::levelText)
+        .Field("advancedStatText", &PVPBattleStationsPanel::advancedStatText)
+        .Field("headerGroup", &PVPBattleStationsPanel::headerGroup)
+        .Field("rarityDisplay", &PVPBattleStationsPanel::rarityDisplay)
+        .Field("content", &PVPBattleStationsPanel::content)
+        .Field("display", &PVPBattleStationsPanel::display)
+        .Method<&PVPBattleStationsPanel::Start>("Start");
     ArenaScreens::StationsOpener() = [](const Ref<Division>& shown) { PVPBattleStationsPanel::Open(shown); };
 }
 }
