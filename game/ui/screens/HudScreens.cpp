@@ -430,10 +430,15 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     screen.named["Quests.Prefab"] = prefab;
 
     hud->cadetChallengesMarker = BuildChallengeMarker(screen, root, style);
-    const Ref<GameObject> arena = Box("ArenaMarker", root, Vector2(1, 0.5f), Vector2(-24, 28), Vector2(36, 36));
+    const Ref<GameObject> arena = Box("ArenaMarker", root, Vector2(1, 0.5f), Vector2(-24, -52), Vector2(36, 36));
     screen.named["ArenaMarker"] = arena;
     hud->arenaMarker = arena->AddComponent<PvpMarkerPrefab>();
-    hud->arenaMarker->button = Button(screen, "ArenaMarker.Button", "Button", arena, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
+    // The feature's part, hidden while the arena is off.
+    const Ref<GameObject> arenaRoot = NewPanel("Root", arena);
+    screen.named["ArenaMarker.Root"] = arenaRoot;
+    hud->arenaMarker->featureRoot = AddCanvasGroup(arenaRoot);
+    hud->arenaMarker->button =
+        Button(screen, "ArenaMarker.Button", "Button", arenaRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
     hud->gauntletMarker = NewPanel("GauntletMarker", root)->AddComponent<GauntletMarkerPrefab>();
     hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreBtn>();
     return screen;
