@@ -67,6 +67,18 @@ Ref<UIL::Button> ArenaButton(BuiltScreen& built, const std::string& name, const 
     return button;
 }
 
+// A panel's stretched root under the optional parent, with its close button at the top right, that
+// far down.
+template <class T>
+Ref<T> ArenaRoot(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, float buttonsY)
+{
+    const Ref<T> panel = NewStretchedRoot<T>(built, name);
+    if (parent)
+        built.root->get_transform()->SetParent(parent->get_transform(), false);
+    panel->closeButton = ArenaButton(built, "Close", built.root, Vector2(1, 1), Vector2(-12, buttonsY), Vector2(16, 16));
+    return panel;
+}
+
 Ref<GameObject> ArenaPart(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent)
 {
     return Named(built, name, NewPanel(LastPart(name).c_str(), parent));
@@ -145,11 +157,8 @@ Ref<PvpOpponentItem> NewOpponentChoice(BuiltScreen& built, int index, const Ref<
 BuiltScreen BuildPvpDivisionsPanel(const ScreenStyle& style, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    const Ref<PvpDivisionsPanel> panel = NewStretchedRoot<PvpDivisionsPanel>(built, "PvpDivisionsPanel");
-    if (parent)
-        built.root->get_transform()->SetParent(parent->get_transform(), false);
+    const Ref<PvpDivisionsPanel> panel = ArenaRoot<PvpDivisionsPanel>(built, "PvpDivisionsPanel", parent, -36.0f);
     const Ref<GameObject>& root = built.root;
-    panel->closeButton = ArenaButton(built, "Close", root, Vector2(1, 1), Vector2(-12, -36), Vector2(16, 16));
     panel->backButton = ArenaButton(built, "Back", root, Vector2(0, 1), Vector2(12, -36), Vector2(16, 16));
     panel->backButton->get_gameObject()->SetActive(false);
     panel->titleText = ArenaLabel(built, "Title", root, Vector2(0, -30), Vector2(160, 16), style);
@@ -168,15 +177,12 @@ BuiltScreen BuildPvpDivisionsPanel(const ScreenStyle& style, const Ref<GameObjec
 BuiltScreen BuildPVPMatchPanel(const ScreenStyle& style, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    const Ref<PVPMatchPanel> panel = NewStretchedRoot<PVPMatchPanel>(built, "PVPMatchPanel");
-    if (parent)
-        built.root->get_transform()->SetParent(parent->get_transform(), false);
+    const Ref<PVPMatchPanel> panel = ArenaRoot<PVPMatchPanel>(built, "PVPMatchPanel", parent, -36.0f);
     const Ref<GameObject>& root = built.root;
     const Ref<TopHudBar> bar = BuildTopHudBar(built, "TopBar", root, style);
     AddTicketCounter(built, "TopBar", bar, int32_t(Currency::MatchTickets), style);
     panel->topBar = bar;
     panel->topBarGroup = bar->mainGroup;
-    panel->closeButton = ArenaButton(built, "Close", root, Vector2(1, 1), Vector2(-12, -36), Vector2(16, 16));
     panel->divisionsButton = ArenaButton(built, "Divisions", root, Vector2(0, 1), Vector2(12, -36), Vector2(16, 16));
     panel->battleStationsButton = ArenaButton(built, "BattleStations", root, Vector2(0.5f, 0), Vector2(-50, 20), Vector2(80, 24));
     panel->nextButton = ArenaButton(built, "Next", root, Vector2(0.5f, 0), Vector2(50, 20), Vector2(80, 24));
@@ -211,11 +217,8 @@ BuiltScreen BuildPVPMatchPanel(const ScreenStyle& style, const Ref<GameObject>& 
 BuiltScreen BuildPVPBattleStationsPanel(const ScreenStyle& style, const Ref<GameObject>& parent)
 {
     BuiltScreen built;
-    const Ref<PVPBattleStationsPanel> panel = NewStretchedRoot<PVPBattleStationsPanel>(built, "PVPBattleStationsPanel");
-    if (parent)
-        built.root->get_transform()->SetParent(parent->get_transform(), false);
+    const Ref<PVPBattleStationsPanel> panel = ArenaRoot<PVPBattleStationsPanel>(built, "PVPBattleStationsPanel", parent, -12.0f);
     const Ref<GameObject>& root = built.root;
-    panel->closeButton = ArenaButton(built, "Close", root, Vector2(1, 1), Vector2(-12, -12), Vector2(16, 16));
     panel->backButton = ArenaButton(built, "Back", root, Vector2(0, 1), Vector2(12, -12), Vector2(16, 16));
     panel->engageButton = ArenaButton(built, "Engage", root, Vector2(0.5f, 0), Vector2(0, 20), Vector2(80, 24));
     panel->nextShipButton = ArenaButton(built, "NextShip", root, Vector2(1, 1), Vector2(-16, -60), Vector2(16, 16));
