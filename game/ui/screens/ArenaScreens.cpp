@@ -165,8 +165,9 @@ BuiltScreen BuildPvpDivisionsPanel(const ScreenStyle& style, const Ref<GameObjec
     panel->periodLabel = ArenaLabel(built, "PeriodLabel", root, Vector2(-40, -48), Vector2(80, 12), style);
     panel->periodText = ArenaLabel(built, "Period", root, Vector2(40, -48), Vector2(80, 12), style);
     panel->mainEventScreen = ArenaPart(built, "MainEvent", root);
+    panel->items = ScriptRuntime::New<ScriptRuntime::List<Ref<PvpDivisionItem>>>();
     for (int i = 0; i < kArenaDivisionItems; ++i)
-        panel->items.push_back(NewDivisionItem(built, i, panel->mainEventScreen, style));
+        panel->items->Add(NewDivisionItem(built, i, panel->mainEventScreen, style));
     panel->rankingPage = ArenaPart(built, "Ranking", root);
     panel->rankingPage->SetActive(false);
     Named(built, "PvpDivisionsPanel", root);

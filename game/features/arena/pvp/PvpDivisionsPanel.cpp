@@ -240,9 +240,9 @@ void PvpDivisionsPanel::PopulateDivisions()
 {
     const Ref<Character> captain = Account::get_Captain();
     const int32_t divisions = captain && captain->pvpDivisions ? captain->pvpDivisions->Count() : 0;
-    for (int32_t i = 0; i < int32_t(items.size()); ++i)
+    for (int32_t i = 0; items && i < items->Count(); ++i)
     {
-        const Ref<PvpDivisionItem>& item = items[size_t(i)];
+        const Ref<PvpDivisionItem>& item = (*items)[i];
         if (!Alive(item))
             continue;
         const bool shown = i < divisions;
@@ -253,8 +253,8 @@ void PvpDivisionsPanel::PopulateDivisions()
 
 void PvpDivisionsPanel::ClearDivisions()
 {
-    for (const Ref<PvpDivisionItem>& item : items)
-        if (Alive(item))
+    for (int32_t i = 0; items && i < items->Count(); ++i)
+        if (const Ref<PvpDivisionItem>& item = (*items)[i]; Alive(item))
         {
             item->get_gameObject()->SetActive(false);
             item->Set(nullptr);
@@ -320,6 +320,7 @@ void RegisterPvpDivisionsPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("rewards", &PvpDivisionsPanel::rewards)
         .Field("mainEventScreen", &PvpDivisionsPanel::mainEventScreen)
         .Field("rankingPage", &PvpDivisionsPanel::rankingPage)
+        .Field("items", &PvpDivisionsPanel::items)
         .Method<&PvpDivisionsPanel::Start>("Start")
         .Method<&PvpDivisionsPanel::OnDestroy>("OnDestroy")
         .Method<&PvpDivisionsPanel::UpdateDurationTime>("UpdateDurationTime");

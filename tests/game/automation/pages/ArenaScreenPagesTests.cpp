@@ -68,7 +68,7 @@ TEST_F(ArenaScreenPagesTest, TheArenaPagesFindTheirControlsOnTheBuiltScreens)
 
     // Divisions: the items carry their component; the first item's own button opens its match.
     EXPECT_EQ(PvpDivisionsPanelTestObject::get_divisions().size(), size_t(Screens::kArenaDivisionItems));
-    EXPECT_EQ(PvpDivisionsPanelTestObject::get_button_commanderDivision().Get(), divisions->items[0]->opponentsButton.Get());
+    EXPECT_EQ(PvpDivisionsPanelTestObject::get_button_commanderDivision().Get(), (*divisions->items)[0]->opponentsButton.Get());
     EXPECT_EQ(PvpDivisionsPanelTestObject::get_button_close().Get(), divisions->closeButton.Get());
 
     // Match: the top bar's match ticket counter, the fight buttons by their plain name.

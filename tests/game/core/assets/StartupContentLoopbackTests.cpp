@@ -65,6 +65,7 @@
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
 #include "game/ui/hud/TopHudBar.h"
+#include "game/ui/screens/ArenaScreens.h"
 #include "game/ui/screens/CadetScreens.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "game/ui/widgets/ProgressWidgets.h"
@@ -383,7 +384,10 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     const Ref<PVPMatchPanel> match = ui->FindPanel<PVPMatchPanel>();
     const Ref<PVPBattleStationsPanel> stations = ui->FindPanel<PVPBattleStationsPanel>();
     ASSERT_TRUE(divisions && match && stations);
-    EXPECT_TRUE(divisions->closeButton && divisions->mainEventScreen && divisions->rankingPage) << "the divisions come wired from the scene";
+    ASSERT_TRUE(divisions->closeButton && divisions->mainEventScreen && divisions->rankingPage && divisions->items)
+        << "the divisions come wired from the scene";
+    ASSERT_EQ(divisions->items->Count(), Screens::kArenaDivisionItems);
+    EXPECT_TRUE((*divisions->items)[0] && (*divisions->items)[0]->opponentsButton && (*divisions->items)[0]->nameText);
     const Ref<TopHudBar> matchBar = ReravUveruv::As<TopHudBar>(match->topBar.Get());
     ASSERT_TRUE(matchBar && matchBar->ticketsButton && match->battleStationsButton && match->closeButton && match->opponentsRoot)
         << "the match comes wired from the scene";
