@@ -204,11 +204,13 @@ BuiltScreen BuildPVPMatchPanel(const ScreenStyle& style, const Ref<GameObject>& 
 
     panel->opponentsGroup = NewGroup(built, "Opponents", root);
     panel->opponentsRoot = panel->opponentsGroup->get_gameObject();
+    panel->opponentItems = ScriptRuntime::New<ScriptRuntime::List<Ref<PvpOpponentItem>>>();
+    panel->fightButtons = ScriptRuntime::New<ScriptRuntime::List<Ref<BuyButton>>>();
     for (int i = 0; i < kArenaOpponentChoices; ++i)
     {
         Ref<BuyButton> fight;
-        panel->opponentItems.push_back(NewOpponentChoice(built, i, panel->opponentsRoot, style, fight));
-        panel->fightButtons.push_back(fight);
+        panel->opponentItems->Add(NewOpponentChoice(built, i, panel->opponentsRoot, style, fight));
+        panel->fightButtons->Add(fight);
     }
     Named(built, "PVPMatchPanel", root);
     root->SetActive(true);

@@ -81,12 +81,12 @@ TEST_F(ArenaScreenPagesTest, TheArenaPagesFindTheirControlsOnTheBuiltScreens)
     EXPECT_EQ(PVPMatchPanelTestObject::get_button_tickets().Get(), bar->ticketsButton->get_gameObject().Get());
     bar->ticketsButton->balanceText->set_text(ScriptRuntime::String("12"));
     EXPECT_EQ(PVPMatchPanelTestObject::get_number_currentTickets(), 12);
-    for (const Ref<PvpOpponentItem>& item : match->opponentItems)
-        item->get_gameObject()->SetActive(true); // as the opponents arrive
+    for (int32_t i = 0; i < match->EntryCount(); ++i)
+        (*match->opponentItems)[i]->get_gameObject()->SetActive(true); // as the opponents arrive
     const Pages::GameObjects fights = PVPMatchPanelTestObject::get_button_opponentChoices();
-    ASSERT_EQ(fights.size(), match->fightButtons.size());
+    ASSERT_EQ(int32_t(fights.size()), match->fightButtons->Count());
     for (size_t i = 0; i < fights.size(); ++i)
-        EXPECT_EQ(fights[i].Get(), match->fightButtons[i]->get_gameObject().Get()) << i;
+        EXPECT_EQ(fights[i].Get(), (*match->fightButtons)[int32_t(i)]->get_gameObject().Get()) << i;
 
     // Battle stations: the station tiles are the slots; the back key's button is the close button.
     EXPECT_EQ(NamesOf(PVPBattleStationsPanelTestObject::get_buttons_shipCrewSlot()),

@@ -392,6 +392,10 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     ASSERT_TRUE(matchBar && matchBar->ticketsButton && match->battleStationsButton && match->closeButton && match->opponentsRoot)
         << "the match comes wired from the scene";
     EXPECT_EQ(matchBar->ticketsButton->currency, int32_t(Currency::MatchTickets));
+    ASSERT_TRUE(match->opponentItems && match->fightButtons);
+    EXPECT_EQ(match->EntryCount(), Screens::kArenaOpponentChoices);
+    EXPECT_EQ(match->fightButtons->Count(), Screens::kArenaOpponentChoices);
+    EXPECT_TRUE((*match->fightButtons)[0] && (*match->fightButtons)[0]->button);
     EXPECT_TRUE(stations->closeButton && stations->engageButton && stations->display && stations->display->picker)
         << "the battle stations come wired from the scene";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
