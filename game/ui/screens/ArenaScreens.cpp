@@ -257,17 +257,23 @@ BuiltScreen BuildPVPBattleStationsPanel(const ScreenStyle& style, const Ref<Game
             button->set_targetGraphic(styled->GetComponent<UIL::Image>());
         return std::make_pair(part.root->GetComponent<ShipBattleActionDisplay>(), button);
     };
+    using Tiles = ScriptRuntime::List<Ref<ShipBattleActionDisplay>>;
+    using Buttons = ScriptRuntime::List<Ref<UIL::Button>>;
+    display->actionTiles = ScriptRuntime::New<Tiles>();
+    display->actionButtons = ScriptRuntime::New<Buttons>();
+    display->stationTiles = ScriptRuntime::New<Tiles>();
+    display->stationButtons = ScriptRuntime::New<Buttons>();
     for (int i = 0; i < kArenaShipActions; ++i)
     {
         const auto [action, button] = tile("ShipAction." + std::to_string(i), Vector2(-60.0f + 40.0f * float(i), -150));
-        display->actionTiles.push_back(action);
-        display->actionButtons.push_back(button);
+        display->actionTiles->Add(action);
+        display->actionButtons->Add(button);
     }
     for (int i = 0; i < kArenaStationSlots; ++i)
     {
         const auto [station, button] = tile("StationSlot." + std::to_string(i), Vector2(-60.0f + 40.0f * float(i), -192));
-        display->stationTiles.push_back(station);
-        display->stationButtons.push_back(button);
+        display->stationTiles->Add(station);
+        display->stationButtons->Add(button);
     }
     const BuiltScreen picker = BuildCrewPicker(style, TileRefs::Full, host);
     Adopt(built, "SelectCrewPanel", picker);

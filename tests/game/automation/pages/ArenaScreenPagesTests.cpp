@@ -91,11 +91,11 @@ TEST_F(ArenaScreenPagesTest, TheArenaPagesFindTheirControlsOnTheBuiltScreens)
     // Battle stations: the station tiles are the slots; the back key's button is the close button.
     EXPECT_EQ(NamesOf(PVPBattleStationsPanelTestObject::get_buttons_shipCrewSlot()),
               (std::vector<std::string>{"StationSlot.0", "StationSlot.1", "StationSlot.2", "StationSlot.3"}));
-    stations->display->stationTiles[3]->get_gameObject()->SetActive(false); // a ship of three stations
+    (*stations->display->stationTiles)[3]->get_gameObject()->SetActive(false); // a ship of three stations
     EXPECT_EQ(PVPBattleStationsPanelTestObject::get_buttons_shipCrewSlot().size(), 3u);
     EXPECT_EQ(PVPBattleStationsPanelTestObject::get_button_engage().Get(), stations->engageButton.Get());
     EXPECT_EQ(PVPBattleStationsPanelTestObject::get_button_close().Get(), stations->closeButton.Get());
-    EXPECT_EQ(stations->display->stationButtons.size(), size_t(Screens::kArenaStationSlots));
+    EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationButtons), Screens::kArenaStationSlots);
     EXPECT_TRUE(stations->display->picker);
     EXPECT_TRUE(Failures().empty());
 }

@@ -396,8 +396,11 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_EQ(match->EntryCount(), Screens::kArenaOpponentChoices);
     EXPECT_EQ(match->fightButtons->Count(), Screens::kArenaOpponentChoices);
     EXPECT_TRUE((*match->fightButtons)[0] && (*match->fightButtons)[0]->button);
-    EXPECT_TRUE(stations->closeButton && stations->engageButton && stations->display && stations->display->picker)
+    ASSERT_TRUE(stations->closeButton && stations->engageButton && stations->display && stations->display->picker)
         << "the battle stations come wired from the scene";
+    EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationTiles), Screens::kArenaStationSlots);
+    EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationButtons), Screens::kArenaStationSlots);
+    EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->actionTiles), Screens::kArenaShipActions);
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_TRUE(log->Take(0, SpaceWorld::kShipPrefabPath)) << "the ship's load ran; the start-up content holds no ship prefab yet";
     // This server has no real-time routes (the road's has): the subscriber details fail once, with no
