@@ -241,9 +241,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMapClasses(image);
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);
-    RegisterCadetClasses(image);
     RegisterArenaWidgetClasses(image);
-    RegisterPvpMarkerClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterEventModuleClasses(image);
     RegisterStorePanelClasses(image); // after the event module base
@@ -328,6 +326,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterHUDNotifierClasses(image);
     RegisterMenuPanelClasses(image); // after the balance buttons' feature display
     RegisterTopHudBarClasses(image); // after the balance buttons it carries
+    RegisterCadetClasses(image);     // after the top bar, the web sprite and the badge they hold; before the HUD
+    RegisterPvpMarkerClasses(image); // after the badge it holds; before the HUD
     RegisterCaptainInfoClasses(image); // after the avatar display and the rich text label it holds
     RegisterEventHUDButtonClasses(image); // after the web sprite it holds; before the HUD, which holds it
     RegisterFactionStoreButtonClasses(image); // after the web sprites and pulses it holds

@@ -4,7 +4,9 @@
 #include "game/features/map/Scanning.h"
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/screens/HudScreens.h"
@@ -69,6 +71,7 @@ BuiltScreen BuildCadetChallengePanel(const ScreenStyle& style, const Ref<GameObj
     panel->btnClose = NewTileButton(built, "Close", root);
     At(panel->btnClose->get_gameObject(), Vector2(1, 1), Vector2(-12, -36), Vector2(16, 16));
     panel->topBar = BuildTopHudBar(built, "TopBar", root, style);
+    AddTicketCounter(built, "TopBar", panel->topBar, int32_t(Currency::CadetTickets), style);
     panel->countdownText = PlacedText(built, "Countdown", root, Vector2(40, -40), Vector2(60, 14), style);
     panel->statusText = PlacedText(built, "Status", root, Vector2(-30, -40), Vector2(80, 14), style);
     panel->narratorName = PlacedText(built, "NarratorName", root, Vector2(20, -60), Vector2(120, 14), style);

@@ -37,6 +37,8 @@
 #include "ReravUveruv.UI/Text.h"
 #include "ReravUveruv.UI/Toggle.h"
 
+#include "Runtime/ScriptApi/KorvoEvent.h"
+
 #include <string>
 
 namespace Game::Screens
@@ -247,6 +249,28 @@ Ref<TopHudBar> BuildTopHudBar(BuiltScreen& screen, const char* name, const Ref<G
     return bar;
 }
 
+Ref<TicketBalanceButton> AddTicketCounter(BuiltScreen& screen, const char* name, const Ref<TopHudBar>& bar, int32_t currency,
+                                          const ScreenStyle& style)
+{
+    const std::string key = std::string(name) + ".Tickets";
+    const Ref<ReravUveruv::UI::Button> button = Button(screen, key, "Tickets", bar->get_gameObject(), Vector2(0.5f, 0), Vector2(60, -10),
+                                                       Vector2(30, 16), style, Color(0.85f, 0.45f, 0.2f, 1));
+    const Ref<TicketBalanceButton> counter = button->get_gameObject()->AddComponent<TicketBalanceButton>();
+    counter->currency = currency;
+    counter->balanceText = CentredLabel("Count", button->get_gameObject(), Vector2(30, 16), style, 10);
+    screen.named[key + ".Count"] = counter->balanceText->get_gameObject();
+    // The tap reaches the counter through the button's saved call.
+    const Ref<ReravUveruv::Events::PersistentCall> call = ScriptRuntime::New<ReravUveruv::Events::PersistentCall>();
+    call->m_Target = counter;
+    call->m_MethodName = String("OnClick");
+    call->m_Mode = ReravUveruv::Events::PersistentListenerMode::PassNothing;
+    button->get_onClick()->m_PersistentCalls->m_Calls->Add(call);
+    button->get_onClick()->DirtyPersistentCalls();
+    bar->ticketsButton = counter;
+    bar->showTickets = true;
+    return counter;
+}
+
 Ref<PlayerInfoContainer> BuildPlayerInfoContainer(BuiltScreen& screen, const char* name, const Ref<GameObject>& parent,
                                                   const ScreenStyle& style, bool vip)
 {
@@ -411,7 +435,15 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     screen.named["Quests.Prefab"] = prefab;
 
     hud->cadetChallengesMarker = BuildChallengeMarker(screen, root, style);
-    hud->arenaMarker = NewPanel("ArenaMarker", root)->AddComponent<PvpMarkerPrefab>();
+    const Ref<GameObject> arena = Box("ArenaMarker", root, Vector2(1, 0.5f), Vector2(-24, -52), Vector2(36, 36));
+    screen.named["ArenaMarker"] = arena;
+    hud->arenaMarker = arena->AddComponent<PvpMarkerPrefab>();
+    // The feature's part, hidden while the arena is off.
+    const Ref<GameObject> arenaRoot = NewPanel("Root", arena);
+    screen.named["ArenaMarker.Root"] = arenaRoot;
+    hud->arenaMarker->featureRoot = AddCanvasGroup(arenaRoot);
+    hud->arenaMarker->button =
+        Button(screen, "ArenaMarker.Button", "Button", arenaRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
     hud->gauntletMarker = NewPanel("GauntletMarker", root)->AddComponent<GauntletMarkerPrefab>();
     hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreBtn>();
     return screen;

@@ -11,8 +11,8 @@
 //     widget "Location" with its scan view "Location.Scan" (its scan buttons named
 //     "Location.Scan.<part>" as in CadetScreens.h); the quest strip "Quests" with its slots and
 //     the inactive notifier prefab "Quests.Prefab"; the markers (the cadet marker "CadetMarker"
-//     with ".Root", ".Button", ".Lock", ".TimerGroup", ".Timer", ".TimerText", ".Idle", ".Badge")
-//     and the ad badge; the captain widget "PlayerInfo" (its parts as below) in the top bar's
+//     with ".Root", ".Button", ".Lock", ".TimerGroup", ".Timer", ".TimerText", ".Idle", ".Badge";
+//     the arena marker "ArenaMarker" with ".Root", ".Button") and the ad badge; the captain widget "PlayerInfo" (its parts as below) in the top bar's
 //     captain slot, hanging under the bar's middle, and the mini chat "MiniChat" with its
 //     "MiniChat.Expand" in "SystemMode", above the feature buttons.
 //   The top bar: groups "<bar>" (main) and "<bar>.Secondary", the texts "Credits", "Merits",
@@ -38,6 +38,7 @@ class NotificationIcon;
 class PlayerInfoContainer;
 class SocialHUD;
 class TopHudBar;
+class TicketBalanceButton;
 }
 
 namespace Game::Screens
@@ -57,6 +58,10 @@ BuiltScreen BuildCinematicBarsPanel(const ScreenStyle& style);
 // screen under "<name>.<part>".
 ScriptRuntime::Ref<TopHudBar> BuildTopHudBar(BuiltScreen& screen, const char* name, const Ref<ReravUveruv::GameObject>& parent,
                                              const ScreenStyle& style);
+// A ticket counter of the currency under the bar, shown by it: "<name>.Tickets" with its count
+// "<name>.Tickets.Count"; a tap opens the currency's exchange.
+ScriptRuntime::Ref<TicketBalanceButton> AddTicketCounter(BuiltScreen& screen, const char* name, const ScriptRuntime::Ref<TopHudBar>& bar,
+                                                         int32_t currency, const ScreenStyle& style);
 // The captain widget at the top left of the parent, "<name>" with "<name>.Character" (the portrait
 // button, its lock "<name>.Character.Lock" and avatar "<name>.Avatar"), "<name>.Name",
 // "<name>.Level", the experience slider "<name>.Xp" and, with vip, the button "<name>.Vip" with its

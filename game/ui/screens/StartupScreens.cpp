@@ -32,7 +32,9 @@
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/AccountScreens.h"
+#include "game/ui/screens/ArenaScreens.h"
 #include "game/ui/screens/BattleScreens.h"
+#include "game/ui/screens/CadetScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
 #include "game/ui/screens/HudScreens.h"
@@ -244,6 +246,10 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildVoyageDilemmaPanel(style));
         add(BuildVoyageSummaryPanel(style));
         add(BuildVoyageInfoPanel(style, TileRefs::Full));
+        add(BuildCadetChallengePanel(style));
+        add(BuildPvpDivisionsPanel(style));
+        add(BuildPVPMatchPanel(style));
+        add(BuildPVPBattleStationsPanel(style));
         standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
         add(BuildPanelsRegistration(style));
     }

@@ -59,12 +59,12 @@ int32_t StationCount(const Ref<Ship>& ship) { return ship && ship->battleStation
 
 void PVPBattleStationsDisplay::Start()
 {
-    for (size_t i = 0; i < actionButtons.size(); ++i)
-        Wire(actionButtons[i], WhileAlive<PVPBattleStationsDisplay>(this, [i](PVPBattleStationsDisplay& self) {
+    for (int32_t i = 0; i < SizeOf(actionButtons); ++i)
+        Wire(At(actionButtons, i), WhileAlive<PVPBattleStationsDisplay>(this, [i](PVPBattleStationsDisplay& self) {
                      self.OnSlotClick(int32_t(i), true);
                  }));
-    for (size_t i = 0; i < stationButtons.size(); ++i)
-        Wire(stationButtons[i], WhileAlive<PVPBattleStationsDisplay>(this, [i](PVPBattleStationsDisplay& self) {
+    for (int32_t i = 0; i < SizeOf(stationButtons); ++i)
+        Wire(At(stationButtons, i), WhileAlive<PVPBattleStationsDisplay>(this, [i](PVPBattleStationsDisplay& self) {
                      self.OnSlotClick(int32_t(i), false);
                  }));
 }
@@ -213,18 +213,18 @@ void PVPBattleStationsDisplay::Cleanup()
     CloseCrewSelect();
     if (Alive(picker))
         picker->Cleanup(false);
-    for (const Ref<ShipBattleActionDisplay>& tile : stationTiles)
-        if (Alive(tile))
+    for (int32_t i = 0; i < SizeOf(stationTiles); ++i)
+        if (const Ref<ShipBattleActionDisplay> tile = At(stationTiles, i); Alive(tile))
             tile->SetEmpty();
 }
 
 void PVPBattleStationsDisplay::InitSlots()
 {
     const Ref<ScriptRuntime::Array<Ref<UnitAction>>> actions = ship ? ship->actions : nullptr;
-    actionCount = std::min(Count(actions), int32_t(actionTiles.size()));
-    for (int32_t i = 0; i < int32_t(actionTiles.size()); ++i)
+    actionCount = std::min(Count(actions), SizeOf(actionTiles));
+    for (int32_t i = 0; i < SizeOf(actionTiles); ++i)
     {
-        const Ref<ShipBattleActionDisplay>& tile = actionTiles[size_t(i)];
+        const Ref<ShipBattleActionDisplay> tile = At(actionTiles, i);
         if (!Alive(tile))
             continue;
         tile->get_gameObject()->SetActive(i < actionCount);
@@ -233,10 +233,10 @@ void PVPBattleStationsDisplay::InitSlots()
         tile->Set((*actions)[i], true, ship.Get());
         tile->SetSkill(Skill::None);
     }
-    stationCount = std::min(StationCount(ship), int32_t(stationTiles.size()));
-    for (int32_t i = 0; i < int32_t(stationTiles.size()); ++i)
+    stationCount = std::min(StationCount(ship), SizeOf(stationTiles));
+    for (int32_t i = 0; i < SizeOf(stationTiles); ++i)
     {
-        const Ref<ShipBattleActionDisplay>& tile = stationTiles[size_t(i)];
+        const Ref<ShipBattleActionDisplay> tile = At(stationTiles, i);
         if (!Alive(tile))
             continue;
         tile->get_gameObject()->SetActive(i < stationCount);
@@ -253,10 +253,10 @@ void PVPBattleStationsDisplay::InitSlots()
 
 void PVPBattleStationsDisplay::UpdateSlots()
 {
-    bonusShown.assign(stationTiles.size(), false);
+    bonusShown.assign(size_t(SizeOf(stationTiles)), false);
     for (int32_t i = 0; i < stationCount; ++i)
     {
-        const Ref<ShipBattleActionDisplay>& tile = stationTiles[size_t(i)];
+        const Ref<ShipBattleActionDisplay> tile = At(stationTiles, i);
         const Ref<Crew> seated = roster ? roster->GetCrew(i) : nullptr;
         const bool bonus = seated && seated->HasSkill(StationSkill(i)) && seated->HasShipBonus();
         bonusShown[size_t(i)] = bonus;
@@ -273,22 +273,22 @@ void PVPBattleStationsDisplay::UpdateSlots()
 
 void PVPBattleStationsDisplay::UpdateSelectedSlots()
 {
-    for (int32_t i = 0; i < int32_t(actionTiles.size()); ++i)
-        if (Alive(actionTiles[size_t(i)]))
-            actionTiles[size_t(i)]->SetSelection(actionSelected && i == selectedIndex);
-    for (int32_t i = 0; i < int32_t(stationTiles.size()); ++i)
-        if (Alive(stationTiles[size_t(i)]))
-            stationTiles[size_t(i)]->SetSelection(!actionSelected && i == selectedIndex);
+    for (int32_t i = 0; i < SizeOf(actionTiles); ++i)
+        if (const Ref<ShipBattleActionDisplay> tile = At(actionTiles, i); Alive(tile))
+            tile->SetSelection(actionSelected && i == selectedIndex);
+    for (int32_t i = 0; i < SizeOf(stationTiles); ++i)
+        if (const Ref<ShipBattleActionDisplay> tile = At(stationTiles, i); Alive(tile))
+            tile->SetSelection(!actionSelected && i == selectedIndex);
 }
 
 void PVPBattleStationsDisplay::UpdateSelectedAction()
 {
     if (Alive(infoScroll))
         infoScroll->set_verticalNormalizedPosition(1.0f);
-    const std::vector<Ref<ShipBattleActionDisplay>>& tiles = actionSelected ? actionTiles : stationTiles;
-    if (selectedIndex < 0 || selectedIndex >= int32_t(tiles.size()) || !Alive(tiles[size_t(selectedIndex)]) || !Alive(actionInfo))
+    const Ref<ShipBattleActionDisplay> tile = At(actionSelected ? actionTiles : stationTiles, selectedIndex);
+    if (!Alive(tile) || !Alive(actionInfo))
         return;
-    tiles[size_t(selectedIndex)]->DisplayInfo(actionInfo, actionSelected ? 0 : int32_t(StationSkill(selectedIndex)));
+    tile->DisplayInfo(actionInfo, actionSelected ? 0 : int32_t(StationSkill(selectedIndex)));
 }
 
 // [SECTION] Battle stations screen
@@ -494,8 +494,36 @@ void PVPBattleStationsPanel::UpdateStats(const Ref<Ship>& ship)
 
 void RegisterPVPBattleStationsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<PVPBattleStationsDisplay>("", "PVPBattleStationsDisplay").Method<&PVPBattleStationsDisplay::Start>("Start");
-    image.Class<PVPBattleStationsPanel>("", "PVPBattleStationsPanel").Method<&PVPBattleStationsPanel::Start>("Start");
+    image.Class<PVPBattleStationsDisplay>("", "PVPBattleStationsDisplay")
+        .Field("picker", &PVPBattleStationsDisplay::picker)
+        .Field("pickerGroup", &PVPBattleStationsDisplay::pickerGroup)
+        .Field("actionInfo", &PVPBattleStationsDisplay::actionInfo)
+        .Field("infoScroll", &PVPBattleStationsDisplay::infoScroll)
+        .Field("normalColor", &PVPBattleStationsDisplay::normalColor)
+        .Field("bonusColor", &PVPBattleStationsDisplay::bonusColor)
+        .Field("actionTiles", &PVPBattleStationsDisplay::actionTiles)
+        .Field("stationTiles", &PVPBattleStationsDisplay::stationTiles)
+        .Field("actionButtons", &PVPBattleStationsDisplay::actionButtons)
+        .Field("stationButtons", &PVPBattleStationsDisplay::stationButtons)
+        .Method<&PVPBattleStationsDisplay::Start>("Start");
+    image.Class<PVPBattleStationsPanel>("", "PVPBattleStationsPanel")
+        .Field("closeButton", &PVPBattleStationsPanel::closeButton)
+        .Field("backButton", &PVPBattleStationsPanel::backButton)
+        .Field("engageButton", &PVPBattleStationsPanel::engageButton)
+        .Field("nextShipButton", &PVPBattleStationsPanel::nextShipButton)
+        .Field("previousShipButton", &PVPBattleStationsPanel::previousShipButton)
+        .Field("divisionImage", &PVPBattleStationsPanel::divisionImage)
+        .Field("shipImage", &PVPBattleStationsPanel::shipImage)
+        .Field("divisionNameText", &PVPBattleStationsPanel::divisionNameText)
+        .Field("divisionDescriptionText", &PVPBattleStationsPanel::divisionDescriptionText)
+        .Field("shipNameText", &PVPBattleStationsPanel::shipNameText)
+        .Field("levelText", &PVPBattleStationsPanel::levelText)
+        .Field("advancedStatText", &PVPBattleStationsPanel::advancedStatText)
+        .Field("headerGroup", &PVPBattleStationsPanel::headerGroup)
+        .Field("rarityDisplay", &PVPBattleStationsPanel::rarityDisplay)
+        .Field("content", &PVPBattleStationsPanel::content)
+        .Field("display", &PVPBattleStationsPanel::display)
+        .Method<&PVPBattleStationsPanel::Start>("Start");
     ArenaScreens::StationsOpener() = [](const Ref<Division>& shown) { PVPBattleStationsPanel::Open(shown); };
 }
 }

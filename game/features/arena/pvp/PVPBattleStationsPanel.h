@@ -46,10 +46,23 @@ public:
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> pickerGroup;
     ScriptRuntime::Ref<BattleActionInfo> actionInfo;
     ScriptRuntime::Ref<ReravUveruv::UI::ScrollRect> infoScroll;
-    std::vector<ScriptRuntime::Ref<ShipBattleActionDisplay>> actionTiles;  // three by default
-    std::vector<ScriptRuntime::Ref<ShipBattleActionDisplay>> stationTiles; // four by default
+    template <class T>
+    using Entries = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<T>>>; // null: none
+    Entries<ShipBattleActionDisplay> actionTiles;  // three by default
+    Entries<ShipBattleActionDisplay> stationTiles; // four by default
     // Each tile's button, by the same index.
-    std::vector<ScriptRuntime::Ref<ReravUveruv::UI::Button>> actionButtons, stationButtons;
+    Entries<ReravUveruv::UI::Button> actionButtons, stationButtons;
+    template <class T>
+    static int32_t SizeOf(const Entries<T>& entries)
+    {
+        return entries ? entries->Count() : 0;
+    }
+    // The entry at the index; none outside the list.
+    template <class T>
+    static ScriptRuntime::Ref<T> At(const Entries<T>& entries, int32_t index)
+    {
+        return index >= 0 && index < SizeOf(entries) ? (*entries)[index] : nullptr;
+    }
     ReravUveruv::Color normalColor{1, 1, 1, 1}, bonusColor{0.3f, 1, 0.4f, 1};
 
     ScriptRuntime::Ref<Division> division;

@@ -242,9 +242,9 @@ void PVPMatchPanel::Start()
             live->Close();
     });
     Wire(nextButton, whileAlive(&PVPMatchPanel::OnNextOpponentClick));
-    for (size_t i = 0; i < fightButtons.size(); ++i)
+    for (int32_t i = 0; fightButtons && i < fightButtons->Count(); ++i)
     {
-        const Ref<BuyButton>& fight = fightButtons[i];
+        const Ref<BuyButton>& fight = (*fightButtons)[i];
         if (!Alive(fight))
             continue;
         fight->Set(LanguageManager::Get(String(kFightLabel)), TicketCost());
@@ -333,8 +333,8 @@ void PVPMatchPanel::OnExit()
     SetImage(overlayPicture, nullptr);
     Show(overlayHolder, false);
     ShowLoadingSpinner(false);
-    for (const Ref<PvpOpponentItem>& item : opponentItems)
-        if (Alive(item))
+    for (int32_t i = 0; i < EntryCount(); ++i)
+        if (const Ref<PvpOpponentItem>& item = (*opponentItems)[i]; Alive(item))
             item->SetPvp(nullptr);
     if (Alive(engageAnimation))
         engageAnimation->Stop();
@@ -385,11 +385,11 @@ void PVPMatchPanel::ShowLoadingSpinner(bool show)
 void PVPMatchPanel::UpdateOpponents()
 {
     bool any = false;
-    for (size_t i = 0; i < opponentItems.size(); ++i)
+    for (int32_t i = 0; i < EntryCount(); ++i)
     {
-        const Ref<Opponent> shown = GetOpponent(opponentOffset + int32_t(i));
-        if (Alive(opponentItems[i]))
-            opponentItems[i]->SetPvp(shown);
+        const Ref<Opponent> shown = GetOpponent(opponentOffset + i);
+        if (Alive((*opponentItems)[i]))
+            (*opponentItems)[i]->SetPvp(shown);
         any = any || shown;
     }
     if (any)
@@ -442,7 +442,7 @@ void PVPMatchPanel::OnNextOpponentClick()
 {
     if (!opponents)
         return;
-    opponentOffset += int32_t(opponentItems.size());
+    opponentOffset += EntryCount();
     UpdateOpponents();
     if (opponentOffset >= int32_t(opponents->GetLength()))
         Refresh();
@@ -537,7 +537,7 @@ bool PVPMatchPanel::HasFullBattleStations() const
 
 void PVPMatchPanel::StartBattle(int32_t index)
 {
-    const Ref<PvpOpponentItem> item = index >= 0 && index < int32_t(opponentItems.size()) ? opponentItems[index] : nullptr;
+    const Ref<PvpOpponentItem> item = index >= 0 && index < EntryCount() ? (*opponentItems)[index] : nullptr;
     const Ref<Opponent> opponent = Alive(item) ? item->get_Opponent() : nullptr;
     if (!opponent || !division)
         return;
@@ -598,7 +598,32 @@ void PVPMatchPanel::OnShipBattleError(Ref<NetMsgResponse> response)
 
 void RegisterPVPMatchPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<PVPMatchPanel>("", "PVPMatchPanel").Method<&PVPMatchPanel::UpdateRefreshTimer>("UpdateRefreshTimer")
+    image.Class<PVPMatchPanel>("", "PVPMatchPanel")
+        .Field("closeButton", &PVPMatchPanel::closeButton)
+        .Field("divisionsButton", &PVPMatchPanel::divisionsButton)
+        .Field("battleStationsButton", &PVPMatchPanel::battleStationsButton)
+        .Field("nextButton", &PVPMatchPanel::nextButton)
+        .Field("divisionNameText", &PVPMatchPanel::divisionNameText)
+        .Field("hintText", &PVPMatchPanel::hintText)
+        .Field("cooldownText", &PVPMatchPanel::cooldownText)
+        .Field("noSetupMarker", &PVPMatchPanel::noSetupMarker)
+        .Field("waitingAnimation", &PVPMatchPanel::waitingAnimation)
+        .Field("closedOverlay", &PVPMatchPanel::closedOverlay)
+        .Field("topRankOverlay", &PVPMatchPanel::topRankOverlay)
+        .Field("cooldownOverlay", &PVPMatchPanel::cooldownOverlay)
+        .Field("overlayHolder", &PVPMatchPanel::overlayHolder)
+        .Field("opponentsRoot", &PVPMatchPanel::opponentsRoot)
+        .Field("divisionImage", &PVPMatchPanel::divisionImage)
+        .Field("background", &PVPMatchPanel::background)
+        .Field("overlayPicture", &PVPMatchPanel::overlayPicture)
+        .Field("opponentsGroup", &PVPMatchPanel::opponentsGroup)
+        .Field("topBarGroup", &PVPMatchPanel::topBarGroup)
+        .Field("topBar", &PVPMatchPanel::topBar)
+        .Field("engageAnimation", &PVPMatchPanel::engageAnimation)
+        .Field("engageSound", &PVPMatchPanel::engageSound)
+        .Field("fightButtons", &PVPMatchPanel::fightButtons)
+        .Field("opponentItems", &PVPMatchPanel::opponentItems)
+        .Method<&PVPMatchPanel::UpdateRefreshTimer>("UpdateRefreshTimer")
         .Method<&PVPMatchPanel::UpdatePlayerRank>("UpdatePlayerRank");
     ArenaScreens::MatchOpener() = [](const Ref<Division>& shown) { PVPMatchPanel::Open(shown); };
     ArenaScreens::OpponentInspector() = [](const Ref<OpponentInfo>& shown, bool showActions) {

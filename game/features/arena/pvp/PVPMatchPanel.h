@@ -72,8 +72,11 @@ public:
 
     // Widgets.
     ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton, divisionsButton, battleStationsButton, nextButton;
-    std::vector<ScriptRuntime::Ref<BuyButton>> fightButtons; // one per entry, in entry order
-    std::vector<ScriptRuntime::Ref<PvpOpponentItem>> opponentItems;
+    template <class T>
+    using Entries = ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<T>>>; // null: none
+    Entries<BuyButton> fightButtons; // one per entry, in entry order
+    Entries<PvpOpponentItem> opponentItems;
+    int32_t EntryCount() const { return opponentItems ? opponentItems->Count() : 0; }
     ScriptRuntime::Ref<ReravUveruv::UI::Text> divisionNameText, hintText, cooldownText;
     ScriptRuntime::Ref<ReravUveruv::GameObject> noSetupMarker, waitingAnimation, closedOverlay, topRankOverlay, cooldownOverlay,
         overlayHolder, opponentsRoot;

@@ -240,9 +240,9 @@ void PvpDivisionsPanel::PopulateDivisions()
 {
     const Ref<Character> captain = Account::get_Captain();
     const int32_t divisions = captain && captain->pvpDivisions ? captain->pvpDivisions->Count() : 0;
-    for (int32_t i = 0; i < int32_t(items.size()); ++i)
+    for (int32_t i = 0; items && i < items->Count(); ++i)
     {
-        const Ref<PvpDivisionItem>& item = items[size_t(i)];
+        const Ref<PvpDivisionItem>& item = (*items)[i];
         if (!Alive(item))
             continue;
         const bool shown = i < divisions;
@@ -253,8 +253,8 @@ void PvpDivisionsPanel::PopulateDivisions()
 
 void PvpDivisionsPanel::ClearDivisions()
 {
-    for (const Ref<PvpDivisionItem>& item : items)
-        if (Alive(item))
+    for (int32_t i = 0; items && i < items->Count(); ++i)
+        if (const Ref<PvpDivisionItem>& item = (*items)[i]; Alive(item))
         {
             item->get_gameObject()->SetActive(false);
             item->Set(nullptr);
@@ -293,11 +293,34 @@ void PvpDivisionsPanel::UpdateDurationTime()
 void RegisterPvpDivisionsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<PvpDivisionItem>("", "PvpDivisionItem")
+        .Field("nameText", &PvpDivisionItem::nameText)
+        .Field("descriptionText", &PvpDivisionItem::descriptionText)
+        .Field("rankText", &PvpDivisionItem::rankText)
+        .Field("rewardLabel", &PvpDivisionItem::rewardLabel)
+        .Field("colorGraphic", &PvpDivisionItem::colorGraphic)
+        .Field("divisionImage", &PvpDivisionItem::divisionImage)
+        .Field("lockObject", &PvpDivisionItem::lockObject)
+        .Field("opponentsButton", &PvpDivisionItem::opponentsButton)
+        .Field("leaderboardButton", &PvpDivisionItem::leaderboardButton)
+        .Field("rewardDisplay", &PvpDivisionItem::rewardDisplay)
+        .Field("unlockAnimation", &PvpDivisionItem::unlockAnimation)
+        .Field("normalTextColor", &PvpDivisionItem::normalTextColor)
+        .Field("disabledTextColor", &PvpDivisionItem::disabledTextColor)
         .Method<&PvpDivisionItem::Start>("Start")
         .Method<&PvpDivisionItem::OnDestroy>("OnDestroy")
         .Method<&PvpDivisionItem::UpdateRewardDisplay>("UpdateRewardDisplay")
         .Method<&PvpDivisionItem::OnRankRanged>("OnRankRanged");
     image.Class<PvpDivisionsPanel>("", "PvpDivisionsPanel")
+        .Field("closeButton", &PvpDivisionsPanel::closeButton)
+        .Field("backButton", &PvpDivisionsPanel::backButton)
+        .Field("titleText", &PvpDivisionsPanel::titleText)
+        .Field("periodLabel", &PvpDivisionsPanel::periodLabel)
+        .Field("periodText", &PvpDivisionsPanel::periodText)
+        .Field("leaderboard", &PvpDivisionsPanel::leaderboard)
+        .Field("rewards", &PvpDivisionsPanel::rewards)
+        .Field("mainEventScreen", &PvpDivisionsPanel::mainEventScreen)
+        .Field("rankingPage", &PvpDivisionsPanel::rankingPage)
+        .Field("items", &PvpDivisionsPanel::items)
         .Method<&PvpDivisionsPanel::Start>("Start")
         .Method<&PvpDivisionsPanel::OnDestroy>("OnDestroy")
         .Method<&PvpDivisionsPanel::UpdateDurationTime>("UpdateDurationTime");

@@ -60,7 +60,7 @@ class PvpDivisionsPanel final : public UIPanel
 public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton, backButton;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> titleText, periodLabel, periodText;
-    std::vector<ScriptRuntime::Ref<PvpDivisionItem>> items;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<PvpDivisionItem>>> items; // null: none
     ScriptRuntime::Ref<PvpLeaderboard> leaderboard;
     ScriptRuntime::Ref<PvpRewards> rewards;
     ScriptRuntime::Ref<ReravUveruv::GameObject> mainEventScreen, rankingPage;

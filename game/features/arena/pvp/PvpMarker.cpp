@@ -126,6 +126,13 @@ void PvpMarkerPrefab::UpdateTimer()
 void RegisterPvpMarkerClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<PvpMarkerPrefab>("", "PvpMarkerPrefab")
+        .Field("button", &PvpMarkerPrefab::button)
+        .Field("countdownText", &PvpMarkerPrefab::countdownText)
+        .Field("countdownGroup", &PvpMarkerPrefab::countdownGroup)
+        .Field("featureRoot", &PvpMarkerPrefab::featureRoot)
+        .Field("countdownObject", &PvpMarkerPrefab::countdownObject)
+        .Field("readyObject", &PvpMarkerPrefab::readyObject)
+        .Field("badge", &PvpMarkerPrefab::badge)
         .Method<&PvpMarkerPrefab::OnEnable>("OnEnable")
         .Method<&PvpMarkerPrefab::OnDisable>("OnDisable")
         .Method<&PvpMarkerPrefab::UpdateTimer>("UpdateTimer");

@@ -37,20 +37,27 @@
 #include "game/features/items/EquipItemPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/arena/pvp/PVPBattleStationsPanel.h"
+#include "game/features/arena/pvp/PVPMatchPanel.h"
+#include "game/features/arena/pvp/PvpDivisionsPanel.h"
+#include "game/features/arena/pvp/PvpMarker.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
+#include "game/features/missions/CadetChallenges.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/features/social/notification/MOTDPanel.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyageWidgets.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/CaptainInfo.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HUDNotifier.h"
@@ -59,6 +66,8 @@
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/hud/SidePanels.h"
 #include "game/ui/hud/TopHudBar.h"
+#include "game/ui/screens/ArenaScreens.h"
+#include "game/ui/screens/CadetScreens.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
@@ -360,6 +369,40 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     ASSERT_TRUE(overlay);
     EXPECT_TRUE(overlay->voyageButton && overlay->voyageBtn && overlay->voyageBtn->hpSlider) << "the map overlay's voyage button";
     EXPECT_TRUE(SectorMapPanel::get_instance()) << "the sector map the HUD opens";
+    // The cadet challenges and the arena's screens the HUD's markers open, from the panels scene;
+    // a ticket counter's tap asks the spending confirmation for its currency's exchange.
+    EXPECT_TRUE(hud->cadetChallengesMarker && hud->cadetChallengesMarker->markerButton && hud->arenaMarker && hud->arenaMarker->button);
+    const Ref<CadetChallengePanel> cadet = ui->FindPanel<CadetChallengePanel>();
+    ASSERT_TRUE(cadet);
+    ASSERT_TRUE(cadet->btnClose && cadet->engageButton && cadet->todayChallenge && cadet->todayChallenge->nameText && cadet->scheduleEntries &&
+                cadet->topBar && cadet->topBar->ticketsButton && cadet->topBar->ticketsButton->balanceText)
+        << "the cadet challenges come wired from the scene";
+    EXPECT_EQ(cadet->scheduleEntries->Count(), Screens::kCadetScheduleEntries);
+    EXPECT_EQ(cadet->topBar->ticketsButton->currency, int32_t(Currency::CadetTickets));
+    cadet->topBar->ticketsButton->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->Invoke();
+    EXPECT_EQ(spending->exchange, Currency::CadetTickets);
+    spending->Close();
+    const Ref<PvpDivisionsPanel> divisions = ui->FindPanel<PvpDivisionsPanel>();
+    const Ref<PVPMatchPanel> match = ui->FindPanel<PVPMatchPanel>();
+    const Ref<PVPBattleStationsPanel> stations = ui->FindPanel<PVPBattleStationsPanel>();
+    ASSERT_TRUE(divisions && match && stations);
+    ASSERT_TRUE(divisions->closeButton && divisions->mainEventScreen && divisions->rankingPage && divisions->items)
+        << "the divisions come wired from the scene";
+    ASSERT_EQ(divisions->items->Count(), Screens::kArenaDivisionItems);
+    EXPECT_TRUE((*divisions->items)[0] && (*divisions->items)[0]->opponentsButton && (*divisions->items)[0]->nameText);
+    const Ref<TopHudBar> matchBar = ReravUveruv::As<TopHudBar>(match->topBar.Get());
+    ASSERT_TRUE(matchBar && matchBar->ticketsButton && match->battleStationsButton && match->closeButton && match->opponentsRoot)
+        << "the match comes wired from the scene";
+    EXPECT_EQ(matchBar->ticketsButton->currency, int32_t(Currency::MatchTickets));
+    ASSERT_TRUE(match->opponentItems && match->fightButtons);
+    EXPECT_EQ(match->EntryCount(), Screens::kArenaOpponentChoices);
+    EXPECT_EQ(match->fightButtons->Count(), Screens::kArenaOpponentChoices);
+    EXPECT_TRUE((*match->fightButtons)[0] && (*match->fightButtons)[0]->button);
+    ASSERT_TRUE(stations->closeButton && stations->engageButton && stations->display && stations->display->picker)
+        << "the battle stations come wired from the scene";
+    EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationTiles), Screens::kArenaStationSlots);
+    EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationButtons), Screens::kArenaStationSlots);
+    EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->actionTiles), Screens::kArenaShipActions);
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_TRUE(log->Take(0, SpaceWorld::kShipPrefabPath)) << "the ship's load ran; the start-up content holds no ship prefab yet";
     // This server has no real-time routes (the road's has): the subscriber details fail once, with no

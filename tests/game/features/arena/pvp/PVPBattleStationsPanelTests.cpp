@@ -108,13 +108,15 @@ protected:
         panel->closeButton = MakeButton("close", root);
         panel->content = MakeRect("content", root);
         panel->display = MakeRect("display", root)->AddComponent<PVPBattleStationsDisplay>();
+        panel->display->actionTiles = ScriptRuntime::New<ScriptRuntime::List<Ref<ShipBattleActionDisplay>>>();
+        panel->display->stationTiles = ScriptRuntime::New<ScriptRuntime::List<Ref<ShipBattleActionDisplay>>>();
         for (int i = 0; i < 3; ++i)
-            panel->display->actionTiles.push_back(Tile(panel->display->get_gameObject()));
+            panel->display->actionTiles->Add(Tile(panel->display->get_gameObject()));
         for (int i = 0; i < 4; ++i)
         {
             const Ref<ShipBattleActionDisplay> tile = Tile(panel->display->get_gameObject());
             tile->styledGraphic = tile->get_gameObject()->AddComponent<ReravUveruv::UI::Image>();
-            panel->display->stationTiles.push_back(tile);
+            panel->display->stationTiles->Add(tile);
         }
         RunFrames(1);
         return panel;
@@ -228,7 +230,7 @@ TEST_F(PVPBattleStationsTest, TheEditorSeatsMovesAndEmptiesStationsAndChangingSh
     EXPECT_EQ(ShownShip(), 73);
     EXPECT_EQ(display->stationCount, 2);
     EXPECT_EQ(CrewAt(3), Member(3));
-    EXPECT_FALSE(display->stationTiles[2]->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE((*display->stationTiles)[2]->get_gameObject()->get_activeSelf());
     panel->OnEngageClick();
     ASSERT_TRUE(WaitUntil([&] { return CallsTo(Request::kSetShipSetupPath) == 1 && !UIMgr::get_Instance()->get_IsUILocked(); }));
     const auto form = FormOf(Request::kSetShipSetupPath);

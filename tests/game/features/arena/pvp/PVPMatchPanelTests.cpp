@@ -86,13 +86,15 @@ protected:
         panel->nextButton = MakeButton("next", root);
         panel->opponentsRoot = MakeRect("opponents", root);
         panel->opponentsGroup = panel->opponentsRoot->AddComponent<ReravUveruv::CanvasGroup>();
+        panel->opponentItems = ScriptRuntime::New<ScriptRuntime::List<Ref<PvpOpponentItem>>>();
+        panel->fightButtons = ScriptRuntime::New<ScriptRuntime::List<Ref<BuyButton>>>();
         for (int i = 0; i < entries; ++i)
         {
             const Ref<GameObject> entry = MakeRect("entry", panel->opponentsRoot);
-            panel->opponentItems.push_back(entry->AddComponent<PvpOpponentItem>());
+            panel->opponentItems->Add(entry->AddComponent<PvpOpponentItem>());
             const Ref<BuyButton> fight = MakeRect("fight", entry)->AddComponent<BuyButton>();
             fight->button = fight->get_gameObject()->AddComponent<ReravUveruv::UI::Button>();
-            panel->fightButtons.push_back(fight);
+            panel->fightButtons->Add(fight);
         }
         panel->cooldownText = MakeRect("cooldown", root)->AddComponent<ReravUveruv::UI::Text>();
         panel->cooldownText->set_font(LabelFont());
@@ -117,8 +119,11 @@ protected:
     std::vector<int32_t> ShownIds() const
     {
         std::vector<int32_t> ids;
-        for (const Ref<PvpOpponentItem>& item : panel->opponentItems)
+        for (int32_t i = 0; i < panel->EntryCount(); ++i)
+        {
+            const Ref<PvpOpponentItem>& item = (*panel->opponentItems)[i];
             ids.push_back(item->get_Opponent() ? item->get_Opponent()->id : -1);
+        }
         return ids;
     }
     // A saved setup of an owned ship with the stations, the roster seating that many crew.
@@ -229,7 +234,7 @@ TEST_F(PVPMatchPanelTest, PagesOfThreeOverSevenOpponentsEndInANewRequest)
     EXPECT_EQ(ShownIds(), (std::vector<int32_t>{4, 5, 6}));
     panel->OnNextOpponentClick();
     EXPECT_EQ(ShownIds(), (std::vector<int32_t>{7, -1, -1}));
-    EXPECT_FALSE(panel->opponentItems[1]->get_gameObject()->get_activeSelf()) << "an empty slot hides its entry";
+    EXPECT_FALSE((*panel->opponentItems)[1]->get_gameObject()->get_activeSelf()) << "an empty slot hides its entry";
     EXPECT_EQ(CallsTo(Request::kOpponentsPath), 1u);
     AnswerOpponents(2, 20);
     panel->OnNextOpponentClick();

@@ -114,8 +114,9 @@ protected:
         panel->mainEventScreen = MakeRect("main", root);
         panel->rankingPage = MakeRect("ranking", root);
         panel->backButton = MakeButton("back", root);
+        panel->items = ScriptRuntime::New<ScriptRuntime::List<Ref<PvpDivisionItem>>>();
         for (int i = 0; i < items; ++i)
-            panel->items.push_back(MakeItem(panel->mainEventScreen));
+            panel->items->Add(MakeItem(panel->mainEventScreen));
         panel->leaderboard = MakeRect("leaderboard", panel->rankingPage)->AddComponent<PvpLeaderboard>();
         for (int i = 0; i < 2; ++i)
             panel->leaderboard->tabs.push_back(MakeButton("tab", panel->rankingPage));
@@ -156,7 +157,7 @@ TEST_F(PvpDivisionsTest, ItemsAreReboundOnEveryEntryWithoutCollectingListenersAn
     first->unlockPending = true;
     MakeDivisions(2);
     Enter();
-    const Ref<PvpDivisionItem> item0 = panel->items[0], item1 = panel->items[1];
+    const Ref<PvpDivisionItem> item0 = (*panel->items)[0], item1 = (*panel->items)[1];
     EXPECT_EQ(item0->division, first);
     EXPECT_EQ(item1->division, locked);
     EXPECT_FALSE(item0->rewardDisplay->get_gameObject()->get_activeSelf()) << "rank -1: no reward display";
@@ -213,7 +214,7 @@ TEST_F(PvpDivisionsTest, TheRewardDisplayShowsTheTierOfTheRank)
     GiveTiers(division, {1, 10, 50});
     MakeDivisions(1);
     Enter();
-    const Ref<PvpDivisionItem> item = panel->items[0];
+    const Ref<PvpDivisionItem> item = (*panel->items)[0];
     const struct
     {
         int32_t rank;
