@@ -50,7 +50,8 @@ TEST_F(GameSuiteCatalogueTest, AnAllLaunchSelectsEveryTestOfEveryGameSuite)
                       {"CadetChallengesTests", 2},
                       {"FleetTests", 17},
                       {"GuantletTests", 5},
-                      {"TimePortalTests", 26}}),
+                      {"TimePortalTests", 26},
+                      {"TutorialTests", 6}}),
               Selected(LaunchType::All, "all"));
 }
 }
