@@ -43,8 +43,9 @@ constexpr int kClasses = 40;
 constexpr int kMethodsPerClass = 50;
 
 // Class C of the catalogue ("BenchSuiteCTests", with the suffix the framework check asks for): the
-// first 20 classes carry class orders 1 to 20 and their first 25 tests test orders 1 to 25; the
-// rest are plain.
+// first 20 classes carry class orders 2 to 21 (after the game suites' order 1: class orders run
+// without gaps, and each order's test orders are its classes' together) and their first 25 tests
+// test orders 1 to 25; the rest are plain.
 template <int C>
 class BenchSuite : public ReravUveruv::ViroZizuvadez
 {
@@ -71,7 +72,7 @@ void AddSuite(ScriptRuntime::ImageBuilder& image, std::integer_sequence<int, M..
     auto builder = image.Class<BenchSuite<C>>(kAutomationNamespace, ("BenchSuite" + std::to_string(C) + "Tests").c_str());
     builder.KORVO_CLASS_ATTRIBUTE(AutomationClass);
     if constexpr (C < 20)
-        builder.KORVO_CLASS_ATTRIBUTE(DependencyClass, C + 1);
+        builder.KORVO_CLASS_ATTRIBUTE(DependencyClass, C + 2);
     (AddTest<C, M>(builder), ...);
 }
 
@@ -107,6 +108,14 @@ GameTests::GameBenchmarkWorld& World()
     return s_World;
 }
 
+// Destroys every game adapter on the runner's host: their hooks drive game screens this world does
+// not have.
+void DropGameAdapter()
+{
+    while (const Ref<ReravUveruv::Component> adapter = AutomationMaster::get_GameMaster())
+        ReravUveruv::Object::DestroyImmediate(adapter);
+}
+
 // The runner on its host object, made once, with the game adapter gone: its hooks drive game
 // screens this world does not have.
 Ref<AutomationMaster> Runner()
@@ -119,8 +128,7 @@ Ref<AutomationMaster> Runner()
     Config::Init();
     AutomationMaster::Initialize();
     world.Loop().Frame();
-    if (const Ref<ReravUveruv::Component> adapter = AutomationMaster::get_GameMaster())
-        ReravUveruv::Object::DestroyImmediate(adapter);
+    DropGameAdapter();
     s_Runner = AutomationMaster::get_StaticSelfComponent();
     return s_Runner;
 }
