@@ -120,6 +120,9 @@ TEST_P(GameSuitePlayerRun, DISABLED_TheCategoryLaunchPassesEveryTest)
     EXPECT_EQ(Count(w.entries, "\"status\": \"Passed\""), size_t(w.tests)) << w.entries << "\n" << console;
 }
 
-INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"}),
+INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"},
+                                                                   Launch{"time portal/honor hall", 14, "store"},
+                                                                   Launch{"time portal/crew store", 5, "store"},
+                                                                   Launch{"time portal/boosts store", 7, "store"}),
                          [](const ::testing::TestParamInfo<Launch>& info) { return std::string(info.param.category); });
 }
