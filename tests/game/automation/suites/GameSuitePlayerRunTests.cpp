@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -124,5 +125,12 @@ INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"a
                                                                    Launch{"time portal/honor hall", 14, "store"},
                                                                    Launch{"time portal/crew store", 5, "store"},
                                                                    Launch{"time portal/boosts store", 7, "store"}),
-                         [](const ::testing::TestParamInfo<Launch>& info) { return std::string(info.param.category); });
+                         [](const ::testing::TestParamInfo<Launch>& info) {
+                             // A test name holds letters, digits and underscores only.
+                             std::string name = info.param.category;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 }
