@@ -12,10 +12,9 @@
 #include "game/features/store/StoreTile.h"
 #include "game/features/store/StoreTypes.h"
 
-#include "Runtime/Interfaces/IPlatformServices.h"
 #include "tests/Shared/game/automation/AutomationPlayerRun.h"
+#include "tests/Shared/game/automation/PanelStepsRun.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
-#include "tests/Shared/game/scenarios/RoadEntry.h"
 #include "tests/Shared/game/scenarios/StoreScenario.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -36,19 +35,8 @@ namespace
 using namespace Game;
 
 constexpr int kFrameLimit = 30000;
-constexpr int kStepFrames = 90;
 
-struct Watch
-{
-    RoadEntry entry;
-    int nextStepFrame = -1;
-    size_t step = 0;
-    bool done = false;
-    std::vector<std::string> panelsShown;
-    // "<member>: <what it answered>" of every look-up that did not answer as the layout says.
-    std::vector<std::string> wrong;
-};
-Watch s_Watch;
+PanelStepsRun s_Watch;
 
 // The symbol of the store button whose buy button is the object ("" for none).
 std::string SymbolOf(const Pages::GameObjectRef& button)
@@ -77,35 +65,16 @@ void Buys(const std::string& member, const std::function<Pages::GameObjectRef()>
         got = "raised " + raised.GetTypeName();
     }
     if (got != expected)
-        s_Watch.wrong.push_back(member + ": " + got);
+        s_Watch.missing.push_back(member + ": " + got);
 }
 
-void Finds(const std::string& member, const std::function<bool()>& answer)
-{
-    bool found = false;
-    try
-    {
-        found = answer();
-    }
-    catch (const ScriptRuntime::ThrownScriptException&)
-    {
-    }
-    if (!found)
-        s_Watch.wrong.push_back(member + ": none");
-}
-
+void Finds(const std::string& member, const std::function<bool()>& answer) { s_Watch.Finds(member, answer); }
 template <class Page>
 void Shown(const char* name)
 {
-    if (const auto panel = Page::get_primary(); panel && panel->get_Entered())
-        s_Watch.panelsShown.push_back(name);
+    s_Watch.Shown<Page>(name);
 }
-
-void Press(const Pages::ButtonRef& button)
-{
-    if (button)
-        button->Press();
-}
+void Press(const Pages::ButtonRef& button) { PanelStepsRun::Press(button); }
 
 // The honor hall's offers as the suite asks for them, and by their exact titles and prices.
 void HonorOffersFound()
@@ -169,40 +138,24 @@ const std::vector<std::function<void()>>& Steps()
     return s_Steps;
 }
 
-void WatchFrame(int frame, double)
-{
-    Watch& w = s_Watch;
-    if (!w.entry.Step(frame) || w.done)
-        return;
-    if (w.nextStepFrame < 0)
-        w.nextStepFrame = w.entry.enteredFrame + kStepFrames;
-    if (frame < w.nextStepFrame)
-        return;
-    Steps()[w.step]();
-    w.nextStepFrame = frame + kStepFrames;
-    if (++w.step == Steps().size())
-    {
-        w.done = true;
-        GetPlatformServices().SetQuitFlag(true);
-    }
-}
+void WatchFrame(int frame, double) { s_Watch.Frame(frame, Steps()); }
 
 class StorePagesPlayerRun : public AutomationPlayerRun
 {
 protected:
-    StorePagesPlayerRun() : AutomationPlayerRun("store", "store-pages-home", WatchFrame) { s_Watch = Watch(); }
+    StorePagesPlayerRun() : AutomationPlayerRun("store", "store-pages-home", WatchFrame) { s_Watch = PanelStepsRun(); }
 };
 }
 
 TEST_F(StorePagesPlayerRun, TheStorePagesFindEachShownOfferAndTheHonorHallFindsEachOfferByTitleAndPrice)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
-    const Watch w = s_Watch;
+    const PanelStepsRun w = s_Watch;
     const std::string console = shell.Console();
     ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << console;
     ASSERT_TRUE(w.done) << "every step ran within the frames\n" << console;
     EXPECT_EQ(w.panelsShown, (std::vector<std::string>{"StoreFront", "HonorStorePanel", "ConsumableStorePanel"}));
-    EXPECT_EQ(w.wrong, std::vector<std::string>{}) << console;
+    EXPECT_EQ(w.missing, std::vector<std::string>{}) << console;
     // Finding buys nothing.
     EXPECT_EQ(road.store->Purchases(), std::vector<std::string>{});
 }
