@@ -164,6 +164,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                {Reply{scenario == "config-failure" ? 503 : 200,
                       R"({"action":"create","config":{"id":1,"asset_host":")" + content.BaseUrl() +
                           R"(/","asset_path":"","cache_clean_id":0,)" + (scenario == "feature-gates" ? FeatureGates() + "," : std::string()) +
+                          (scenario == "store" ? StoreScenario::ConfigMembers() + "," : std::string()) +
                           R"("game_config":{"realm":{"id":7,"name":"Alpha"}}}})",
                       {}}},
                true);
@@ -228,7 +229,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     game.Store(Type::kAccount, 1,
                member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + BalanceMembers() +
                    member(Member::kNpeComplete, scenario == "new-player" ? "false" : "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
-                   member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + "}") + "," +
+                   member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") +
+                                                    (scenario == "store" ? "," + StoreScenario::EnvironmentMembers() : std::string()) + "}") + "," +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
                                                   Captain::kLevelMember + "\":" + std::to_string(scenario == "level-6" ? 6 : scenario == "new-player" ? 1 : kRoadCaptainLevel) + "," +
                                                   member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage +
@@ -315,22 +317,22 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
         NewPlayerRoutes();
     m_QuestBattle = scenario == "quest-battle";
     AnswerGrants();
+    if (scenario == "store")
+        store = std::make_unique<StoreScenario>(game, [progress = m_Progress](long long change) {
+            std::lock_guard<std::mutex> lock(progress->mutex);
+            return progress->balances[Game::Protocol::AccountMember::kHonor] += change;
+        });
 }
 
 void RoadDoubles::AnswerGrants()
 {
     namespace AdminApi = Game::Protocol::AdminApi;
     admin.AdmitAnyToken(true);
-    // The admin routes call the bodies one at a time, under their lock.
-    struct Progress
-    {
-        long long xp = 0;
-        std::map<std::string, long long> balances;
-    };
-    const auto progress = std::make_shared<Progress>();
+    const std::shared_ptr<Progress> progress = m_Progress;
     for (const Balance& balance : kBalances)
         progress->balances[balance.member] = balance.amount;
     admin.ReplyWith(AdminApi::kGiveCharacterXpPath, [progress](const GameServerDouble::Call& call) {
+        std::lock_guard<std::mutex> lock(progress->mutex);
         bool found = false;
         progress->xp += std::atoll(FindPair(call.query, AdminApi::kExperienceKey, &found).c_str());
         const long long level = kRoadCaptainLevel + progress->xp / kRoadXpPerLevel;
@@ -343,6 +345,7 @@ void RoadDoubles::AnswerGrants()
                                                               {AdminApi::kCurrencyKeys[2], Game::Protocol::AccountMember::kMerits},
                                                               {AdminApi::kHonorKey, Game::Protocol::AccountMember::kHonor}};
     admin.ReplyWith(AdminApi::kGiveMoneyPath, [progress, currencies](const GameServerDouble::Call& call) {
+        std::lock_guard<std::mutex> lock(progress->mutex);
         std::string members;
         for (const auto& [key, member] : currencies)
         {

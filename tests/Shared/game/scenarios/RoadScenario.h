@@ -28,6 +28,8 @@
 // captain owns the crew and the started battle quest those commands name, and the routes of the
 // tutorial's server steps answer: the mission accepted, the crew seated, the tutorial's bundle
 // bought with kNewPlayerBundleLoot rewards, the featured offers refreshed, the saved states).
+// "store" (the new guest's road with the store fronts of StoreScenario, the honour store on; its
+// purchases take their honour from the balances the admin's grants raise).
 // In every scenario the guest holds the admin right: the admin routes answer its token, a grant of
 // the captain's experience answering with the captain's new level (kRoadXpPerLevel a level, from
 // kRoadCaptainLevel) and a currency grant with the new balance.
@@ -36,9 +38,13 @@
 #include "tests/Shared/game/doubles/AdminRoutes.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
+#include "tests/Shared/game/scenarios/StoreScenario.h"
 
 #include "game/core/protocol/PlayerProtocol.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,7 +53,8 @@ namespace GameTests
 {
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
-                                                 "voyage",         "feature-gates", "level-6", "new-player"};
+                                                 "voyage",         "feature-gates", "level-6", "new-player",
+                                                 "store"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
                                                      Game::Protocol::AccountMember::kGauntletFeature};
@@ -114,8 +121,19 @@ public:
     AccountServiceDouble accounts;
     ContentServerDouble content;
     AdminRoutes admin{game};
+    // "store": the store fronts and their purchases; null in the other scenarios.
+    std::unique_ptr<StoreScenario> store;
 
 private:
+    // The captain's experience and the player's balances, as the grants and purchases move them.
+    struct Progress
+    {
+        std::mutex mutex;
+        long long xp = 0;
+        std::map<std::string, long long> balances;
+    };
+    std::shared_ptr<Progress> m_Progress = std::make_shared<Progress>();
+
     void AnswerGrants();
     void NewPlayerRoutes();
 

@@ -7,9 +7,8 @@
 // shuttle button (fields the loaded HUD does not keep).
 #include "game/automation/pages/CommonPages.h"
 
-#include "Runtime/Interfaces/IPlatformServices.h"
 #include "tests/Shared/game/automation/AutomationPlayerRun.h"
-#include "tests/Shared/game/scenarios/RoadEntry.h"
+#include "tests/Shared/game/automation/PanelStepsRun.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -28,48 +27,15 @@ namespace
 using namespace Game;
 
 constexpr int kFrameLimit = 30000;
-// Frames between one step and the next: a panel has entered by then.
-constexpr int kStepFrames = 90;
 
-struct Watch
-{
-    RoadEntry entry;
-    int nextStepFrame = -1;
-    size_t step = 0;
-    bool done = false;
-    // "<page>::<member>" of every control a page did not find, with the raised error's type.
-    std::vector<std::string> missing;
-    std::vector<std::string> panelsShown;
-};
-Watch s_Watch;
-
-// Whether the member answers a control; a raised script error counts as none.
-void Finds(const char* member, const std::function<bool()>& answer)
-{
-    std::string error;
-    bool found = false;
-    try
-    {
-        found = answer();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& raised)
-    {
-        error = " (" + raised.GetTypeName() + ")";
-    }
-    if (!found)
-        s_Watch.missing.push_back(member + error);
-}
+PanelStepsRun s_Watch;
+void Finds(const char* member, const std::function<bool()>& answer) { s_Watch.Finds(member, answer); }
 template <class Page>
 void Shown(const char* name)
 {
-    if (const auto panel = Page::get_primary(); panel && panel->get_Entered())
-        s_Watch.panelsShown.push_back(name);
+    s_Watch.Shown<Page>(name);
 }
-void Press(const Pages::ButtonRef& button)
-{
-    if (button)
-        button->Press();
-}
+void Press(const Pages::ButtonRef& button) { PanelStepsRun::Press(button); }
 // Each step checks the panel the previous step opened, then opens the next.
 const std::vector<std::function<void()>>& Steps()
 {
@@ -117,35 +83,19 @@ const std::vector<std::function<void()>>& Steps()
     return s_Steps;
 }
 
-void WatchFrame(int frame, double)
-{
-    Watch& w = s_Watch;
-    if (!w.entry.Step(frame) || w.done)
-        return;
-    if (w.nextStepFrame < 0)
-        w.nextStepFrame = w.entry.enteredFrame + kStepFrames;
-    if (frame < w.nextStepFrame)
-        return;
-    Steps()[w.step]();
-    w.nextStepFrame = frame + kStepFrames;
-    if (++w.step == Steps().size())
-    {
-        w.done = true;
-        GetPlatformServices().SetQuitFlag(true);
-    }
-}
+void WatchFrame(int frame, double) { s_Watch.Frame(frame, Steps()); }
 
 class CommonPagesPlayerRun : public AutomationPlayerRun
 {
 protected:
-    CommonPagesPlayerRun() : AutomationPlayerRun("new-guest", "pages-player-home", WatchFrame) { s_Watch = Watch(); }
+    CommonPagesPlayerRun() : AutomationPlayerRun("new-guest", "pages-player-home", WatchFrame) { s_Watch = PanelStepsRun(); }
 };
 }
 
 TEST_F(CommonPagesPlayerRun, EachCommonPageFindsItsControlsOnTheRealPanelsAsTheyOpen)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
-    const Watch w = s_Watch;
+    const PanelStepsRun w = s_Watch;
     const std::string console = shell.Console();
     ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << console;
     ASSERT_TRUE(w.done) << "every step ran within the frames\n" << console;

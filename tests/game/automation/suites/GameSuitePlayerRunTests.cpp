@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -120,6 +121,16 @@ TEST_P(GameSuitePlayerRun, DISABLED_TheCategoryLaunchPassesEveryTest)
     EXPECT_EQ(Count(w.entries, "\"status\": \"Passed\""), size_t(w.tests)) << w.entries << "\n" << console;
 }
 
-INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"}),
-                         [](const ::testing::TestParamInfo<Launch>& info) { return std::string(info.param.category); });
+INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"},
+                                                                   Launch{"time portal/honor hall", 14, "store"},
+                                                                   Launch{"time portal/crew store", 5, "store"},
+                                                                   Launch{"time portal/boosts store", 7, "store"}),
+                         [](const ::testing::TestParamInfo<Launch>& info) {
+                             // A test name holds letters, digits and underscores only.
+                             std::string name = info.param.category;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 }

@@ -1,0 +1,97 @@
+#pragma once
+// The store scenario of the road: the server configuration names three store layouts (the time
+// portal's store front, the consumables store and the honour store), the player's environment
+// turns the honour store on, and the layout requests answer them:
+// - the store front: the standard and the premium crew-pack rows (buy one and buy ten) and the
+//   wheel of chance's tile;
+// - the consumables store: the basic boosts' row, the premium and the standard boosts' rows (in
+//   that order) and the supply kit's row;
+// - the honour store: the fourteen offers of kHonorOffers, the crew and the behold offers as
+//   primary offers, the rest as secondary ones, each priced in honour.
+// A purchase of a store item (a pack, a kit or an honour offer) is answered with its known rewards
+// and, for an honour offer, the player's honour lowered by exactly the price; the wheel has
+// kWheelSpins spins, each answering one reward, then none are left. The account holds the admin
+// right (the road's admin routes answer any token).
+//
+//     RoadDoubles road("store", bundles); // road.store holds the scenario
+//     road.store->Purchases();            // the symbols bought, in order
+
+#include "tests/Shared/game/doubles/GameServerDouble.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+class StoreScenario
+{
+public:
+    // The layout ids the configuration gives the store fronts.
+    static constexpr char kTimePortalLayoutId[] = "store_time_portal";
+    static constexpr char kConsumablesLayoutId[] = "store_consumables";
+    static constexpr char kHonorLayoutId[] = "store_honor";
+    static constexpr int kWheelSpins = 3;
+
+    // What an honour offer grants.
+    enum class Grant
+    {
+        Crew,       // the crew member of the reward symbol
+        ChosenCrew, // one of three crew members, picked on the results
+        Item,       // the reward item, count times
+    };
+    struct HonorOffer
+    {
+        const char* symbol;
+        const char* title;
+        int price;
+        Grant grant;
+        const char* reward;
+        int count;
+    };
+    static const std::array<HonorOffer, 14> kHonorOffers;
+    // The offers shown as primary offers (the first ones of the list).
+    static constexpr int kPrimaryOffers = 4;
+
+    // The pack symbols of the store front's and the consumables store's rows, buy one then ten.
+    static constexpr std::array<const char*, 4> kCrewPacks = {"crew_standard_single", "crew_standard_ten", "crew_premium_single", "crew_premium_ten"};
+    static constexpr std::array<const char*, 6> kBoostPacks = {"boosts_basic_single",    "boosts_basic_ten",   "boosts_premium_single",
+                                                               "boosts_premium_ten",     "boosts_standard_single", "boosts_standard_ten"};
+    static constexpr char kSupplyKit[] = "supply_kit";
+
+    // honor: reads and changes the player's honour, one call at a time (the road's balances, which
+    // the admin's grants raise); account: the id of the account the updates go to.
+    StoreScenario(GameServerDouble& server, std::function<long long(long long change)> honor, int account = 1);
+
+    // The configuration's members ("store_layouts") and the environment's (the honour store on).
+    static std::string ConfigMembers();
+    static std::string EnvironmentMembers();
+    // The layouts as the layout requests answer them.
+    static std::string TimePortalLayout();
+    static std::string ConsumablesLayout();
+    static std::string HonorLayout();
+    // The reply to a purchase of the symbol: the rewards (and the honour update for an honour
+    // offer); a symbol the store does not sell is refused with 400.
+    GameServerDouble::Reply PurchaseReply(const std::string& symbol);
+
+    // The symbols bought, in order.
+    std::vector<std::string> Purchases() const;
+
+private:
+    // Shared with the routes, which may answer while the scenario goes.
+    struct State
+    {
+        std::function<long long(long long)> honor;
+        int account = 1;
+        std::mutex mutex;
+        std::vector<std::string> purchases;
+        int spinsLeft = kWheelSpins;
+    };
+    static GameServerDouble::Reply Purchase(State& state, const std::string& symbol);
+
+    std::shared_ptr<State> m_State = std::make_shared<State>();
+};
+}
