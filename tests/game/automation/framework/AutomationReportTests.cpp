@@ -161,7 +161,10 @@ TEST_F(AutomationReportTest, SaveReportSendsTheSummaryInChunksPacedInRealTime)
     const ScriptRuntime::Ref<AutomationReport> report = host->GetComponent<AutomationReport>();
     ASSERT_TRUE(report);
     report->StartCoroutine(report->SaveReport());
-    ASSERT_TRUE(Until([&] { return !server->Of(me).chunkCount.empty(); }));
+    // The count goes out in the routine's first step; no frame may pass while it is answered, or
+    // the pacing below would start late.
+    Settle();
+    ASSERT_FALSE(server->Of(me).chunkCount.empty());
     EXPECT_EQ(server->Of(me).chunkCount, "2");
     const auto chunksAfter = [&](double seconds) {
         Seconds(seconds);
