@@ -8,7 +8,6 @@
 #include "game/features/ships/ShipBattleUnitDisplay.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/store/StorePanels.h"
-#include "game/features/tutorial/TutorialManager.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/BattleWidgetScreens.h"
 #include "game/ui/screens/TileParts.h"
@@ -56,13 +55,6 @@ void BuildDuel(BuiltScreen& built, ShipBattlePanelBase& panel, const Ref<GameObj
         Place(playerButton.root, Vector2(0.5f, 0.0f), Vector2(x, 35), Vector2(40, 40));
         Adopt(built, "playerButton." + std::to_string(i), playerButton);
         (*panel.playerButtons)[size_t(i)] = playerButton.root->GetComponent<ShipBattleActionButton>();
-        // The tutorial points at the player's actions by these ids ("action0" to "action3").
-        if (const Ref<ShipBattleActionButton> action = (*panel.playerButtons)[size_t(i)]; action && action->button)
-        {
-            const Ref<TutorialID> target = action->button->get_gameObject()->AddComponent<TutorialID>();
-            target->id = ScriptRuntime::String("action" + std::to_string(i));
-            target->fullyQualifiedId = ScriptRuntime::String(); // registered under the id on Start
-        }
     }
     const BuiltScreen texts = BuildAttackTextManager(style, TileRefs::Full, parent);
     Adopt(built, "attackTexts", texts);
