@@ -276,6 +276,9 @@ void PurchaseResultsPanel::Start()
     if (m_Started)
         return;
     m_Started = true;
+    for (int32_t i = 0; choiceWidgets && i < kChoiceCount && i < choiceWidgets->Count(); ++i)
+        if (!crewChoices[size_t(i)])
+            crewChoices[size_t(i)] = (*choiceWidgets)[i];
     if (holderCard && IsLiveObject(holderCard.Get()))
         holderStart = holderCard->get_transform()->get_position();
     const WeakRef<PurchaseResultsPanel> weak(this);
@@ -656,9 +659,10 @@ void PurchaseResultsPanel::ShowChoice(int32_t slotIndex, int32_t rewardIndex, co
     const WeakRef<PurchaseResultsPanel> weak(this);
     auto move = Tween::Tweens::LocalMove(container, Vector3(), kResultChoiceOpenSeconds);
     move->SetDelay(kResultSnapSeconds).SetEase(Tween::Ease::OutSine);
-    move->OnComplete([weak] {
+    // The widgets show once the opening ends, completed or cut short, while this choice still waits.
+    move->OnKill([weak, pack] {
         const Ref<PurchaseResultsPanel> panel = weak.Lock();
-        if (panel && IsLiveObject(panel.Get()))
+        if (panel && IsLiveObject(panel.Get()) && panel->choicePending && panel->currentOpenPack.Get() == pack.Get())
             panel->ShowChoiceWidgets();
     });
 }
@@ -937,7 +941,9 @@ void PurchaseResultsPanel::FadeOutCanvas(const Ref<CanvasGroup>& group, float du
 
 void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
 {
+    // Both are written inline with the panel, so a written scene carries them.
     image.Class<CrewChoice>("", "CrewChoice")
+        .Serializable()
         .Field("portrait", &CrewChoice::portrait)
         .Field("pressTrigger", &CrewChoice::pressTrigger)
         .Field("nameText", &CrewChoice::nameText)
@@ -950,6 +956,7 @@ void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
         .Field("selectButton", &CrewChoice::selectButton)
         .Field("skillWidgets", &CrewChoice::skillWidgets);
     image.Class<ToolTipInfo>("", "ToolTipInfo")
+        .Serializable()
         .Field("canvasGroup", &ToolTipInfo::canvasGroup)
         .Field("positionOffset", &ToolTipInfo::positionOffset)
         .Field("actionDisplay", &ToolTipInfo::actionDisplay)
@@ -974,6 +981,7 @@ void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
         .Field("buyAgainButton", &PurchaseResultsPanel::buyAgainButton)
         .Field("continueButton", &PurchaseResultsPanel::continueButton)
         .Field("slots", &PurchaseResultsPanel::slots)
+        .Field("choiceWidgets", &PurchaseResultsPanel::choiceWidgets)
         .Field("toolTip", &PurchaseResultsPanel::toolTip)
         .Field("topHudBar", &PurchaseResultsPanel::topHudBar)
         .Field("fastForwardButton", &PurchaseResultsPanel::fastForwardButton)

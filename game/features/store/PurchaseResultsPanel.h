@@ -156,6 +156,8 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> continueButton;
     ScriptRuntime::Ref<Slots> slots;
     std::array<ScriptRuntime::Ref<CrewChoice>, kChoiceCount> crewChoices;
+    // The choice widgets as a written scene carries them; Start fills the empty crewChoices from it.
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<CrewChoice>>> choiceWidgets;
     ScriptRuntime::Ref<ToolTipInfo> toolTip;
     ScriptRuntime::Ref<TopHudBar> topHudBar;
     ScriptRuntime::Ref<FastForwardButton> fastForwardButton;

@@ -104,6 +104,7 @@ BuiltScreen BuildPurchaseResultsPanel(const ScreenStyle& style)
     if (!panel->holderGroup)
         panel->holderGroup = AddCanvasGroup(panel->holderCard->get_gameObject());
 
+    panel->choiceWidgets = ScriptRuntime::New<ScriptRuntime::List<Ref<CrewChoice>>>();
     panel->choiceContainer = Hidden(parts.Group("CrewChoices", root, Vector2(0.5f, 0.55f), Vector2(0, 0), Vector2(180, 110)));
     for (int32_t i = 0; i < PurchaseResultsPanel::kChoiceCount; ++i)
     {
@@ -123,13 +124,15 @@ BuiltScreen BuildPurchaseResultsPanel(const ScreenStyle& style)
         Rename(choice->statusText->get_gameObject(), "Status");
         Rename(choice->selectButton->get_gameObject(), "SelectButton");
         panel->crewChoices[size_t(i)] = choice;
+        panel->choiceWidgets->Add(choice);
     }
 
-    panel->purchaseButtonsGroup = Hidden(parts.Group("PurchaseButtons", root, Vector2(0.5f, 0.1f), Vector2(0, 0), Vector2(180, 30)));
-    panel->continueButton = parts.Button("ContinueButton", panel->purchaseButtonsGroup->get_gameObject(), "Continue", Vector2(0.7f, 0.5f),
-                                         Vector2(70, 24));
-    panel->buyAgainButton = NewBuyButton(built, "BuyAgainButton", panel->purchaseButtonsGroup->get_gameObject(), style);
-    Place(panel->buyAgainButton->get_gameObject(), Vector2(0.3f, 0.5f), Vector2(0, 0), Vector2(70, 24));
+    // The end's buttons: continue carries their group itself, so continue reads as not usable until
+    // they show; buy-again sits beside it.
+    panel->continueButton = parts.Button("ContinueButton", root, "Continue", Vector2(0.5f, 0.1f), Vector2(70, 24), Vector2(36, 0));
+    panel->purchaseButtonsGroup = Hidden(AddCanvasGroup(panel->continueButton->get_gameObject()));
+    panel->buyAgainButton = NewBuyButton(built, "BuyAgainButton", panel->continueButton->get_gameObject(), style);
+    Place(panel->buyAgainButton->get_gameObject(), Vector2(0, 0.5f), Vector2(-40, 0), Vector2(70, 24));
     panel->nextPageGroup = Hidden(parts.Group("NextPage", root, Vector2(0.5f, 0.1f), Vector2(0, 0), Vector2(180, 30)));
     panel->nextPageButton = parts.Button("NextPageButton", panel->nextPageGroup->get_gameObject(), "Next", Vector2(0.5f, 0.5f), Vector2(70, 24));
 
