@@ -115,6 +115,7 @@
 #include "game/features/events/factions/FactionStore.h"
 #include "game/features/events/factions/FactionWidgets.h"
 #include "game/features/items/ItemsRecords.h"
+#include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/ships/BattleModel.h"
@@ -327,6 +328,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMenuPanelClasses(image); // after the balance buttons' feature display
     RegisterTopHudBarClasses(image); // after the balance buttons it carries
     RegisterCadetClasses(image);     // after the top bar, the web sprite and the badge they hold; before the HUD
+    RegisterMissionResponseClasses(image); // after the rich text, web sprite, reward strip and faction item its widgets hold
     RegisterPvpMarkerClasses(image); // after the badge it holds; before the HUD
     RegisterCaptainInfoClasses(image); // after the avatar display and the rich text label it holds
     RegisterEventHUDButtonClasses(image); // after the web sprite it holds; before the HUD, which holds it

@@ -134,8 +134,15 @@ Ref<ReravUveruv::UI::Text> CinematicBarsPanelTestObject::get_gui_fastForwardButt
     return ScriptRuntime::New<ReravUveruv::UI::Text>();
 }
 
-LabelRef TutorialToolTipPanelTestObject::get_gui_text() { return Open().DialogMessageText; }
-String TutorialToolTipPanelTestObject::get_string_text() { return TextOf(Open().DialogMessageText); }
+// The message of the layout shown: the dialogue's while its dialogue-only object is active, else
+// the tooltip's (a tooltip writes its message there alone).
+LabelRef TutorialToolTipPanelTestObject::get_gui_text()
+{
+    TutorialTooltipPanel& panel = Open();
+    const bool dialogue = !panel.DialogOnlyObject || panel.DialogOnlyObject->get_activeSelf();
+    return dialogue ? panel.DialogMessageText : panel.TooltipMessageText;
+}
+String TutorialToolTipPanelTestObject::get_string_text() { return TextOf(get_gui_text()); }
 LabelRef TutorialToolTipPanelTestObject::get_gui_instruction() { return Open().InstructionText; }
 String TutorialToolTipPanelTestObject::get_string_instruction() { return TextOf(Open().InstructionText); }
 LabelRef TutorialToolTipPanelTestObject::get_gui_character() { return Open().CharacterNameText; }

@@ -621,10 +621,32 @@ void RegisterMissionResponseClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ConfirmContext>("", "ConfirmContext").Field("text", &ConfirmContext::text).Field("narrator", &ConfirmContext::narrator);
     image.Class<NarrativeOptionButton>("", "NarrativeOptionButton")
         .Field("button", &NarrativeOptionButton::button)
+        .Field("label", &NarrativeOptionButton::label)
         .Field("rewardStrip", &NarrativeOptionButton::rewardStrip)
         .Field("factionPoints", &NarrativeOptionButton::factionPoints)
         .Field("group", &NarrativeOptionButton::group);
-    image.Class<MissionResponsePanel::UIElements>("MissionResponsePanel", "UIElements");
+    // The widgets are written inside the panel's scene data, each with its own reference.
+    using Elements = MissionResponsePanel::UIElements;
+    image.Class<Elements>("MissionResponsePanel", "UIElements")
+        .Serializable()
+        .Field("bodyText", &Elements::bodyText)
+        .Field("narratorName", &Elements::narratorName)
+        .Field("confirmLabel", &Elements::confirmLabel)
+        .Field("portraitImage", &Elements::portraitImage)
+        .Field("rewardsArea", &Elements::rewardsArea)
+        .Field("factionArea", &Elements::factionArea)
+        .Field("continueArea", &Elements::continueArea)
+        .Field("confirmArea", &Elements::confirmArea)
+        .Field("optionsArea", &Elements::optionsArea)
+        .Field("hiddenA", &Elements::hiddenA)
+        .Field("hiddenB", &Elements::hiddenB)
+        .Field("confirmRewards", &Elements::confirmRewards)
+        .Field("factionItem", &Elements::factionItem)
+        .Field("continueButton", &Elements::continueButton)
+        .Field("confirmButton", &Elements::confirmButton)
+        .Field("closeButton", &Elements::closeButton)
+        .Field("tapArea", &Elements::tapArea)
+        .Field("optionButtons", &Elements::optionButtons);
     image.Class<MissionResponsePanel>("", "MissionResponsePanel")
         .Field("elements", &MissionResponsePanel::elements)
         .Method<&MissionResponsePanel::Start>("Start")

@@ -1164,7 +1164,6 @@ void RegisterMissionsClasses(ScriptRuntime::ImageBuilder& image)
     RegisterConflictButtonClasses(image);
     RegisterChallengeResultClasses(image);
     RegisterConflictPanelClasses(image);
-    RegisterMissionResponseClasses(image);
     image.Class<Mission>("", "Mission").Field("symbol", &Mission::symbol).Field("state", &Mission::state).Constructor<&Mission::Init>();
     image.Class<Quest>("", "Quest").Field("symbol", &Quest::symbol).Field("status", &Quest::status);
     image.Class<NarrativeQuest>("", "NarrativeQuest").Field("sequenceNumber", &NarrativeQuest::sequenceNumber).Constructor<&NarrativeQuest::Init>();

@@ -511,7 +511,12 @@ void RegisterQuestDetailClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<StarDisplay>("", "StarDisplay").Messages().Field("image", &StarDisplay::image).Field("on", &StarDisplay::on);
     image.Class<QuestPopup>("", "QuestPopup").Messages();
     image.Class<QuestListItem>("", "QuestListItem").Messages();
-    image.Class<QuestNotifier>("", "QuestNotifier").Messages();
+    // The fields a clone of the HUD's template keeps.
+    image.Class<QuestNotifier>("", "QuestNotifier")
+        .Messages()
+        .Field("button", &QuestNotifier::button)
+        .Field("icon", &QuestNotifier::icon)
+        .Field("defaultSprite", &QuestNotifier::defaultSprite);
     image.Class<QuestNotificationPopup>("", "QuestNotificationPopup");
     image.Class<QuestDetailContainer>("", "QuestDetailContainer").Messages();
 }

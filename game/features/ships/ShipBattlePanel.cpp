@@ -23,6 +23,7 @@
 #include "game/features/ships/ShipBattleUnitDisplay.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsRecords.h"
+#include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/platform/OutsideServices.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -128,9 +129,17 @@ void ShipBattlePanelBase::ClearButtons(const ButtonRow& row)
     for (int32_t i = 0; i < int32_t(row->GetLength()); ++i)
         if (const Ref<ShipBattleActionButton> button = ButtonAt(row, i))
         {
+            if (row.Get() == playerButtons.Get())
+                TutorialManager::DeregisterTutorialID(ActionTutorialId(i));
             button->Clear();
             button->get_gameObject()->SetActive(false);
         }
+}
+
+// The tutorial's id of the player's action j: "action0" to "action3" under the panel's class.
+ScriptRuntime::String ShipBattlePanelBase::ActionTutorialId(int32_t j) const
+{
+    return ScriptRuntime::String(TutorialManager::FormatTutorialId(GetScriptingClass()->name, "action" + std::to_string(j)));
 }
 
 void ShipBattlePanelBase::DropDuel()
@@ -167,6 +176,12 @@ void ShipBattlePanelBase::InitButtons(ShipBattleUnit& unit, const ButtonRow& row
         }
         button->Set(&unit.actions[size_t(j)], &unit);
         button->get_gameObject()->SetActive(true);
+        if (player && button->button)
+        {
+            // Registered for this battle only; a battle before it may have left the id.
+            TutorialManager::DeregisterTutorialID(ActionTutorialId(j));
+            TutorialManager::RegisterTutorialID(ActionTutorialId(j), button->button->get_gameObject());
+        }
         const Ref<LongPressEventTrigger> trigger = button->get_gameObject()->GetComponent<LongPressEventTrigger>();
         if (!trigger || !trigger->onClick)
             continue;

@@ -122,6 +122,7 @@ protected:
     void ChooseEnemyAction();
     void SetupDamageText();
     void ClearButtons(const ButtonRow& row);
+    ScriptRuntime::String ActionTutorialId(int32_t j) const;
     void InitButtons(ShipBattleUnit& unit, const ButtonRow& row, bool player);
     void ExitCommon();
     // Detaches the buttons from the units before the units go.

@@ -83,7 +83,11 @@ void ShipBattleStartPanel::OpenForQuest(const Ref<ShipBattleQuest>& shown, const
     panel->questContext = context;
     panel->autoStart = start;
     panel->mastery = level;
+    const bool entered = panel->get_Entered();
     panel->UIPanel::Open();
+    // On screen already: its enter does not run again, so a start asked for now goes out here.
+    if (entered && start && panel->get_Entered())
+        panel->StartBattle();
 }
 
 void ShipBattleStartPanel::Start()

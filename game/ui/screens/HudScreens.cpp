@@ -1,5 +1,7 @@
 #include "game/ui/screens/HudScreens.h"
 
+#include "game/core/protocol/VoyageProtocol.h"
+
 #include "game/core/account/panels/CrewAvatarDisplay.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/HudProtocol.h"
@@ -431,6 +433,8 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     const Ref<GameObject> prefab = Box("Prefab", strip, Vector2(0.5f, 1), Vector2(0, -18), Vector2(32, 32), &quest);
     prefab->SetActive(false);
     hud->notifier->notifierPrefab = prefab->AddComponent<QuestNotifier>();
+    hud->notifier->notifierPrefab->button = prefab->AddComponent<ReravUveruv::UI::Button>(); // its press opens the quest
+    hud->notifier->notifierPrefab->button->set_transition(ReravUveruv::UI::Selectable::Transition::None);
     screen.named["Quests"] = strip;
     screen.named["Quests.Prefab"] = prefab;
 
@@ -569,6 +573,8 @@ BuiltScreen BuildCinematicBarsPanel(const ScreenStyle& style)
     const Ref<FastForwardButton> button = fastForward->get_gameObject()->AddComponent<FastForwardButton>();
     button->ToggleButton = fastForward;
     button->SpeedLabel = fastForward->GetComponentInChildren<ReravUveruv::UI::Text>();
+    if (button->SpeedLabel)
+        button->SpeedLabel->set_text(String(Protocol::VoyageScreen::kNormalSpeedLabel)); // the bars open at normal speed
     button->Pulse = fastForward->get_gameObject()->AddComponent<UIPulse>();
     bars->fastForwardButton = button;
     return screen;

@@ -16,6 +16,7 @@
 #include "game/automation/pages/StorePages.h"
 #include "game/core/config/WebSprite.h"
 #include "game/features/arena/gauntlet/GauntletMarker.h"
+#include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/screens/HudScreens.h"
@@ -159,6 +160,20 @@ TEST_F(CommonPagesTest, WithoutThePanelGettersRaiseFindsFailAndTheCheckedMembers
     ASSERT_NE(label.Get(), nullptr);
     EXPECT_EQ(label->get_text().ToUTF8(), "");
     EXPECT_EQ(Failures().size(), 2u);
+}
+
+// A modeless tooltip writes its message into the tooltip layout alone, a dialogue into its own.
+TEST_F(CommonPagesTest, TheTooltipsTextIsTheMessageOfTheLayoutShown)
+{
+    const Ref<TutorialTooltipPanel> tip = Panel<TutorialTooltipPanel>("TutorialTooltipPanel");
+    tip->DialogMessageText = Text("Dialog", tip, "Welcome aboard, Captain.");
+    tip->TooltipMessageText = Text("Tooltip", tip, "Tap an ability");
+    EXPECT_EQ(TutorialToolTipPanelTestObject::get_string_text().ToUTF8(), "Welcome aboard, Captain.") << "without the dialogue-only object";
+    tip->DialogOnlyObject = UiButton("DialogOnly", tip)->get_gameObject();
+    EXPECT_EQ(TutorialToolTipPanelTestObject::get_gui_text().Get(), tip->DialogMessageText.Get());
+    tip->DialogOnlyObject->SetActive(false);
+    EXPECT_EQ(TutorialToolTipPanelTestObject::get_gui_text().Get(), tip->TooltipMessageText.Get());
+    EXPECT_EQ(TutorialToolTipPanelTestObject::get_string_text().ToUTF8(), "Tap an ability");
 }
 
 TEST_F(CommonPagesTest, CheckedMembersReadThePanelOnceItIsOpen)

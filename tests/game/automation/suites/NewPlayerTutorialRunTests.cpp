@@ -7,35 +7,32 @@ namespace GameTests
 {
 using namespace TutorialRun;
 
-// What passes so far: the new player's tutorial starts as the game is entered, its greeting shows
-// (the first test's first wait) and the HUD offers the battle quest at the captain's place (its
-// notifier is clicked); the first test then stops at the mission dialogue's continue button, as
-// the notifier opens no mission dialogue, and the sixth at the HUD's arena control, which the HUD
-// does not have. Both are recorded as failures, the four between them skipped, and every test
-// reported.
-TEST_F(NewPlayerTutorialRun, TheNewPlayersTutorialGreetsAndTheRunReportsEveryTest)
+// What passes so far: the first test plays the whole first ship battle (the greeting, the HUD's
+// quest and its mission dialogue, the cinematic bars and their two speed labels, the briefings,
+// the battle's instruction and advisor, the level-up, the story and the next goal) and marks each
+// of its cases; the second test fails and the three after it are skipped, and the sixth fails at
+// the HUD's arena control, which the HUD does not have. Every test is reported.
+TEST_F(NewPlayerTutorialRun, TheFirstShipBattlePlaysThroughAndTheRunReportsEveryTest)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
     const Watch w = s_Watch;
     const std::string console = shell.Console();
     ASSERT_GE(w.launchFrame, 0) << console;
     ASSERT_GE(w.endFrame, 0) << "the launch ended within the frames\n" << console;
-    EXPECT_NE(w.queueAtLaunch.find(std::string(kNewPlayerTutorial) + " / start / ModalTooltipCommand"), std::string::npos)
+    EXPECT_NE(w.queueAtLaunch.find(std::string(kNewPlayerTutorial) + " / start / ModelessTooltipCommand"), std::string::npos)
         << "the greeting is the running command as the launch comes: " << w.queueAtLaunch;
     ASSERT_EQ(w.methods.size(), 6u) << console;
     ASSERT_TRUE(w.results);
-    ASSERT_FALSE(w.failures.empty());
     std::string failures;
     for (const std::string& failure : w.failures)
         failures += failure + "\n";
-    for (const char* passed : {"The tutorial's greeting did not show.", "The object to act on does not exist: Clicking the first HUD quest notifier"})
-        EXPECT_EQ(std::count(w.failures.begin(), w.failures.end(), passed), 0) << failures;
-    EXPECT_EQ(w.failures.front(), "The test raised an exception: System.NullReferenceException: Object reference not set to an instance of an object.")
-        << "the quest notifier opens no mission dialogue, whose continue button the next step takes\n" << failures;
-    EXPECT_TRUE(w.results->fails.Contains("Tutorial_FirstShipBattle_CanComplete"));
-    EXPECT_TRUE(w.results->fails.Contains("NPE_HudItems_LevelLocked"));
-    EXPECT_EQ(w.results->skipped.tests.size(), 4u);
-    EXPECT_TRUE(PassedCases().empty()) << "no case is marked before the first failure";
+    EXPECT_FALSE(w.results->fails.Contains("Tutorial_FirstShipBattle_CanComplete")) << failures;
+    EXPECT_EQ(PassedCases(), (std::vector<int64_t>{2390167, 2390169, 2390192, 2390175, 2390176, 2390178, 2390179, 2390181, 2390193, 2390183,
+                                                   2390185, 2390187}))
+        << "each case of the first test, in the order its steps mark them\n" << failures;
+    EXPECT_TRUE(w.results->fails.Contains("Tutorial_FirstAwayMission_CanComplete")) << failures;
+    EXPECT_TRUE(w.results->fails.Contains("NPE_HudItems_LevelLocked")) << failures;
+    EXPECT_EQ(w.results->skipped.tests.size(), 3u) << failures;
 
     AutomationServerDouble::Channel channel;
     ExpectEveryTestReported(channel);

@@ -45,6 +45,12 @@
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/CadetChallenges.h"
+#include "game/features/missions/MissionResponsePanel.h"
+#include "game/features/missions/QuestDetails.h"
+#include "game/features/voyages/FastForwardButton.h"
+#include "game/ui/hud/HUDNotifier.h"
+#include "game/ui/hud/SidePanels.h"
+#include "game/core/protocol/VoyageProtocol.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
 #include "game/features/social/notification/MOTDPanel.h"
 #include "game/features/store/BuyButton.h"
@@ -382,6 +388,17 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     cadet->topBar->ticketsButton->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->Invoke();
     EXPECT_EQ(spending->exchange, Currency::CadetTickets);
     spending->Close();
+    // The tutorial's first battle: the HUD's quest template keeps its button, the mission dialogue
+    // its widgets, the cinematic bars open at normal speed.
+    ASSERT_TRUE(hud->notifier && hud->notifier->notifierPrefab);
+    EXPECT_TRUE(hud->notifier->notifierPrefab->button) << "the quest notifier's press";
+    const Ref<MissionResponsePanel> dialogue = ui->FindPanel<MissionResponsePanel>();
+    ASSERT_TRUE(dialogue && dialogue->elements) << "the mission dialogue comes wired from the scene";
+    EXPECT_TRUE(dialogue->elements->bodyText && dialogue->elements->continueButton && dialogue->elements->confirmButton &&
+                dialogue->elements->optionButtons && dialogue->elements->optionButtons->GetLength() > 0);
+    const Ref<CinematicBarsPanel> bars = ui->FindPanel<CinematicBarsPanel>();
+    ASSERT_TRUE(bars && bars->fastForwardButton && bars->fastForwardButton->SpeedLabel);
+    EXPECT_EQ(bars->fastForwardButton->SpeedLabel->get_text().ToUTF8(), Protocol::VoyageScreen::kNormalSpeedLabel);
     const Ref<PvpDivisionsPanel> divisions = ui->FindPanel<PvpDivisionsPanel>();
     const Ref<PVPMatchPanel> match = ui->FindPanel<PVPMatchPanel>();
     const Ref<PVPBattleStationsPanel> stations = ui->FindPanel<PVPBattleStationsPanel>();

@@ -24,6 +24,7 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 
+#include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
@@ -487,6 +488,30 @@ TEST_F(ShipBattlePanelTest, AUnitGetsAsManyButtonsAsItHasActionsUpToTheRowAndEne
     panel->Complete(BattlePanelState::Won);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE((*panel->playerButtons)[size_t(i)]->get_gameObject()->get_activeSelf()) << "cleared at the end";
+}
+
+// The tutorial points at the player's actions while the battle runs.
+TEST_F(ShipBattlePanelTest, ThePlayersActionsAreTheTutorialsTargetsForTheBattle)
+{
+    BattleShotManager::Create();
+    MakePanel();
+    panel->playerButtons = ScriptRuntime::NewArray<Ref<ShipBattleActionButton>>(4);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("Action"));
+        (*panel->playerButtons)[i] = host->AddComponent<ShipBattleActionButton>();
+        (*panel->playerButtons)[i]->button = host->AddComponent<ReravUveruv::UI::Button>();
+    }
+    const auto target = [](int j) {
+        const TutorialManager::Objects found = TutorialManager::GetTutorialObjects(String("ShipBattlePanel:action" + std::to_string(j)));
+        return found.empty() ? Ref<ReravUveruv::GameObject>() : found.front();
+    };
+    ShipBattlePanel::Open(TestBattle(), ScriptRuntime::New<QuestContext>());
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(target(j).Get(), (*panel->playerButtons)[size_t(j)]->get_gameObject().Get()) << j;
+    panel->Complete(BattlePanelState::Won);
+    for (int j = 0; j < 4; ++j)
+        EXPECT_FALSE(target(j)) << "the ids go with the battle: " << j;
 }
 
 // [SECTION] The boss battle panel

@@ -335,6 +335,20 @@ TEST_F(ShipBattleStartTest, TheShipsFiveStatsShieldsAndHullPlainTheRestLevelled)
         EXPECT_NE(value(levelled), "") << levelled;
 }
 
+// The tutorial seats the crew and starts the battle while the quest's own open shows the screen.
+TEST_F(ShipBattleStartTest, AStartAskedForWhileTheScreenIsOpenGoesOutOnce)
+{
+    RouteStart(BattleType::PlainQuest);
+    const Ref<ShipBattleQuest> quest = Quest();
+    ASSERT_TRUE(quest->OpenUI(MasteryLevel(0)));
+    ASSERT_TRUE(start->get_Entered());
+    ShipBattleStartPanel::OpenForQuest(quest, context, true, MasteryLevel(0));
+    EXPECT_TRUE(Locked());
+    ASSERT_TRUE(WaitUntil([&] { return CallsTo(Path::kQuestPath) == 1; }));
+    RunFrames(5);
+    EXPECT_EQ(CallsTo(Path::kQuestPath), 1u);
+}
+
 TEST_F(ShipBattleStartTest, StartingSendsTheQuestAndFadesPlaysAndLocksInTheSameStep)
 {
     RouteStart(BattleType::PlainQuest);
