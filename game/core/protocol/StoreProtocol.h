@@ -788,3 +788,25 @@ inline constexpr char kBackdropImage[] = "store/zelbo_backdrop";
 inline constexpr char kCrewBurstImage[] = "store/zelbo_crew_burst";
 inline constexpr char kNoWonTileLog[] = "ZelboWheelPanel: the answer marks no new drop as claimed";
 }
+
+// The named tile prefabs the stores hold beside their two plain ones (a layout grid names one). The
+// store front: the two crew-pack rows (buy one, buy ten) and the wheel of chance's tile; the
+// consumables store: the two boost-pack rows and the supply kit's row (one plain buy button); the
+// honour store: the primary (two cells high) and secondary offers, each with its title and one buy
+// button whose cost text is the honour price.
+namespace Game::Protocol::StoreTiles
+{
+inline constexpr char kStandardPackRow[] = "StandardPackRow_1x1";
+inline constexpr char kPremiumPackRow[] = "PremiumPackRow_1x1";
+inline constexpr char kWheelButton[] = "ZelboWheelButton_1x1";
+inline constexpr char kSupplyKitRow[] = "SupplyKitRow_1x1";
+inline constexpr char kPrimaryOffer[] = "PrimaryOffer_1x2";
+inline constexpr char kSecondaryOffer[] = "SecondaryOffer_1x1";
+// The parts' object names.
+inline constexpr char kBuyOne[] = "BuyOneButton";
+inline constexpr char kBuyTen[] = "BuyTenButton";
+inline constexpr char kPlainBuy[] = "BuyButton";
+inline constexpr char kPriceLabel[] = "PriceLabel";
+inline constexpr char kOfferTitle[] = "OfferTitle";
+inline constexpr char kHonorPrice[] = "HonorPrice";
+}

@@ -187,6 +187,9 @@ void StorePanel::OnEnter()
         if (!StoreAlive(this))
             return;
     }
+    // The panel's back button is its close button (a written panel keeps no back button).
+    if (!StoreAlive(backButton.Get()))
+        backButton = closeButton;
     ListenOnClose();
     if (StoreAlive(banner.Get()))
         banner->set_ImageRef(ImageRef::New(String(Texts::kBannerImage), String(Texts::kBannerAtlas)));

@@ -253,7 +253,10 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildCrewDetailsPanel(style, TileRefs::Full));
         add(BuildStoreFront(style));
         add(BuildCurrencyStorePanel(style));
-        add(BuildConsumableStorePanel(style));
+        const BuiltScreen consumables = BuildConsumableStorePanel(style);
+        add(consumables);
+        // Its row templates sit outside the panel, so that a find of rows under it meets the shown ones only.
+        consumables.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         add(BuildHonorStorePanel(style));
         standIn(NewStandInPanel<FleetHubPanel>("FleetHub"));
         add(BuildSpecialOfferPanel(style));

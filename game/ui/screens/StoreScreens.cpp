@@ -17,6 +17,7 @@
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Slider.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace Game::Screens
@@ -111,6 +112,28 @@ Ref<T> NewStore(BuiltScreen& built, const char* name, const ScreenStyle& style, 
     return panel;
 }
 
+// A named tile prefab added to the insert's templates.
+struct StoreTemplate
+{
+    const char* name;
+    float cells; // high
+    TileNaming names;
+};
+
+void AddStoreTemplates(BuiltScreen& built, StorePanel& panel, const ScreenStyle& style, std::initializer_list<StoreTemplate> added)
+{
+    const Ref<GameObject> templates = built.named.at("templates");
+    const auto& old = panel.insert->itemPrefabs;
+    const Ref<ScriptRuntime::Array<Ref<StoreContentPrefab>>> all = ScriptRuntime::NewArray<Ref<StoreContentPrefab>>(old->GetLength() + added.size());
+    size_t at = 0;
+    for (; at < old->GetLength(); ++at)
+        (*all)[at] = (*old)[at];
+    for (const StoreTemplate& tile : added)
+        (*all)[at++] = BuildNamedStoreTile(built, tile.name, templates, style,
+                                           Vector2(kStoreCellWidth, tile.cells * kStoreCellHeight + (tile.cells - 1) * kStoreSpacing), tile.names);
+    panel.insert->itemPrefabs = all;
+}
+
 // The banner, the top bar and the tabs of a tabbed store.
 void StoreChrome(BuiltScreen& built, StorePanel& panel, const ScreenStyle& style)
 {
@@ -133,6 +156,27 @@ Ref<NotificationIcon> StoreVoucherBadge(BuiltScreen& built, const Ref<UIL::Butto
 }
 
 constexpr float kStoreInsertTop = -84;
+
+// One buy button of a tile's purchase row, with its badge, centred at the offset.
+Ref<StoreButton> StoreBuySlot(BuiltScreen& built, const std::string& name, const Ref<GameObject>& purchase, const ScreenStyle& style, Vector2 offset,
+                              float width)
+{
+    const Ref<StoreButton> slot = ScriptRuntime::New<StoreButton>();
+    slot->buyButton = NewBuyButton(built, name, purchase, style);
+    const Ref<GameObject> buy = slot->buyButton->get_gameObject();
+    StoreFill(buy, kStoreBuy);
+    Place(buy, Vector2(0.5f, 0.5f), offset, Vector2(width, 20));
+    Place(slot->buyButton->label->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 4), Vector2(width - 2, 10));
+    slot->buyButton->label->set_fontSize(7);
+    slot->buyButton->label->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
+    Place(slot->buyButton->costGroup, Vector2(0.5f, 0.5f), Vector2(0, -5), Vector2(width - 2, 10));
+    Place(slot->buyButton->costLabel->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(width - 2, 10));
+    slot->buyButton->costLabel->set_fontSize(7);
+    slot->buyButton->costLabel->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
+    slot->badge = BuildBadge((name + ".badge").c_str(), buy, style);
+    Named(built, name + ".badge", slot->badge->get_gameObject());
+    return slot;
+}
 
 // A store's chrome and its row of three tabs, left to right.
 struct StoreTabSlot
@@ -182,22 +226,46 @@ Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const char* name, con
     const Ref<GameObject> purchase = Named(built, prefix + ".purchase", NewPanel((prefix + ".purchase").c_str(), root));
     Place(purchase, Vector2(0.5f, 0), Vector2(0, 16), Vector2(width, 22));
     tile->purchaseGroup = purchase;
-    const Ref<StoreButton> slot = ScriptRuntime::New<StoreButton>();
-    slot->buyButton = NewBuyButton(built, prefix + ".buy0", purchase, style);
-    const Ref<GameObject> buy = slot->buyButton->get_gameObject();
-    StoreFill(buy, kStoreBuy);
-    Place(buy, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(width - 2, 20));
-    Place(slot->buyButton->label->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 4), Vector2(width - 4, 10));
-    slot->buyButton->label->set_fontSize(7);
-    slot->buyButton->label->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
-    Place(slot->buyButton->costGroup, Vector2(0.5f, 0.5f), Vector2(0, -5), Vector2(width - 4, 10));
-    Place(slot->buyButton->costLabel->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(width - 4, 10));
-    slot->buyButton->costLabel->set_fontSize(7);
-    slot->buyButton->costLabel->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
-    slot->badge = BuildBadge((prefix + ".buy0.badge").c_str(), buy, style);
-    Named(built, prefix + ".buy0.badge", slot->badge->get_gameObject());
     tile->storeButtons = ScriptRuntime::NewArray<Ref<StoreButton>>(1);
-    (*tile->storeButtons)[0] = slot;
+    (*tile->storeButtons)[0] = StoreBuySlot(built, prefix + ".buy0", purchase, style, Vector2(0, 0), width - 2);
+    return tile;
+}
+
+Ref<StoreContentPrefab> BuildNamedStoreTile(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style,
+                                            Vector2 size, const TileNaming& names)
+{
+    const Ref<StoreContentPrefab> tile = BuildStoreTile(built, name, parent, style, size);
+    const std::string prefix(name);
+    const Ref<StoreButton> first = (*tile->storeButtons)[0];
+    Ref<StoreButton> second;
+    if (names.buttons[1])
+    {
+        // Two buttons side by side in the purchase row.
+        const float width = size.x - 4;
+        StoreRectOf(first->buyButton->get_gameObject())->set_sizeDelta(Vector2(width / 2 - 2, 20));
+        StoreRectOf(first->buyButton->get_gameObject())->set_anchoredPosition(Vector2(-width / 4, 0));
+        second = StoreBuySlot(built, prefix + ".buy1", tile->purchaseGroup, style, Vector2(width / 4, 0), width / 2 - 2);
+        tile->storeButtons = ScriptRuntime::NewArray<Ref<StoreButton>>(2);
+        (*tile->storeButtons)[0] = first;
+        (*tile->storeButtons)[1] = second;
+    }
+    // The built screen keeps its keys; only the objects' names change. The parts drop the tile's
+    // name, so that a find of the tile by its name meets no part of it.
+    const std::string partPrefix = prefix + ".";
+    for (const auto& [key, go] : built.named)
+        if (key.rfind(partPrefix, 0) == 0 && go->get_name().ToUTF8().rfind(partPrefix, 0) == 0)
+            go->set_name(String(go->get_name().ToUTF8().substr(partPrefix.size())));
+    const auto rename = [](const Ref<GameObject>& go, const char* to) {
+        if (to)
+            go->set_name(String(to));
+    };
+    rename(tile->titleLabel->get_gameObject(), names.title);
+    for (const Ref<StoreButton>& slot : {first, second})
+        if (slot)
+        {
+            rename(slot->buyButton->get_gameObject(), names.buttons[slot == first ? 0 : 1]);
+            rename(slot->buyButton->costLabel->get_gameObject(), names.price);
+        }
     return tile;
 }
 
@@ -205,6 +273,9 @@ BuiltScreen BuildStoreFront(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
     const Ref<StoreFront> panel = NewStore<StoreFront>(built, "StoreFront", style, kStoreInsertTop);
+    namespace T = Protocol::StoreTiles;
+    const TileNaming pack{nullptr, {T::kBuyOne, T::kBuyTen}, T::kPriceLabel};
+    AddStoreTemplates(built, *panel, style, {{T::kStandardPackRow, 1, pack}, {T::kPremiumPackRow, 1, pack}, {T::kWheelButton, 1, {}}});
     if (refs == TileRefs::Full)
     {
         StoreChromeAndTabs(built, *panel, style,
@@ -250,6 +321,10 @@ BuiltScreen BuildConsumableStorePanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
     const Ref<ConsumableStorePanel> panel = NewStore<ConsumableStorePanel>(built, "ConsumableStorePanel", style, kStoreInsertTop);
+    namespace T = Protocol::StoreTiles;
+    const TileNaming pack{nullptr, {T::kBuyOne, T::kBuyTen}, T::kPriceLabel};
+    AddStoreTemplates(built, *panel, style,
+                      {{T::kStandardPackRow, 1, pack}, {T::kPremiumPackRow, 1, pack}, {T::kSupplyKitRow, 1, {nullptr, {T::kPlainBuy, nullptr}, T::kPriceLabel}}});
     if (refs == TileRefs::Full)
     {
         StoreChromeAndTabs(built, *panel, style,
@@ -263,6 +338,9 @@ BuiltScreen BuildHonorStorePanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
     const Ref<HonorStorePanel> panel = NewStore<HonorStorePanel>(built, "HonorStorePanel", style, kStoreInsertTop);
+    namespace T = Protocol::StoreTiles;
+    const TileNaming offer{T::kOfferTitle, {T::kBuyOne, nullptr}, T::kHonorPrice};
+    AddStoreTemplates(built, *panel, style, {{T::kPrimaryOffer, 2, offer}, {T::kSecondaryOffer, 1, offer}});
     if (refs == TileRefs::Full)
     {
         StoreChromeAndTabs(built, *panel, style,

@@ -5,10 +5,11 @@
 // a store tile named "<prefab>.<part>". The four tabbed panels add, when full, the banner "banner"
 // over its frame "bannerFrame", the top bar "TopBar" (parts "TopBar.<part>") and their tabs
 // "tab.currency", "tab.consumables", "tab.crew", "tab.honor" and "tab.storeFront" (the three each
-// uses); the store front and the honour store their voucher badge "voucherBadge"; the currency
+// uses), and the named tiles of Protocol::StoreTiles; the store front and the honour store their voucher badge "voucherBadge"; the currency
 // store its "vip" button, "vipGroup" with "vip.level", "vip.progress" and the slider "vip.slider",
 // and "nonVipGroup". A bare panel has only the insert and the close button.
 
+#include "game/core/protocol/StoreProtocol.h"
 #include "game/ui/screens/ScreenParts.h"
 #include "game/ui/screens/TileScreens.h"
 
@@ -19,6 +20,15 @@ class StoreContentPrefab;
 
 namespace Game::Screens
 {
+// The object names a named tile gives its title, its one or two buy buttons and their cost texts
+// (null keeps the plain tile's name; a second button name adds a second button beside the first).
+struct TileNaming
+{
+    const char* title = nullptr;
+    const char* buttons[2] = {nullptr, nullptr};
+    const char* price = nullptr;
+};
+
 BuiltScreen BuildStoreFront(const ScreenStyle& style, TileRefs refs = TileRefs::Full);
 BuiltScreen BuildCurrencyStorePanel(const ScreenStyle& style, TileRefs refs = TileRefs::Full);
 BuiltScreen BuildConsumableStorePanel(const ScreenStyle& style, TileRefs refs = TileRefs::Full);
@@ -33,4 +43,8 @@ BuiltScreen BuildSpecialOfferPanel(const ScreenStyle& style);
 // buy button "<name>.buy0" and its badge "<name>.buy0.badge".
 ScriptRuntime::Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent,
                                                       const ScreenStyle& style, ReravUveruv::Vector2 size);
+// BuildStoreTile with its parts renamed; the built screen's keys stay "<name>.<part>" (the second
+// button "<name>.buy1").
+ScriptRuntime::Ref<StoreContentPrefab> BuildNamedStoreTile(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent,
+                                                           const ScreenStyle& style, ReravUveruv::Vector2 size, const TileNaming& names);
 } // namespace Game::Screens
