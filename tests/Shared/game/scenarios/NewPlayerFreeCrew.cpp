@@ -98,7 +98,7 @@ void NewPlayerFreeCrewRoutes(GameServerDouble& game)
     const std::string freePack = "{" + Member(Layout::kSymbol, Quoted(kFreePack)) + "," + Member(Layout::kKind, Quoted(Layout::kBundleKind)) + "," +
                                  Member(Layout::kTitle, "\"Recruit\"") + "," + Member(Layout::kButtonLabel, "\"FREE\"") + "," +
                                  Member(Layout::kBundle, "{\"price\":{\"currency\":\"credits\",\"amount\":0}}") + "}";
-    game.Route("GET", std::string(Game::Protocol::Hud::kStoreLayoutPath) + kStoreLayout, {{200, OneTileLayout(kStoreLayout, "PremiumPackRow_1x1", freePack), {}}}, true);
+    game.Route("GET", std::string(Game::Protocol::Hud::kStoreLayoutPath) + kStoreLayout, {{200, OneTileLayout(kStoreLayout, Game::Protocol::StoreTiles::kPremiumPackRow, freePack), {}}}, true);
     const std::string offer = "{" + Member(Layout::kSymbol, "\"npe_starter_offer\"") + "," + Member(Layout::kKind, Quoted(Layout::kBundleKind)) + "," +
                               Member(Layout::kTitle, "\"Starter offer\"") + "," + Member(Layout::kButtonLabel, "\"Buy\"") + "," +
                               Member(Layout::kBundle, "{\"price\":{\"currency\":\"veltrium\",\"amount\":100}}") + "}";
