@@ -131,7 +131,7 @@ BuiltScreen BuildPurchaseResultsPanel(const ScreenStyle& style)
     // they show; buy-again sits beside it.
     panel->continueButton = parts.Button("ContinueButton", root, "Continue", Vector2(0.5f, 0.1f), Vector2(70, 24), Vector2(36, 0));
     panel->purchaseButtonsGroup = Hidden(AddCanvasGroup(panel->continueButton->get_gameObject()));
-    panel->buyAgainButton = NewBuyButton(built, "BuyAgainButton", panel->continueButton->get_gameObject(), style);
+    panel->buyAgainButton = Parts::NewBuyButton(built, "BuyAgainButton", panel->continueButton->get_gameObject(), style);
     Place(panel->buyAgainButton->get_gameObject(), Vector2(0, 0.5f), Vector2(-40, 0), Vector2(70, 24));
     panel->nextPageGroup = Hidden(parts.Group("NextPage", root, Vector2(0.5f, 0.1f), Vector2(0, 0), Vector2(180, 30)));
     panel->nextPageButton = parts.Button("NextPageButton", panel->nextPageGroup->get_gameObject(), "Next", Vector2(0.5f, 0.5f), Vector2(70, 24));
