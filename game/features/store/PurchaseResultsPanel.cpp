@@ -172,6 +172,7 @@ void CrewChoice::Show(float delay)
 {
     if (!canvasGroup || !IsLiveObject(canvasGroup.Get()))
         return;
+    SetPressable(true);
     const WeakRef<CrewChoice> weak(this);
     auto fade = Tween::Tweens::Fade(canvasGroup, 1.0f, kShowSeconds);
     fade->SetDelay(delay).SetEase(Tween::Ease::InSine);
@@ -187,6 +188,7 @@ void CrewChoice::HideUnselected()
 {
     if (!canvasGroup || !IsLiveObject(canvasGroup.Get()))
         return;
+    SetPressable(false);
     if (selectButton && selectButton->get_image())
         Tween::Tweens::Fade(selectButton->get_image(), 0.0f, kResultButtonImageSeconds);
     Tween::Tweens::Fade(canvasGroup, 0.0f, kResultOtherFadeSeconds)->SetEase(Tween::Ease::OutSine);
@@ -199,6 +201,14 @@ void CrewChoice::ClearImages()
     for (const Ref<WebSprite>& image : {portrait, secondImage})
         if (image && IsLiveObject(image.Get()))
             image->set_ImageRef(nullptr);
+}
+
+void CrewChoice::SetPressable(bool on)
+{
+    if (!canvasGroup || !IsLiveObject(canvasGroup.Get()))
+        return;
+    canvasGroup->set_interactable(on);
+    canvasGroup->set_blocksRaycasts(on);
 }
 
 void CrewChoice::SetParticles(bool on)
@@ -266,6 +276,9 @@ void PurchaseResultsPanel::Start()
     if (m_Started)
         return;
     m_Started = true;
+    for (int32_t i = 0; choiceWidgets && i < kChoiceCount && i < choiceWidgets->Count(); ++i)
+        if (!crewChoices[size_t(i)])
+            crewChoices[size_t(i)] = (*choiceWidgets)[i];
     if (holderCard && IsLiveObject(holderCard.Get()))
         holderStart = holderCard->get_transform()->get_position();
     const WeakRef<PurchaseResultsPanel> weak(this);
@@ -646,9 +659,10 @@ void PurchaseResultsPanel::ShowChoice(int32_t slotIndex, int32_t rewardIndex, co
     const WeakRef<PurchaseResultsPanel> weak(this);
     auto move = Tween::Tweens::LocalMove(container, Vector3(), kResultChoiceOpenSeconds);
     move->SetDelay(kResultSnapSeconds).SetEase(Tween::Ease::OutSine);
-    move->OnComplete([weak] {
+    // The widgets show once the opening ends, completed or cut short, while this choice still waits.
+    move->OnKill([weak, pack] {
         const Ref<PurchaseResultsPanel> panel = weak.Lock();
-        if (panel && IsLiveObject(panel.Get()))
+        if (panel && IsLiveObject(panel.Get()) && panel->choicePending && panel->currentOpenPack.Get() == pack.Get())
             panel->ShowChoiceWidgets();
     });
 }
@@ -697,6 +711,7 @@ void PurchaseResultsPanel::FillChoice(const Ref<CrewChoice>& widget, const Ref<R
     widget->SetSkills(choice);
     if (widget->selectButton && widget->selectButton->get_image())
         Tween::Tweens::Fade(widget->selectButton->get_image(), 1.0f, kResultSelectImageSeconds);
+    widget->SetPressable(false);
     if (widget->canvasGroup && IsLiveObject(widget->canvasGroup.Get()))
     {
         Tween::Tweens::Kill(widget->canvasGroup.Get());
@@ -738,6 +753,7 @@ void PurchaseResultsPanel::OnSelected(int32_t index)
             widget->HideUnselected();
             continue;
         }
+        widget->SetPressable(false);
         if (widget->selectButton && widget->selectButton->get_image())
             Tween::Tweens::Fade(widget->selectButton->get_image(), 0.0f, kResultButtonImageSeconds);
         Vector3 from;
@@ -925,7 +941,9 @@ void PurchaseResultsPanel::FadeOutCanvas(const Ref<CanvasGroup>& group, float du
 
 void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
 {
+    // Both are written inline with the panel, so a written scene carries them.
     image.Class<CrewChoice>("", "CrewChoice")
+        .Serializable()
         .Field("portrait", &CrewChoice::portrait)
         .Field("pressTrigger", &CrewChoice::pressTrigger)
         .Field("nameText", &CrewChoice::nameText)
@@ -938,6 +956,7 @@ void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
         .Field("selectButton", &CrewChoice::selectButton)
         .Field("skillWidgets", &CrewChoice::skillWidgets);
     image.Class<ToolTipInfo>("", "ToolTipInfo")
+        .Serializable()
         .Field("canvasGroup", &ToolTipInfo::canvasGroup)
         .Field("positionOffset", &ToolTipInfo::positionOffset)
         .Field("actionDisplay", &ToolTipInfo::actionDisplay)
@@ -962,6 +981,7 @@ void RegisterPurchaseResultsClasses(ScriptRuntime::ImageBuilder& image)
         .Field("buyAgainButton", &PurchaseResultsPanel::buyAgainButton)
         .Field("continueButton", &PurchaseResultsPanel::continueButton)
         .Field("slots", &PurchaseResultsPanel::slots)
+        .Field("choiceWidgets", &PurchaseResultsPanel::choiceWidgets)
         .Field("toolTip", &PurchaseResultsPanel::toolTip)
         .Field("topHudBar", &PurchaseResultsPanel::topHudBar)
         .Field("fastForwardButton", &PurchaseResultsPanel::fastForwardButton)

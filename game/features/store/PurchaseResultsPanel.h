@@ -86,6 +86,8 @@ public:
     // After the delay the widget fades and scales in; the particles then play.
     void Show(float delay);
     void HideUnselected();
+    // Whether the widget takes presses: while it is offered, from Show until a pick or a refill.
+    void SetPressable(bool on);
     void SetParticles(bool on);
     // Both images let go of what they show (on the panel's exit).
     void ClearImages();
@@ -154,6 +156,8 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> continueButton;
     ScriptRuntime::Ref<Slots> slots;
     std::array<ScriptRuntime::Ref<CrewChoice>, kChoiceCount> crewChoices;
+    // The choice widgets as a written scene carries them; Start fills the empty crewChoices from it.
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<CrewChoice>>> choiceWidgets;
     ScriptRuntime::Ref<ToolTipInfo> toolTip;
     ScriptRuntime::Ref<TopHudBar> topHudBar;
     ScriptRuntime::Ref<FastForwardButton> fastForwardButton;

@@ -1,11 +1,125 @@
-// The segment of the free crew member: what its test leaves on the account and its server answers.
+// The segment of the free crew member: the time portal's store front with the tutorial's free
+// pack, the pack's purchase opening a choice of three crew, the choice, and the special offer
+// shown after it; what the segment leaves on the account.
+#include "tests/Shared/game/scenarios/NewPlayerFreeCrew.h"
 #include "tests/Shared/game/scenarios/NewPlayerSegments.h"
 
 #include "tests/Shared/game/doubles/GameServerDouble.h"
+#include "tests/Shared/game/scenarios/RoadScenario.h"
+
+#include "game/core/protocol/HudProtocol.h"
+#include "game/core/protocol/ItemsProtocol.h"
+#include "game/core/protocol/Protocol.h"
+#include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/ServerConfigProtocol.h"
+#include "game/core/protocol/StoreProtocol.h"
+#include "game/features/map/Map.h"
+
+#include <string>
 
 namespace GameTests
 {
-void NewPlayerFreeCrewLeaves(NewPlayerAccount&) {}
+namespace
+{
+namespace Layout = Game::Protocol::StoreLayoutRecord;
+namespace Packs = Game::Protocol::Packs;
+namespace RewardKey = Game::Protocol::RewardMember;
 
-void NewPlayerFreeCrewRoutes(GameServerDouble&) {}
+// The free pack's content symbol, its pack and the crew it offers (the first is the one the
+// tutorial names).
+constexpr char kFreePack[] = "npe_free_crew";
+constexpr char kStoreLayout[] = "npe_store";
+constexpr char kOfferLayout[] = "npe_offer";
+constexpr int kPackId = 61;
+struct OfferedCrew
+{
+    int id;
+    const char* symbol;
+    const char* name;
+    int rarity;
+};
+constexpr OfferedCrew kOffered[] = {{71, "ensign_vale", "Ensign", 1}, {72, "lt_okafor", "Lieutenant", 2}, {73, "cmdr_reyes", "Commander", 3}};
+
+// Equipment rewards, as the road's answer to any other bundle gives kNewPlayerBundleLoot of them.
+std::string OtherBundleLoot(int count = kNewPlayerBundleLoot)
+{
+    std::string loot;
+    for (int i = 0; i < count; ++i)
+        loot += std::string(i ? "," : "") + "{\"type\":2,\"id\":" + std::to_string(100 + i) + ",\"quantity\":1,\"rarity\":2}";
+    return loot;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Member(const std::string& name, const std::string& value) { return Quoted(name) + ":" + value; }
+
+std::string CrewReward(const OfferedCrew& crew)
+{
+    return "{" + Member(RewardKey::kType, "1") + "," + Member("id", std::to_string(crew.id)) + "," + Member(RewardKey::kSymbol, Quoted(crew.symbol)) + "," +
+           Member(RewardKey::kName, Quoted(crew.name)) + "," + Member(RewardKey::kRarity, std::to_string(crew.rarity)) + "," +
+           Member(RewardKey::kQuantity, "1") + "}";
+}
+
+// The pack the free purchase opens, with its three crew.
+std::string OpenPack()
+{
+    std::string choices;
+    for (const OfferedCrew& crew : kOffered)
+        choices += (choices.empty() ? "" : ",") + CrewReward(crew);
+    return "{" + Member(Packs::kId, std::to_string(kPackId)) + "," + Member(Packs::kKey, Quoted(kFreePack)) + "," + Member(Packs::kChoices, "[" + choices + "]") + "}";
+}
+
+// A layout of one tile of the prefab showing the content.
+std::string OneTileLayout(const char* symbol, const char* prefab, const std::string& content)
+{
+    const std::string grid = "{" + Member(Layout::kPrefab, Quoted(prefab)) + "," +
+                             Member(Layout::kClickAction, "{" + Member(Layout::kType, Quoted(Layout::kPurchaseAction)) + "," + Member(Layout::kArgument, "\"\"") + "}") +
+                             "," + Member(Layout::kContents, "[" + content + "]") + "}";
+    return GameServerDouble::PlainReply(Member(Layout::kSymbol, Quoted(symbol)) + "," + Member(Layout::kGrids, "[" + grid + "]"));
+}
+}
+
+std::string NewPlayerStoreLayouts()
+{
+    namespace Config = Game::Protocol::ServerConfig;
+    const auto entry = [](const char* name, const char* id) {
+        return "{" + Member(Config::kStoreLayoutName, Quoted(name)) + "," + Member(Config::kStoreLayoutId, Quoted(id)) + "}";
+    };
+    return Member(Config::kStoreLayouts, "[" + entry(Game::SectorMapUIPanel::kStoreLayout, kStoreLayout) + "," + entry(kOfferLayout, kOfferLayout) + "]");
+}
+
+void NewPlayerFreeCrewLeaves(NewPlayerAccount& account)
+{
+    account.crew.push_back("{\"id\":" + std::to_string(kOffered[0].id) + ",\"symbol\":\"" + kOffered[0].symbol + "\"}");
+}
+
+void NewPlayerFreeCrewRoutes(GameServerDouble& game)
+{
+    // The time portal's store front: the tutorial's premium pack, free.
+    const std::string freePack = "{" + Member(Layout::kSymbol, Quoted(kFreePack)) + "," + Member(Layout::kKind, Quoted(Layout::kBundleKind)) + "," +
+                                 Member(Layout::kTitle, "\"Recruit\"") + "," + Member(Layout::kButtonLabel, "\"FREE\"") + "," +
+                                 Member(Layout::kBundle, "{\"price\":{\"currency\":\"credits\",\"amount\":0}}") + "}";
+    game.Route("GET", std::string(Game::Protocol::Hud::kStoreLayoutPath) + kStoreLayout, {{200, OneTileLayout(kStoreLayout, Game::Protocol::StoreTiles::kPremiumPackRow, freePack), {}}}, true);
+    const std::string offer = "{" + Member(Layout::kSymbol, "\"npe_starter_offer\"") + "," + Member(Layout::kKind, Quoted(Layout::kBundleKind)) + "," +
+                              Member(Layout::kTitle, "\"Starter offer\"") + "," + Member(Layout::kButtonLabel, "\"Buy\"") + "," +
+                              Member(Layout::kBundle, "{\"price\":{\"currency\":\"veltrium\",\"amount\":100}}") + "}";
+    game.Route("GET", std::string(Game::Protocol::Hud::kStoreLayoutPath) + kOfferLayout, {{200, OneTileLayout(kOfferLayout, "tile_1x1", offer), {}}}, true);
+    // The free pack's purchase: the captain's new open pack, and the rewards that reveal it.
+    const std::string packReward = "{" + Member(RewardKey::kType, "6") + "," + Member(RewardKey::kQuantity, "1") + "," +
+                                   Member(RewardKey::kInstance, "{" + Member(RewardKey::kInstanceKind, Quoted(Packs::kRewardInstanceKind)) + "," +
+                                                                    Member("id", std::to_string(kPackId)) + "}") + "}";
+    // Two items before the pack: the reveal runs, with its fast-forward, before the choice stops it.
+    const std::string loot = "[" + OtherBundleLoot(2) + "," + packReward + "]";
+    const std::string captain = "{\"action\":\"update\",\"" + std::string(Game::Protocol::ObjectType::kCharacter) + "\":{\"id\":2," +
+                                Member(Game::Protocol::CharacterMember::kOpenPacks, "[" + OpenPack() + "]") + "}}";
+    const std::string rewards = GameServerDouble::PlainReply(Member(RewardKey::kRewards, "{" + Member(RewardKey::kLoot, loot) + "}"));
+    const std::string road = GameServerDouble::PlainReply(Member(RewardKey::kRewards, "{" + Member(RewardKey::kLoot, "[" + OtherBundleLoot() + "]") + "}"));
+    game.Answer("POST", Game::Protocol::CommerceRequest::kItemBundlePurchasePath, [captain, rewards, road](const GameServerDouble::Call& call) {
+        for (const auto& [name, value] : call.form)
+            if (name == Game::Protocol::CommerceRequest::kIdKey && value == kFreePack)
+                return GameServerDouble::MakeReply(200, "[" + captain + "," + rewards + "]");
+        return GameServerDouble::MakeReply(200, road);
+    });
+    // The choice of the free pack's crew.
+    game.Route("POST", Packs::kChoosePath, {{200, GameServerDouble::PlainReply(""), {}}}, true);
+}
 }

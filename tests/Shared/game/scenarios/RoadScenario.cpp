@@ -27,6 +27,7 @@
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/VoyageRoutes.h"
+#include "tests/Shared/game/scenarios/NewPlayerFreeCrew.h"
 #include "tests/Shared/game/scenarios/NewPlayerSegments.h"
 
 #include "game/core/account/Base64.h"
@@ -139,7 +140,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                       R"({"action":"create","config":{"id":1,"asset_host":")" + content.BaseUrl() +
                           R"(/","asset_path":"","cache_clean_id":0,)" + (scenario == "feature-gates" ? FeatureGates() + "," : std::string()) +
                           (scenario == "store" ? StoreScenario::ConfigMembers() + "," : std::string()) +
-                          R"("game_config":{"realm":{"id":7,"name":"Alpha"}}}})",
+                          (newPlayer ? NewPlayerStoreLayouts() + "," : std::string()) + R"("game_config":{"realm":{"id":7,"name":"Alpha"}}}})",
                       {}}},
                true);
     namespace Captain = Game::Protocol::Captain;

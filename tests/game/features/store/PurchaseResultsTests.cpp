@@ -42,6 +42,7 @@
 #include "game/features/tutorial/TutorialCommands.h"
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/tutorial/TutorialManager.h"
+#include "game/ui/screens/PurchaseResultsScreen.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/features/voyages/FastForwardButton.h"
 #include "game/ui/framework/Popups.h"
@@ -466,6 +467,68 @@ TEST_F(PackChoiceTest, APackChoiceStopsTheRevealUntilPickedThenFillsTheSlotAndCh
         if (pair.first == Protocol::Packs::kIdParameter || pair.first == Protocol::Packs::kIndexParameter)
             own.push_back(pair);
     EXPECT_EQ(own, (std::vector<std::pair<std::string, std::string>>{{"id", "9"}, {"index", "2"}}));
+}
+
+// A choice takes presses only while it is offered: not while it is filled and hidden, from its
+// showing on, and no more once one is picked.
+TEST_F(PackChoiceTest, TheChoicesTakePressesOnlyWhileOffered)
+{
+    server.Route("POST", Protocol::Packs::kChoosePath, {Reply(200, GameServerDouble::PlainReply(""))});
+    const Ref<OpenPack> pack = AddPack(5, 3);
+    RewardList list = ListOf({MakeReward(Reward::Type::Equipment, 0)});
+    list->Add(OpenPack::MakeRewardWrapper(pack));
+    const auto pressable = [&](int i) { return panel->crewChoices[size_t(i)]->canvasGroup->get_interactable(); };
+    Open(list);
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
+    EXPECT_FALSE(pressable(0) || pressable(1) || pressable(2)) << "filled and hidden";
+    ASSERT_GE(TimeUntil([&] { return pressable(0) && pressable(1) && pressable(2); }), 0.0) << "shown";
+    panel->OnSelected(0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pressable(i)) << "after the pick: " << i;
+    ASSERT_TRUE(WaitUntil([&] { return !CallsTo(Protocol::Packs::kChoosePath).empty(); }));
+}
+
+// The panels scene's own panel, as its builder makes it and a written scene carries it: the reveal
+// runs to the pack's choice, the options show their crew under the names the store pages find, and
+// a pick leads to continue.
+TEST_F(PackChoiceTest, TheBuiltPanelRevealsAPackChoiceAndContinuesAfterThePick)
+{
+    server.Route("POST", Protocol::Packs::kChoosePath, {Reply(200, GameServerDouble::PlainReply(""))});
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(panel->get_gameObject().Get()));
+    const Screens::BuiltScreen built = Screens::BuildPurchaseResultsPanel(Screens::ScreenStyle());
+    panel = built.root->GetComponent<PurchaseResultsPanel>();
+    // A written scene carries the widgets in their script list only.
+    panel->crewChoices = {};
+    RunFrames(1);
+    const Ref<OpenPack> pack = AddPack(6, 3);
+    RewardList list = ListOf({MakeReward(Reward::Type::Equipment, 0), MakeReward(Reward::Type::Equipment, 1)});
+    list->Add(OpenPack::MakeRewardWrapper(pack));
+    Open(list);
+    ASSERT_TRUE(panel->fastForwardButton->get_gameObject()->get_activeSelf()) << "fast-forward over three rewards";
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
+    const Ref<CanvasGroup> ends = panel->continueButton->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(ends);
+    EXPECT_FALSE(ends->get_interactable()) << "continue is not usable during the reveal";
+    const auto pressable = [&](int i) { return panel->crewChoices[size_t(i)]->canvasGroup->get_interactable(); };
+    ASSERT_GE(TimeUntil([&] { return pressable(0) && pressable(1) && pressable(2); }), 0.0);
+    for (int i = 0; i < 3; ++i)
+    {
+        const Ref<ReravUveruv::GameObject> option = built.named.at("CrewOption." + std::to_string(i));
+        EXPECT_EQ(option->get_name().ToUTF8(), "CrewOption." + std::to_string(i));
+        EXPECT_EQ(built.named.at("CrewOption." + std::to_string(i) + ".CrewName")->get_name().ToUTF8(), "CrewName");
+        EXPECT_EQ(panel->crewChoices[size_t(i)]->nameText->get_text().ToUTF8(), (*pack->choices)[i]->name.ToUTF8());
+        EXPECT_EQ(panel->crewChoices[size_t(i)]->selectButton->get_gameObject()->get_name().ToUTF8(), "SelectButton");
+    }
+    panel->crewChoices[1]->selectButton->get_onClick()->Invoke();
+    EXPECT_FALSE(panel->choicePending);
+    ASSERT_GE(TimeUntil([&] { return Shown(panel->purchaseButtonsGroup); }), 0.0) << "continue offered after the reveal";
+    EXPECT_EQ(CallsTo(Protocol::Packs::kChoosePath).size(), 1u);
+    bool continued = false;
+    panel->closeAction = [&] { continued = true; };
+    RunFrames(2);
+    Click(panel->continueButton->get_gameObject());
+    RunFrames(1);
+    EXPECT_TRUE(continued) << "a click on continue continues";
 }
 
 TEST_F(PackChoiceTest, PressingAChoiceShowsItsTraitsAtTheChoiceAndReleaseHidesThem)
