@@ -112,6 +112,8 @@ inline constexpr float kAdaptiveTileSeconds = 0.25f;
 // account's adaptive offer (the count of fleet invitations is the mailbox's).
 inline constexpr char kStoreLayoutPath[] = "/commerce/store_layout/";
 inline constexpr char kStoreLayoutRefreshPath[] = "/commerce/store_layout/refresh/";
+// The store layout the sector map's time portal opens.
+inline constexpr char kMapStoreLayout[] = "map_store";
 inline constexpr char kAdaptiveOfferPath[] = "/commerce/adaptive_offer";
 
 // [SECTION] LayoutInsert

@@ -2,6 +2,7 @@
 // The navigation map: systems, places, client assets and the captain's location; and the space
 // scene's parts start-up reaches, until they land: the location box and the space scene's root.
 
+#include "game/core/protocol/HudProtocol.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/map/SpaceWorld.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
@@ -42,7 +43,7 @@ class SectorMapUIPanel final : public UIPanel
 public:
     static constexpr char kVoyagesFeature[] = "voyages";
     static constexpr char kVoyagesLockedKey[] = "map_voyages_locked";
-    static constexpr char kStoreLayout[] = "map_store";
+    static constexpr const char* kStoreLayout = Protocol::Hud::kMapStoreLayout;
 
     ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton, nextButton, storeButton, voyageButton;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> positionLabel;

@@ -13,7 +13,6 @@
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
-#include "game/features/map/Map.h"
 
 #include <string>
 
@@ -84,7 +83,7 @@ std::string NewPlayerStoreLayouts()
     const auto entry = [](const char* name, const char* id) {
         return "{" + Member(Config::kStoreLayoutName, Quoted(name)) + "," + Member(Config::kStoreLayoutId, Quoted(id)) + "}";
     };
-    return Member(Config::kStoreLayouts, "[" + entry(Game::SectorMapUIPanel::kStoreLayout, kStoreLayout) + "," + entry(kOfferLayout, kOfferLayout) + "]");
+    return Member(Config::kStoreLayouts, "[" + entry(Game::Protocol::Hud::kMapStoreLayout, kStoreLayout) + "," + entry(kOfferLayout, kOfferLayout) + "]");
 }
 
 void NewPlayerFreeCrewLeaves(NewPlayerAccount& account)
