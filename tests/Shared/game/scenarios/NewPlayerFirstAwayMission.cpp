@@ -11,6 +11,7 @@
 #include "game/core/protocol/Protocol.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -187,13 +188,22 @@ void NewPlayerFirstAwayMissionRoutes(GameServerDouble& game)
     // The conflict's end: the captain a level up, the mission on to its debriefing.
     const std::string completed = std::string("[") +
                                   Update(std::string("\"") + Char::kConflictProgress + R"(":{"id":)" + std::to_string(kConflictId) +
-                                         R"(,"status":2},")" + Char::kLevel + "\":" + std::to_string(NewPlayerAccountAt(2).level + 1) + ",\"" +
-                                         Char::kMissions + R"(":[{"id":)" + std::to_string(kMissionId) + R"(,"quest":)" + Debriefing() + "}]") +
-                                  "," + GameServerDouble::PlainReply(R"("completion":{"mastery_level":0})") + "]";
-    game.Route("GET", Req::kCompleteConflictPath, {Reply{200, completed, {}}}, true);
+                                         R"(,"status":2},")" + Char::kLevel + "\":" + std::to_string(NewPlayerAccountAt(2).level + 1)) +
+                                  "," + R"({"action":"update",")" + Game::Protocol::ObjectType::kMission + R"(":{"id":)" + std::to_string(kMissionId) +
+                                  R"(,"quest":)" + Debriefing() + "}}," + GameServerDouble::PlainReply(R"("completion":{"mastery_level":0})") + "]";
+    // The mission's info: as accepted until the conflict ends, then with its debriefing.
+    const std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+    game.Answer("GET", Req::kCompleteConflictPath, [completed, ended](const Call&) {
+        *ended = true;
+        return Reply{200, completed, {}};
+    });
     game.Route("GET", Req::kQuestChoicePath, {Reply{200, ok, {}}}, true);
-    game.Route("GET", Game::Protocol::CaptainRequest::kMissionInfoPath,
-               {Reply{200, std::string(R"({"action":"create",")") + Game::Protocol::ObjectType::kMission + "\":" + IntroMission(false) + "}", {}}}, true);
+    game.Answer("GET", Game::Protocol::CaptainRequest::kMissionInfoPath, [ended](const Call&) {
+        std::string mission = IntroMission(false);
+        if (*ended)
+            mission.insert(mission.size() - 1, R"(,"quest":)" + Debriefing());
+        return Reply{200, std::string(R"({"action":"update",")") + Game::Protocol::ObjectType::kMission + "\":" + mission + "}", {}};
+    });
     const std::shared_ptr<Rolls> rolls = std::make_shared<Rolls>();
     game.Answer("GET", Req::kChooseChallengePath, [rolls](const Call& call) {
         std::lock_guard<std::mutex> lock(rolls->mutex);
