@@ -452,7 +452,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFactionWidgetClasses(image); // after the buy button, item tiles and goal poller they hold
     RegisterFactionStoreClasses(image);
     RegisterTutorialGuidanceClasses(image); // after the texts, web sprite, pulse and image reference they hold
-    RegisterMissionResponsePanelFields(); // after the texts, web sprite, rows and buttons its parts hold
     RegisterQuestPopupFields();    // after the warp buttons, reward strip and stars it holds
     RegisterDisputeWidgetFields(); // after the texts, web sprites, sliders and badges they hold
     RegisterDisputePanelFields();  // after the rows, item tiles, timer and quest line it holds
