@@ -331,6 +331,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCaptainInfoClasses(image); // after the avatar display and the rich text label it holds
     RegisterEventHUDButtonClasses(image); // after the web sprite it holds; before the HUD, which holds it
     RegisterFactionStoreButtonClasses(image); // after the web sprites and pulses it holds
+    RegisterLocationInfoClasses(image); // after the texts, badges and scan buttons it holds; before the HUD
     RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
     RegisterMapOverlayClasses(image); // after the badge, the web sprite and the voyage button it holds
     RegisterLayoutInsertClasses(image);
