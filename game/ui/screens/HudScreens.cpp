@@ -190,6 +190,26 @@ Ref<ChallengeMarkerPrefab> BuildChallengeMarker(BuiltScreen& screen, const Ref<G
     screen.named["CadetMarker.Idle"] = marker->idleObject;
     return marker;
 }
+
+// The gauntlet marker: the feature's part (hidden while the gauntlet is off) holds the button with
+// its lock (below the level a tap explains it) and the pips badge.
+Ref<GauntletMarkerPrefab> BuildGauntletMarker(BuiltScreen& screen, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    const Ref<GameObject> host = Box("GauntletMarker", parent, Vector2(1, 0.5f), Vector2(-24, -92), Vector2(36, 36));
+    screen.named["GauntletMarker"] = host;
+    const Ref<GauntletMarkerPrefab> marker = host->AddComponent<GauntletMarkerPrefab>();
+    marker->marker = NewPanel("Root", host);
+    screen.named["GauntletMarker.Root"] = marker->marker;
+    marker->button = Button(screen, "GauntletMarker.Button", "Button", marker->marker, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
+    const Ref<GameObject> lock = NewPanel("Lock", marker->button->get_gameObject());
+    NewPanel("LockIcon", lock);
+    const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
+    display->lockGroup = AddCanvasGroup(lock);
+    display->lockText = CentredLabel("Level", lock, Vector2(30, 30), style, 10);
+    screen.named["GauntletMarker.Lock"] = lock;
+    marker->badge = NamedBadge(screen, "GauntletMarker.Badge", marker->button, style);
+    return marker;
+}
 } // namespace
 
 Ref<NotificationIcon> BuildBadge(const char* name, const Ref<GameObject>& parent, const ScreenStyle& style)
@@ -451,7 +471,7 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     hud->arenaMarker->button =
         Button(screen, "ArenaMarker.Button", "Button", arenaRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
     AddLock(screen, "ArenaMarker.Button", hud->arenaMarker->button, style, LockKind::Explains);
-    hud->gauntletMarker = NewPanel("GauntletMarker", root)->AddComponent<GauntletMarkerPrefab>();
+    hud->gauntletMarker = BuildGauntletMarker(screen, root, style);
     hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreBtn>();
     return screen;
 }

@@ -37,6 +37,7 @@
 #include "game/features/items/EquipItemPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpDivisionsPanel.h"
@@ -372,6 +373,8 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     // The cadet challenges and the arena's screens the HUD's markers open, from the panels scene;
     // a ticket counter's tap asks the spending confirmation for its currency's exchange.
     EXPECT_TRUE(hud->cadetChallengesMarker && hud->cadetChallengesMarker->markerButton && hud->arenaMarker && hud->arenaMarker->button);
+    EXPECT_TRUE(hud->gauntletMarker && hud->gauntletMarker->button && hud->gauntletMarker->badge && hud->gauntletMarker->marker)
+        << "the gauntlet marker comes wired from the scene";
     const Ref<CadetChallengePanel> cadet = ui->FindPanel<CadetChallengePanel>();
     ASSERT_TRUE(cadet);
     ASSERT_TRUE(cadet->btnClose && cadet->engageButton && cadet->todayChallenge && cadet->todayChallenge->nameText && cadet->scheduleEntries &&
