@@ -27,6 +27,7 @@
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/VoyageRoutes.h"
+#include "tests/Shared/game/scenarios/NewPlayerHudLocks.h"
 #include "tests/Shared/game/scenarios/NewPlayerSegments.h"
 
 #include "game/core/account/Base64.h"
@@ -99,14 +100,15 @@ std::string BalanceMembers()
     return members;
 }
 
-// The configuration's unlock levels of the gated features: every one at kRoadFeatureGateLevel.
-std::string FeatureGates()
+// The configuration's unlock levels of the gated features: every one at the level.
+template <size_t N>
+std::string FeatureGates(const char* const (&gated)[N], int level)
 {
     namespace Config = Game::Protocol::ServerConfig;
     std::string features;
-    for (const char* symbol : kRoadGatedFeatures)
+    for (const char* symbol : gated)
         features += std::string(features.empty() ? "" : ",") + "\"" + symbol + "\":{\"" + Config::kSymbol + "\":\"" + symbol + "\",\"" +
-                    Config::kUnlockLevel + "\":" + std::to_string(kRoadFeatureGateLevel) + "}";
+                    Config::kUnlockLevel + "\":" + std::to_string(level) + "}";
     return std::string("\"") + Config::kFeaturesUnlock + "\":{\"" + Config::kFeatures + "\":{" + features + "}}";
 }
 
@@ -134,10 +136,13 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
         return;
     const int newPlayer = NewPlayerStart(scenario);
     // The game server's routes ask for no token: the guest's comes from the account service.
+    const std::string gates = scenario == "feature-gates" ? FeatureGates(kRoadGatedFeatures, kRoadFeatureGateLevel) + ","
+                              : newPlayer               ? FeatureGates(kNewPlayerLockedFeatures, kNewPlayerFeatureLevel) + ","
+                                                        : std::string();
     game.Route("GET", "/config",
                {Reply{scenario == "config-failure" ? 503 : 200,
                       R"({"action":"create","config":{"id":1,"asset_host":")" + content.BaseUrl() +
-                          R"(/","asset_path":"","cache_clean_id":0,)" + (scenario == "feature-gates" ? FeatureGates() + "," : std::string()) +
+                          R"(/","asset_path":"","cache_clean_id":0,)" + gates +
                           R"("game_config":{"realm":{"id":7,"name":"Alpha"}}}})",
                       {}}},
                true);
@@ -202,7 +207,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     game.Store(Type::kAccount, 1,
                member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + BalanceMembers() +
                    member(Member::kNpeComplete, newPlayer ? "false" : "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
-                   member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + "}") + "," +
+                   member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") +
+                                                     (newPlayer ? NewPlayerEnvironmentMembers() : std::string()) + "}") + "," +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
                                                   Captain::kLevelMember + "\":" + std::to_string(scenario == "level-6" ? 6 : newPlayer ? NewPlayerAccountAt(newPlayer).level : kRoadCaptainLevel) + "," +
                                                   member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage +

@@ -27,8 +27,9 @@
 // NewPlayerSegments.h, entered as the game starts; the captain owns the crew and the started
 // battle quest the first segment names, and the routes of the tutorial's server steps answer: the
 // mission accepted, the crew seated, the tutorial's bundle bought with kNewPlayerBundleLoot
-// rewards, the featured offers refreshed, the saved states, and each segment's own), "new-player-2"
-// to "new-player-5" (the same, the account where the tests before that segment leave it).
+// rewards, the featured offers refreshed, the saved states, and each segment's own; the HUD's
+// level locks of NewPlayerHudLocks.h), "new-player-2" to "new-player-5" (the same, the account
+// where the tests before that segment leave it).
 // In every scenario the guest holds the admin right: the admin routes answer its token, a grant of
 // the captain's experience answering with the captain's new level (kRoadXpPerLevel a level, from
 // kRoadCaptainLevel) and a currency grant with the new balance.
