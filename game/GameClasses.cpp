@@ -170,6 +170,7 @@
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/DisputePanel.h"
@@ -290,6 +291,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAutomationClasses(image);
     RegisterNotificationPopupFields(); // after the title label and the icon's web sprite
     RegisterQuestDetailClasses(image); // after the pictures, texts and pulses; before the HUD's notifier list
+    RegisterMissionResponseFields();   // after the texts, the web sprite, the reward view and the faction item its widgets are
     RegisterQuestLineClasses(image);   // after the stars its nodes hold
     RegisterDisputePanelClasses(image);
     RegisterMailPanelClasses(image); // after the texts it holds

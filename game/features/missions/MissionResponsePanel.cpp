@@ -616,6 +616,31 @@ void MissionResponsePanel::OnQuestChanged()
     OnNarrativeResponseReceived();
 }
 
+void RegisterMissionResponseFields()
+{
+    using Elements = MissionResponsePanel::UIElements;
+    ScriptRuntime::ClassBuilder<Elements>(ScriptRuntime::ClassOf<Elements>())
+        .Serializable()
+        .Field("bodyText", &Elements::bodyText)
+        .Field("narratorName", &Elements::narratorName)
+        .Field("confirmLabel", &Elements::confirmLabel)
+        .Field("portraitImage", &Elements::portraitImage)
+        .Field("rewardsArea", &Elements::rewardsArea)
+        .Field("factionArea", &Elements::factionArea)
+        .Field("continueArea", &Elements::continueArea)
+        .Field("confirmArea", &Elements::confirmArea)
+        .Field("optionsArea", &Elements::optionsArea)
+        .Field("hiddenA", &Elements::hiddenA)
+        .Field("hiddenB", &Elements::hiddenB)
+        .Field("confirmRewards", &Elements::confirmRewards)
+        .Field("factionItem", &Elements::factionItem)
+        .Field("continueButton", &Elements::continueButton)
+        .Field("confirmButton", &Elements::confirmButton)
+        .Field("closeButton", &Elements::closeButton)
+        .Field("tapArea", &Elements::tapArea)
+        .Field("optionButtons", &Elements::optionButtons);
+}
+
 void RegisterMissionResponseClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ConfirmContext>("", "ConfirmContext").Field("text", &ConfirmContext::text).Field("narrator", &ConfirmContext::narrator);

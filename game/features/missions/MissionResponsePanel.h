@@ -170,4 +170,6 @@ private:
 };
 
 void RegisterMissionResponseClasses(ScriptRuntime::ImageBuilder& image);
+// The screen's widget fields, registered once the classes they hold are (the texts come later).
+void RegisterMissionResponseFields();
 }

@@ -37,6 +37,7 @@
 #include "game/features/items/EquipItemPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
@@ -335,8 +336,16 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_EQ(ui->PanelOnLayer(HUD::kLayer).Get(), hud.Get());
     ASSERT_TRUE(hud->topHudBar && hud->notifier && hud->menuNotification && hud->locationInfo);
     for (bool wired : {bool(hud->systemModeGroup), bool(hud->btnSectorMap), bool(hud->specialOfferContent), bool(hud->topHudBar->creditsText),
-                       bool(hud->notifier->notifierPrefab), bool(hud->menuNotification->countText), bool(hud->locationInfo->visibilityGroup)})
+                       bool(hud->notifier->notifierPrefab), bool(hud->menuNotification->countText), bool(hud->locationInfo->visibilityGroup),
+                       bool(hud->locationInfo->placeName), bool(hud->locationInfo->shuttleButton), bool(hud->locationInfo->shuttleBadge)})
         EXPECT_TRUE(wired) << "every field of the HUD comes wired from the scene";
+    // The mission dialogue keeps its widgets: the narrative, the continue and confirm buttons and
+    // the option buttons.
+    const Ref<MissionResponsePanel> dialogue = ui->FindPanel<MissionResponsePanel>();
+    ASSERT_TRUE(dialogue && dialogue->elements);
+    EXPECT_TRUE(dialogue->elements->bodyText && dialogue->elements->continueButton && dialogue->elements->confirmButton &&
+                dialogue->elements->optionButtons && dialogue->elements->optionButtons->GetLength() > 0)
+        << "the mission dialogue comes wired from the scene";
     for (const char* panelClass : {"MenuPanel", "TopMenuPanel", "ConfirmationPopupPanel", "ErrorPanel", "DailyActivityPanel", "CrewDetailsPanel",
                                    "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel",
                                    "SettingsPanel", "CreditsPanel", "CinematicBarsPanel"})
