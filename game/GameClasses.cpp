@@ -173,7 +173,9 @@
 #include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/ConflictPanel.h"
 #include "game/features/missions/DisputePanel.h"
+#include "game/features/missions/DisputeWidgets.h"
 #include "game/features/missions/QuestDetails.h"
 #include "game/features/missions/QuestLine.h"
 #include "game/features/missions/ConflictCrewSelect.h"
@@ -291,7 +293,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterAutomationClasses(image);
     RegisterNotificationPopupFields(); // after the title label and the icon's web sprite
     RegisterQuestDetailClasses(image); // after the pictures, texts and pulses; before the HUD's notifier list
-    RegisterMissionResponseFields();   // after the texts, the web sprite, the reward view and the faction item its widgets are
     RegisterQuestLineClasses(image);   // after the stars its nodes hold
     RegisterDisputePanelClasses(image);
     RegisterMailPanelClasses(image); // after the texts it holds
@@ -450,6 +451,11 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFactionWidgetClasses(image); // after the buy button, item tiles and goal poller they hold
     RegisterFactionStoreClasses(image);
     RegisterTutorialGuidanceClasses(image); // after the texts, web sprite, pulse and image reference they hold
+    RegisterMissionResponsePanelFields(); // after the texts, web sprite, rows and buttons its parts hold
+    RegisterQuestPopupFields();    // after the warp buttons, reward strip and stars it holds
+    RegisterDisputeWidgetFields(); // after the texts, web sprites, sliders and badges they hold
+    RegisterDisputePanelFields();  // after the rows, item tiles, timer and quest line it holds
+    RegisterConflictPanelFields(); // after the crew cards, item tiles, displays and node field they hold
 }
 
 // The server object types, in registration order.

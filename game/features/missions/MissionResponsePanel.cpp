@@ -616,29 +616,31 @@ void MissionResponsePanel::OnQuestChanged()
     OnNarrativeResponseReceived();
 }
 
-void RegisterMissionResponseFields()
+// The screen's parts as a written scene carries them, once the texts and pictures they hold are
+// registered.
+void RegisterMissionResponsePanelFields()
 {
-    using Elements = MissionResponsePanel::UIElements;
-    ScriptRuntime::ClassBuilder<Elements>(ScriptRuntime::ClassOf<Elements>())
+    ScriptRuntime::ClassBuilder<NarrativeOptionButton>(ScriptRuntime::ClassOf<NarrativeOptionButton>()).Field("label", &NarrativeOptionButton::label);
+    ScriptRuntime::ClassBuilder<MissionResponsePanel::UIElements>(ScriptRuntime::ClassOf<MissionResponsePanel::UIElements>())
         .Serializable()
-        .Field("bodyText", &Elements::bodyText)
-        .Field("narratorName", &Elements::narratorName)
-        .Field("confirmLabel", &Elements::confirmLabel)
-        .Field("portraitImage", &Elements::portraitImage)
-        .Field("rewardsArea", &Elements::rewardsArea)
-        .Field("factionArea", &Elements::factionArea)
-        .Field("continueArea", &Elements::continueArea)
-        .Field("confirmArea", &Elements::confirmArea)
-        .Field("optionsArea", &Elements::optionsArea)
-        .Field("hiddenA", &Elements::hiddenA)
-        .Field("hiddenB", &Elements::hiddenB)
-        .Field("confirmRewards", &Elements::confirmRewards)
-        .Field("factionItem", &Elements::factionItem)
-        .Field("continueButton", &Elements::continueButton)
-        .Field("confirmButton", &Elements::confirmButton)
-        .Field("closeButton", &Elements::closeButton)
-        .Field("tapArea", &Elements::tapArea)
-        .Field("optionButtons", &Elements::optionButtons);
+        .Field("bodyText", &MissionResponsePanel::UIElements::bodyText)
+        .Field("narratorName", &MissionResponsePanel::UIElements::narratorName)
+        .Field("confirmLabel", &MissionResponsePanel::UIElements::confirmLabel)
+        .Field("portraitImage", &MissionResponsePanel::UIElements::portraitImage)
+        .Field("rewardsArea", &MissionResponsePanel::UIElements::rewardsArea)
+        .Field("factionArea", &MissionResponsePanel::UIElements::factionArea)
+        .Field("continueArea", &MissionResponsePanel::UIElements::continueArea)
+        .Field("confirmArea", &MissionResponsePanel::UIElements::confirmArea)
+        .Field("optionsArea", &MissionResponsePanel::UIElements::optionsArea)
+        .Field("hiddenA", &MissionResponsePanel::UIElements::hiddenA)
+        .Field("hiddenB", &MissionResponsePanel::UIElements::hiddenB)
+        .Field("confirmRewards", &MissionResponsePanel::UIElements::confirmRewards)
+        .Field("factionItem", &MissionResponsePanel::UIElements::factionItem)
+        .Field("continueButton", &MissionResponsePanel::UIElements::continueButton)
+        .Field("confirmButton", &MissionResponsePanel::UIElements::confirmButton)
+        .Field("closeButton", &MissionResponsePanel::UIElements::closeButton)
+        .Field("tapArea", &MissionResponsePanel::UIElements::tapArea)
+        .Field("optionButtons", &MissionResponsePanel::UIElements::optionButtons);
 }
 
 void RegisterMissionResponseClasses(ScriptRuntime::ImageBuilder& image)

@@ -170,6 +170,6 @@ private:
 };
 
 void RegisterMissionResponseClasses(ScriptRuntime::ImageBuilder& image);
-// The screen's widget fields, registered once the classes they hold are (the texts come later).
-void RegisterMissionResponseFields();
+// The screen's part fields (after the classes they hold).
+void RegisterMissionResponsePanelFields();
 }
