@@ -15,9 +15,9 @@ protected:
 
 // Disabled until the segment plays through: "new-player-4" needs the captain's nav map naming the
 // place "Earth" and the story quest (a ship battle quest with an intro at that place) on the
-// account, the HUD's quest notifiers need their button, and the battle start screen its battle
-// stations display (GameHelperFunctions::LaunchShipBattle takes its slots and crew choices); after
-// the battle come the rewards, the mission's dialogue and the sector map's dispute marker.
+// account, the HUD's quest notifiers need their button, and the captain a ship with battle
+// stations, so the start screen's engage button takes the press and the quest's battle starts;
+// after the battle come the rewards, the mission's dialogue and the sector map's dispute marker.
 TEST_F(NewPlayerEnemyCaptainRun, DISABLED_TheStoryQuestsBattleAndDialoguePlayToTheDispute)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();

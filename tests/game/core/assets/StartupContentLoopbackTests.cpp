@@ -38,6 +38,9 @@
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/missions/MissionResponsePanel.h"
+#include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/ships/BattleStations.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
@@ -346,6 +349,13 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_TRUE(dialogue->elements->bodyText && dialogue->elements->continueButton && dialogue->elements->confirmButton &&
                 dialogue->elements->optionButtons && dialogue->elements->optionButtons->GetLength() > 0)
         << "the mission dialogue comes wired from the scene";
+    // The battle start screen's stations: a tile a station with its button, and the crew picker.
+    const Ref<ShipBattleStartPanel> start = ui->FindPanel<ShipBattleStartPanel>();
+    ASSERT_TRUE(start && start->battleStations && start->battleStations->slots && start->battleStations->picker);
+    ASSERT_EQ(start->battleStations->slots->GetLength(), size_t(BattleStationsDisplay::kSlotCount));
+    for (const Ref<BattleStationSlotDisplay>& slot : *start->battleStations->slots)
+        EXPECT_TRUE(slot && slot->button && slot->actionDisplay) << "every station tile comes wired";
+    EXPECT_TRUE(start->battleStations->picker->closeButton);
     for (const char* panelClass : {"MenuPanel", "TopMenuPanel", "ConfirmationPopupPanel", "ErrorPanel", "DailyActivityPanel", "CrewDetailsPanel",
                                    "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel",
                                    "SettingsPanel", "CreditsPanel", "CinematicBarsPanel"})
