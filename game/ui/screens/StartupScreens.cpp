@@ -38,6 +38,7 @@
 #include "game/ui/screens/ConflictScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
+#include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/MailScreens.h"
 #include "game/ui/screens/MOTDScreen.h"
@@ -266,6 +267,8 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildPvpDivisionsPanel(style));
         add(BuildPVPMatchPanel(style));
         add(BuildPVPBattleStationsPanel(style));
+        for (const BuiltScreen& part : BuildGauntletScreens(style))
+            add(part);
         standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
         add(BuildPanelsRegistration(style));
     }
