@@ -35,6 +35,7 @@
 #include "game/ui/screens/ArenaScreens.h"
 #include "game/ui/screens/BattleScreens.h"
 #include "game/ui/screens/CadetScreens.h"
+#include "game/ui/screens/ConflictCrewSelectScreen.h"
 #include "game/ui/screens/ConflictScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
@@ -240,6 +241,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildDisputePanel(style));            // opened from the map's dispute markers
         add(BuildQuestPopup(style));              // a quest of the dispute's line
         add(BuildConflictPanel(style, TileRefs::Full));
+        add(BuildConflictCrewSelectPanel(style, TileRefs::Full)); // a dispute quest's crew before its conflict
         add(BuildMissionResponsePanel(style));
         add(BuildTutorialTooltipPanel(style));
         standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));

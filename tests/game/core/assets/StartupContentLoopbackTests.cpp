@@ -38,6 +38,7 @@
 #include "game/features/items/EquipItemPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/ships/BattleStations.h"
@@ -362,6 +363,11 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     for (const Ref<BattleStationSlotDisplay>& slot : *start->battleStations->slots)
         EXPECT_TRUE(slot && slot->button && slot->actionDisplay) << "every station tile comes wired";
     EXPECT_TRUE(start->battleStations->picker->closeButton);
+    // The conflict's crew selection: its slots with their cards and the picker, and the start button.
+    const Ref<ConflictCrewSelectPanel> crewSelect = ui->FindPanel<ConflictCrewSelectPanel>();
+    ASSERT_TRUE(crewSelect && crewSelect->ui && crewSelect->ui->SlotCount() > 0 && crewSelect->ui->startButton && crewSelect->tooltip);
+    for (size_t i = 0; i < crewSelect->ui->SlotCount(); ++i)
+        EXPECT_TRUE(crewSelect->ui->Slot(i) && crewSelect->ui->Slot(i)->slotButton && crewSelect->ui->Slot(i)->picker) << "crew slot " << i;
     for (const char* panelClass : {"MenuPanel", "TopMenuPanel", "ConfirmationPopupPanel", "ErrorPanel", "DailyActivityPanel", "CrewDetailsPanel",
                                    "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel",
                                    "SettingsPanel", "CreditsPanel", "CinematicBarsPanel"})
