@@ -82,9 +82,8 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
         .Field("title", &ErrorPanel::title)
         .Field("message", &ErrorPanel::message)
         .Method<&ErrorPanel::Start>("Start");
-    // Held inline by the confirmation popup, so a written popup keeps its layouts' buttons.
     image.Class<PopupConfirm>("", "PopupConfirm")
-        .Serializable()
+        .Serializable() // kept inline by the popup that holds it
         .Field("confirmButton", &PopupConfirm::confirmButton)
         .Field("cancelButton", &PopupConfirm::cancelButton)
         .Field("root", &PopupConfirm::root);

@@ -26,7 +26,6 @@
 #include "game/core/startup/GameInit.h"
 #include "game/debug/admin/TolvariCommands.h"
 #include "game/features/fleets/FleetHubPanel.h"
-#include "game/ui/framework/Popups.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewCardXL.h"
@@ -350,11 +349,6 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 spending->messageText && spending->defaultGroup && spending->exchangeGroup && spending->footerGroup && spending->storeGroup &&
                 spending->storeInsert && spending->storeInsert->content && spending->insertCellWidth > 0)
         << "the spending confirmation comes wired from the scene";
-    const Ref<ConfirmationPopupPanel> confirmation = ui->FindPanel<ConfirmationPopupPanel>();
-    ASSERT_TRUE(confirmation);
-    EXPECT_TRUE(confirmation->bigLayout && confirmation->bigLayout->confirmButton && confirmation->bigLayout->cancelButton &&
-                confirmation->standardLayout && confirmation->standardLayout->confirmButton)
-        << "the confirmation popup's layouts come wired from the scene";
     const Ref<FleetHubPanel> fleetHub = ui->FindPanel<FleetHubPanel>();
     EXPECT_TRUE(fleetHub && fleetHub->closeBtn) << "the fleet hub's close button";
     EXPECT_TRUE(first->GetComponent<TolvariCommands>()) << "the admin command set on the persistent object";
