@@ -160,6 +160,13 @@ void AddLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv:
     screen.named[key + ".Lock"] = lock;
 }
 
+// A marker button's feature lock: the button stays tappable (below the level a tap explains it), the
+// lock its child, holding the "LockIcon" that shows while the lock does.
+void AddMarkerLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv::UI::Button>& button, const ScreenStyle& style)
+{
+    AddLock(screen, key, button, style, LockKind::Explains);
+}
+
 // The cadet marker: its button with the feature's lock (the button stays tappable: below the level
 // a tap explains it), the timer group with its text and object, the idle object and the badge.
 Ref<ChallengeMarkerPrefab> BuildChallengeMarker(BuiltScreen& screen, const Ref<GameObject>& parent, const ScreenStyle& style)
@@ -171,12 +178,7 @@ Ref<ChallengeMarkerPrefab> BuildChallengeMarker(BuiltScreen& screen, const Ref<G
     marker->markerRoot = markerRoot;
     screen.named["CadetMarker.Root"] = markerRoot;
     marker->markerButton = Button(screen, "CadetMarker.Button", "Button", markerRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
-    const Ref<GameObject> lock = NewPanel("Lock", marker->markerButton->get_gameObject());
-    NewPanel("LockIcon", lock);
-    const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
-    display->lockGroup = AddCanvasGroup(lock);
-    display->lockText = CentredLabel("Level", lock, Vector2(30, 30), style, 10);
-    screen.named["CadetMarker.Lock"] = lock;
+    AddMarkerLock(screen, "CadetMarker", marker->markerButton, style);
     marker->timerGroup = NewPanel("TimerGroup", markerRoot);
     marker->timerObject = Box("Timer", marker->timerGroup, Vector2(0.5f, 0), Vector2(0, -8), Vector2(36, 12));
     marker->timerText = CentredLabel("TimerText", marker->timerObject, Vector2(36, 12), style, 9);
@@ -462,7 +464,7 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     hud->arenaMarker->featureRoot = AddCanvasGroup(arenaRoot);
     hud->arenaMarker->button =
         Button(screen, "ArenaMarker.Button", "Button", arenaRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
-    AddLock(screen, "ArenaMarker.Button", hud->arenaMarker->button, style, LockKind::Explains);
+    AddMarkerLock(screen, "ArenaMarker", hud->arenaMarker->button, style);
     hud->gauntletMarker = BuildGauntletMarker(screen, root, style);
     hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreBtn>();
     return screen;

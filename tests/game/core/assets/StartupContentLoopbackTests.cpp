@@ -24,6 +24,8 @@
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
+#include "game/debug/admin/TolvariCommands.h"
+#include "game/features/fleets/FleetHubPanel.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewCardXL.h"
@@ -378,6 +380,9 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 spending->messageText && spending->defaultGroup && spending->exchangeGroup && spending->footerGroup && spending->storeGroup &&
                 spending->storeInsert && spending->storeInsert->content && spending->insertCellWidth > 0)
         << "the spending confirmation comes wired from the scene";
+    const Ref<FleetHubPanel> fleetHub = ui->FindPanel<FleetHubPanel>();
+    EXPECT_TRUE(fleetHub && fleetHub->closeBtn) << "the fleet hub's close button";
+    EXPECT_TRUE(first->GetComponent<TolvariCommands>()) << "the admin command set on the persistent object";
     const Ref<CrewDetailsPanel> crewDetails = ui->FindPanel<CrewDetailsPanel>();
     ASSERT_TRUE(crewDetails);
     EXPECT_TRUE(crewDetails->picker && crewDetails->crewCard && crewDetails->gallery && crewDetails->gallery->nextButton &&
