@@ -10,9 +10,8 @@ using namespace TutorialRun;
 // What passes so far: the new player's tutorial starts as the game is entered, its greeting shows
 // (the first test's first wait) and the HUD offers the battle quest at the captain's place (its
 // notifier is clicked); the first test then stops at the mission dialogue's continue button, as
-// the notifier opens no mission dialogue, and the sixth at the HUD's arena control, which the HUD
-// does not have. Both are recorded as failures, the four between them skipped, and every test
-// reported.
+// the notifier opens no mission dialogue, and is recorded as a failure, the four after it skipped;
+// the sixth passes (the level-1 captain's HUD features are locked), and every test is reported.
 TEST_F(NewPlayerTutorialRun, TheNewPlayersTutorialGreetsAndTheRunReportsEveryTest)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
@@ -30,10 +29,10 @@ TEST_F(NewPlayerTutorialRun, TheNewPlayersTutorialGreetsAndTheRunReportsEveryTes
         failures += failure + "\n";
     for (const char* passed : {"The tutorial's greeting did not show.", "The object to act on does not exist: Clicking the first HUD quest notifier"})
         EXPECT_EQ(std::count(w.failures.begin(), w.failures.end(), passed), 0) << failures;
-    EXPECT_EQ(w.failures.front(), "The test raised an exception: System.NullReferenceException: Object reference not set to an instance of an object.")
+    EXPECT_EQ(w.failures.front(), "Clicking the mission dialogue's continue button")
         << "the quest notifier opens no mission dialogue, whose continue button the next step takes\n" << failures;
     EXPECT_TRUE(w.results->fails.Contains("Tutorial_FirstShipBattle_CanComplete"));
-    EXPECT_TRUE(w.results->fails.Contains("NPE_HudItems_LevelLocked"));
+    EXPECT_EQ(w.results->passes.tests, std::vector<std::string>{"NPE_HudItems_LevelLocked"}) << failures;
     EXPECT_EQ(w.results->skipped.tests.size(), 4u);
     EXPECT_TRUE(PassedCases().empty()) << "no case is marked before the first failure";
 
