@@ -171,12 +171,12 @@
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/ConflictPanel.h"
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/DisputeWidgets.h"
-#include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/QuestDetails.h"
 #include "game/features/missions/QuestLine.h"
 #include "game/features/missions/ConflictCrewSelect.h"
@@ -336,6 +336,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterCaptainInfoClasses(image); // after the avatar display and the rich text label it holds
     RegisterEventHUDButtonClasses(image); // after the web sprite it holds; before the HUD, which holds it
     RegisterFactionStoreButtonClasses(image); // after the web sprites and pulses it holds
+    RegisterLocationInfoClasses(image); // after the texts, badges and scan buttons it holds; before the HUD
     RegisterHUDClasses(image);       // after the records its handlers take (the boss fight)
     RegisterMapOverlayClasses(image); // after the badge, the web sprite and the voyage button it holds
     RegisterLayoutInsertClasses(image);

@@ -231,7 +231,6 @@ void RegisterMapClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ZoneConnection>("", "ZoneConnection").Field("name", &ZoneConnection::name);
     image.Class<NavMap>("", "NavMap").Field("places", &NavMap::places).Field("systems", &NavMap::systems).Constructor<&NavMap::Init>();
     RegisterSpaceWorldClasses(image);
-    RegisterLocationInfoClasses(image);
 }
 
 void RegisterMapOverlayClasses(ScriptRuntime::ImageBuilder& image)

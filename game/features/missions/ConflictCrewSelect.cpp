@@ -387,14 +387,14 @@ void ConflictCrewSelectPanel::Start()
             if (const Ref<ConflictCrewSelectPanel> panel = weak.Lock(); Present(panel) && panel->get_Entered())
                 panel->OnCloseClick();
         };
-    for (size_t i = 0; i < ui->slots.size(); ++i)
+    for (size_t i = 0; i < ui->SlotCount(); ++i)
         InitCrewSlotListener(i);
     listening = true;
 }
 
 void ConflictCrewSelectPanel::InitCrewSlotListener(size_t index)
 {
-    const Ref<ConflictCrewSlot> slot = ui->slots[index];
+    const Ref<ConflictCrewSlot> slot = ui->Slot(index);
     if (!Present(slot))
         return;
     const WeakRef<ConflictCrewSelectPanel> weak(this);
@@ -411,10 +411,10 @@ void ConflictCrewSelectPanel::OnSlotCrewChanged(size_t index, const Ref<Crew>& c
         selectedCrew.resize(index + 1);
     selectedCrew[index] = crew;
     if (crew)
-        for (size_t i = 0; i < ui->slots.size(); ++i)
-            if (i != index && Present(ui->slots[i]) && ui->slots[i]->get_Crew() == crew)
+        for (size_t i = 0; i < ui->SlotCount(); ++i)
+            if (i != index && Present(ui->Slot(i)) && ui->Slot(i)->get_Crew() == crew)
             {
-                ui->slots[i]->SetCrew(nullptr);
+                ui->Slot(i)->SetCrew(nullptr);
                 if (!IsLiveObject(this))
                     return;
             }
@@ -482,15 +482,15 @@ void ConflictCrewSelectPanel::OnEnter()
 void ConflictCrewSelectPanel::OnNodeTapped(const Ref<Challenge>& challenge)
 {
     tooltip->Set(challenge);
-    const Ref<ConflictCrewSlot> first = ui->slots.empty() ? nullptr : ui->slots[0];
+    const Ref<ConflictCrewSlot> first = ui->SlotCount() == 0 ? nullptr : ui->Slot(0);
     if (first && Present(first->picker) && first->picker->get_Entered())
         first->picker->SetToggle(challenge ? challenge->skill : Skill(0));
 }
 
 void ConflictCrewSelectPanel::OnEscapePressed()
 {
-    for (const Ref<ConflictCrewSlot>& slot : ui ? ui->slots : std::vector<Ref<ConflictCrewSlot>>())
-        if (Present(slot) && Present(slot->picker) && slot->picker->get_Entered())
+    for (size_t i = 0; ui && i < ui->SlotCount(); ++i)
+        if (const Ref<ConflictCrewSlot> slot = ui->Slot(i); Present(slot) && Present(slot->picker) && slot->picker->get_Entered())
         {
             slot->picker->OnCloseClick();
             return;
@@ -525,12 +525,12 @@ void ConflictCrewSelectPanel::OnExit()
     }
     presetCrewIds.reset();
     crewReady = false;
-    for (const Ref<ConflictCrewSlot>& slot : ui->slots)
-        if (Present(slot))
+    for (size_t i = 0; i < ui->SlotCount(); ++i)
+        if (const Ref<ConflictCrewSlot> slot = ui->Slot(i); Present(slot))
             slot->SetCrew(nullptr);
     crewReady = true;
-    if (!ui->slots.empty() && Present(ui->slots[0]) && Present(ui->slots[0]->picker))
-        ui->slots[0]->picker->Cleanup(true);
+    if (!ui->SlotCount() == 0 && Present(ui->Slot(0)) && Present(ui->Slot(0)->picker))
+        ui->Slot(0)->picker->Cleanup(true);
     listening = true;
     if (const Ref<Character> captain = Account::get_Captain())
         captain->ClearAllTiredCrew();
@@ -541,13 +541,13 @@ void ConflictCrewSelectPanel::InitSelectedCrew(const std::vector<int32_t>& ids)
     crewReady = false;
     selectedCrew.clear();
     const Ref<Character> captain = Account::get_Captain();
-    for (size_t i = 0; i < ui->slots.size(); ++i)
+    for (size_t i = 0; i < ui->SlotCount(); ++i)
     {
         // Crew the captain does not hold leaves its slot empty.
         const Ref<Crew> crew = captain && i < ids.size() ? Ref<Crew>(captain->FindCrew(ids[i])) : nullptr;
         selectedCrew.push_back(crew);
-        if (Present(ui->slots[i]))
-            ui->slots[i]->Init(quest, crew);
+        if (Present(ui->Slot(i)))
+            ui->Slot(i)->Init(quest, crew);
         if (!IsLiveObject(this))
             return;
     }
@@ -849,6 +849,7 @@ void RegisterConflictCrewSelectClasses(ScriptRuntime::ImageBuilder& image)
         .Field("cardDecorator", &ConflictCrewSlot::cardDecorator)
         .Method<&ConflictCrewSlot::Start>("Start");
     image.Class<NodeTooltip>("", "NodeTooltip")
+        .Serializable()
         .Field("skillGroup", &NodeTooltip::skillGroup)
         .Field("locksGroup", &NodeTooltip::locksGroup)
         .Field("rewardsGroup", &NodeTooltip::rewardsGroup)
@@ -860,6 +861,8 @@ void RegisterConflictCrewSelectClasses(ScriptRuntime::ImageBuilder& image)
         .Field("rewardDisplay", &NodeTooltip::rewardDisplay)
         .Field("traitsText", &NodeTooltip::traitsText);
     image.Class<ConflictCrewSelectUI>("", "ConflictCrewSelectUI")
+        .Serializable()
+        .Field("slots", &ConflictCrewSelectUI::slots)
         .Field("titleText", &ConflictCrewSelectUI::titleText)
         .Field("descriptionText", &ConflictCrewSelectUI::descriptionText)
         .Field("closeButton", &ConflictCrewSelectUI::closeButton)

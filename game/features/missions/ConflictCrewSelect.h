@@ -144,7 +144,7 @@ public:
     ReravUveruv::Color traitHighlightColor = ReravUveruv::Color(1, 1, 1, 1);
     ReravUveruv::Color unreachableColor = ReravUveruv::Color(1, 0, 0, 1);
     ReravUveruv::Color reachableColor = ReravUveruv::Color(0, 1, 0, 1);
-    std::vector<ScriptRuntime::Ref<ConflictCrewSlot>> slots;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ConflictCrewSlot>>> slots; // none: no slot
     ScriptRuntime::Ref<DifficultyLevelSprites> levelSprites;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> nextLevelButton, previousLevelButton;
     ScriptRuntime::Ref<ReravUveruv::UI::Image> levelImage;
@@ -155,6 +155,9 @@ public:
     ReravUveruv::Color starOffColor = ReravUveruv::Color(0.3f, 0.3f, 0.3f, 1);
     ScriptRuntime::Ref<Text::LumitextUI> lockedMessageText;
     ScriptRuntime::Ref<ExpeditionTimer> expeditionTimer;
+
+    size_t SlotCount() const { return slots ? slots->GetLength() : 0; }
+    ScriptRuntime::Ref<ConflictCrewSlot> Slot(size_t i) const { return i < SlotCount() ? (*slots)[i] : nullptr; }
 };
 
 class ConflictCrewSelectPanel final : public UIPanel

@@ -1,5 +1,7 @@
 #include "game/ui/screens/BattleScreens.h"
 
+#include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/ships/BattleStations.h"
 #include "game/features/ships/ShipBattleActionButton.h"
 #include "game/features/ships/ShipBattleAttackText.h"
 #include "game/features/arena/ArenaWidgets.h"
@@ -11,6 +13,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/BattleWidgetScreens.h"
 #include "game/ui/screens/TileParts.h"
+#include "game/ui/screens/TileScreens.h"
 #include "game/ui/widgets/Widgets.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -130,6 +133,40 @@ BuiltScreen BuildShipBattleBossPanel(const ScreenStyle& style, TileRefs refs)
     return built;
 }
 
+namespace
+{
+// The start screen's battle stations: the count, one tile a station (its button, the seated
+// crew's action, the empty look) and the crew picker a tile opens, named "stations.<part>".
+Ref<BattleStationsDisplay> BuildStartStations(BuiltScreen& built, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    const Ref<GameObject> host = Named(built, "stations", NewPanel("stations", parent));
+    Place(host, Vector2(0.5f, 0.0f), Vector2(0, 60), Vector2(200, 60));
+    const Ref<BattleStationsDisplay> display = host->AddComponent<BattleStationsDisplay>();
+    display->countLabel = NewText(built, "stations.count", host, style);
+    Place(display->countLabel->get_gameObject(), Vector2(0.5f, 1.0f), Vector2(0, -6), Vector2(120, 12));
+    display->slots = ScriptRuntime::NewArray<Ref<BattleStationSlotDisplay>>(size_t(BattleStationsDisplay::kSlotCount));
+    for (int32_t i = 0; i < BattleStationsDisplay::kSlotCount; ++i)
+    {
+        const std::string name = "stations.slot" + std::to_string(i);
+        const Ref<GameObject> tile = Named(built, name, NewPanel(("Slot" + std::to_string(i)).c_str(), host));
+        Place(tile, Vector2(0.5f, 0.0f), Vector2(-80.0f + 40.0f * float(i), 20), Vector2(36, 36));
+        const Ref<BattleStationSlotDisplay> slot = tile->AddComponent<BattleStationSlotDisplay>();
+        slot->button = NewTileButton(built, (name + ".button").c_str(), tile);
+        const BuiltScreen action = BuildActionDisplay(style, TileRefs::Full, tile);
+        Adopt(built, name + ".action", action);
+        slot->actionDisplay = action.root->GetComponent<ShipBattleActionDisplay>();
+        slot->actionGroup = action.root;
+        slot->altEmptyGroup = Named(built, name + ".empty", NewPanel("Empty", tile));
+        slot->requirementGroup = Named(built, name + ".requirement", NewPanel("Requirement", tile));
+        (*display->slots)[size_t(i)] = slot;
+    }
+    const BuiltScreen picker = BuildCrewPicker(style, TileRefs::Full, host);
+    Adopt(built, "stations.picker", picker);
+    display->picker = picker.root->GetComponent<SelectCrewPanel>();
+    return display;
+}
+}
+
 BuiltScreen BuildShipBattleStartPanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
@@ -185,6 +222,7 @@ BuiltScreen BuildShipBattleStartPanel(const ScreenStyle& style, TileRefs refs)
         panel->startButton->currencyIcon = NewWebSprite(built, "start.icon", panel->startButton->costGroup);
         Place(panel->startButton->currencyIcon->get_gameObject(), Vector2(1.0f, 0.5f), Vector2(-8, 0), Vector2(12, 12));
         panel->closeButton = NewCornerButton(built, "close", built.root, Vector2(1, 1), Vector2(-26, -12), "X", style);
+        panel->battleStations = BuildStartStations(built, main, style);
     }
     built.root->SetActive(true);
     return built;

@@ -21,7 +21,10 @@ BuiltScreen BuildShipBattlePanel(const ScreenStyle& style, TileRefs refs);
 BuiltScreen BuildShipBattleBossPanel(const ScreenStyle& style, TileRefs refs);
 // The battle start screen: root "ShipBattleStartPanel" and, when full, the groups "main" (the
 // ship's "shipName" and "shipLevel", the stats "stat.shields", "stat.hull", "stat.attack",
-// "stat.accuracy" and "stat.evasion", "captainName") and "side" ("questTitle", the difficulty
+// "stat.accuracy" and "stat.evasion", "captainName", the battle stations "stations" with
+// "stations.count", the station tiles "stations.slot<i>" (i 0 to 4, each with ".button",
+// ".action", ".empty" and ".requirement") and the crew picker "stations.picker") and "side"
+// ("questTitle", the difficulty
 // selector "difficulty" with "previous", "next", "difficultyName" and "locked", the opponent card
 // "opponent" with its button, and the start button "start" with its label "start.label", price
 // "start.price" and cost icon "start.icon"), and "close".

@@ -140,11 +140,12 @@ BuiltScreen BuildConflictCrewSelectPanel(const ScreenStyle& style, TileRefs refs
         ui.expeditionTimer->root = timer;
         ui.expeditionTimer->timeText = NewPlacedText(built, "expeditionTimer.text", timer, style, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(50, 12));
         ui.requirementsWarning = NewPart(built, "warning", root, Vector2(0.5f, 0), Vector2(0, 60), Vector2(140, 12));
+        ui.slots = ScriptRuntime::NewArray<Ref<ConflictCrewSlot>>(size_t(kSlotCount));
         for (int i = 0; i < kSlotCount; ++i)
-            ui.slots.push_back(BuildSlot(built, i, root, style));
+            (*ui.slots)[size_t(i)] = BuildSlot(built, i, root, style);
         const BuiltScreen picker = BuildCrewPicker(style, TileRefs::Full, root);
         Adopt(built, "picker", picker);
-        for (const Ref<ConflictCrewSlot>& slot : ui.slots)
+        for (const Ref<ConflictCrewSlot>& slot : *ui.slots)
             slot->picker = picker.root->GetComponent<SelectCrewPanel>();
         ui.startButton = NewBuyButton(built, "start", root, style);
         Place(ui.startButton->get_gameObject(), Vector2(0.5f, 0), Vector2(0, 30), Vector2(100, 24));

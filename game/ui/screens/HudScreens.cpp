@@ -140,18 +140,33 @@ Ref<NotificationIcon> NamedBadge(BuiltScreen& screen, const char* name, const Re
     return badge;
 }
 
-// The level lock over a gated button: the button's own group is the control, the lock its child,
-// holding the "LockIcon" that shows while the lock does.
-void AddLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv::UI::Button>& button, const ScreenStyle& style)
+// The level lock over a gated button: the lock is its child, holding the "LockIcon" that shows
+// while the lock does. A gated lock makes the button's own group the control; an explaining one
+// leaves the button tappable below the level, so the tap tells the level needed.
+enum class LockKind
+{
+    Gates,
+    Explains
+};
+void AddLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv::UI::Button>& button, const ScreenStyle& style,
+             LockKind kind = LockKind::Gates)
 {
     const Ref<GameObject> host = button->get_gameObject();
     const Ref<GameObject> lock = NewPanel("Lock", host);
     NewPanel("LockIcon", lock);
     const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
     display->lockGroup = AddCanvasGroup(lock);
-    display->controlGroup = AddCanvasGroup(host);
+    if (kind == LockKind::Gates)
+        display->controlGroup = AddCanvasGroup(host);
     display->lockText = CentredLabel("Level", lock, Vector2(30, 30), style, 10);
     screen.named[key + ".Lock"] = lock;
+}
+
+// A marker button's feature lock: the button stays tappable (below the level a tap explains it), the
+// lock its child, holding the "LockIcon" that shows while the lock does.
+void AddMarkerLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv::UI::Button>& button, const ScreenStyle& style)
+{
+    AddLock(screen, key, button, style, LockKind::Explains);
 }
 
 // The cadet marker: its button with the feature's lock (the button stays tappable: below the level
@@ -165,12 +180,7 @@ Ref<ChallengeMarkerPrefab> BuildChallengeMarker(BuiltScreen& screen, const Ref<G
     marker->markerRoot = markerRoot;
     screen.named["CadetMarker.Root"] = markerRoot;
     marker->markerButton = Button(screen, "CadetMarker.Button", "Button", markerRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
-    const Ref<GameObject> lock = NewPanel("Lock", marker->markerButton->get_gameObject());
-    NewPanel("LockIcon", lock);
-    const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
-    display->lockGroup = AddCanvasGroup(lock);
-    display->lockText = CentredLabel("Level", lock, Vector2(30, 30), style, 10);
-    screen.named["CadetMarker.Lock"] = lock;
+    AddMarkerLock(screen, "CadetMarker", marker->markerButton, style);
     marker->timerGroup = NewPanel("TimerGroup", markerRoot);
     marker->timerObject = Box("Timer", marker->timerGroup, Vector2(0.5f, 0), Vector2(0, -8), Vector2(36, 12));
     marker->timerText = CentredLabel("TimerText", marker->timerObject, Vector2(36, 12), style, 9);
@@ -294,9 +304,7 @@ Ref<PlayerInfoContainer> BuildPlayerInfoContainer(BuiltScreen& screen, const cha
     const Ref<PlayerInfoContainer> info = host->AddComponent<PlayerInfoContainer>();
     // The portrait is the character button, with its level lock.
     info->characterButton = Button(screen, prefix + "Character", "Character", host, Vector2(0, 0.5f), Vector2(17, 0), Vector2(30, 30), style);
-    AddLock(screen, prefix + "Character", info->characterButton, style);
-    // Below the level the portrait stays tappable: the tap explains the lock.
-    screen.Find(prefix + "Character.Lock")->GetComponent<FeatureUnlockDisplay>()->controlGroup = nullptr;
+    AddLock(screen, prefix + "Character", info->characterButton, style, LockKind::Explains);
     const Ref<GameObject> avatar = NewPanel("Avatar", info->characterButton->get_gameObject());
     Place(avatar, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(26, 26));
     avatar->AddComponent<ReravUveruv::CanvasRenderer>();
@@ -366,7 +374,7 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     hud->btnGalaxyMap = Button(screen, "GalaxyMap", "GalaxyMap", map, Vector2(0, 0), Vector2(22, 22), size, style);
     AddLock(screen, "SectorMap", hud->btnSectorMap, style);
     AddLock(screen, "Chat", hud->btnChat, style);
-    AddLock(screen, "Fleets", hud->btnFleets, style);
+    AddLock(screen, "Fleets", hud->btnFleets, style, LockKind::Explains);
 
     hud->mapNotification = NamedBadge(screen, "MapBadge", hud->btnSectorMap, style);
     hud->crewNotification = NamedBadge(screen, "CrewBadge", hud->btnCrew, style);
@@ -429,7 +437,7 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     AddLock(screen, "Location.ScanButton", info->scanButton, style);
     info->shuttleButton =
         Button(screen, "Location.ShuttleButton", "ShuttleButton", where, Vector2(1, 0), Vector2(-10, -10), Vector2(18, 14), style);
-    AddLock(screen, "Location.ShuttleButton", info->shuttleButton, style);
+    AddLock(screen, "Location.ShuttleButton", info->shuttleButton, style, LockKind::Explains);
     info->shuttleBadge = NamedBadge(screen, "Location.ShuttleBadge", info->shuttleButton, style);
     info->shuttleTimer = NamedGroup(screen, "Location.ShuttleTimer", where);
     info->shuttleTimerText = CentredLabel("Time", info->shuttleTimer->get_gameObject(), Vector2(40, 12), style, 9);
@@ -460,6 +468,7 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     hud->arenaMarker->featureRoot = AddCanvasGroup(arenaRoot);
     hud->arenaMarker->button =
         Button(screen, "ArenaMarker.Button", "Button", arenaRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
+    AddMarkerLock(screen, "ArenaMarker", hud->arenaMarker->button, style);
     hud->gauntletMarker = BuildGauntletMarker(screen, root, style);
     hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreBtn>();
     return screen;

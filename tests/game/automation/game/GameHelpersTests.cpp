@@ -12,6 +12,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/items/ItemsRecords.h"
+#include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/framework/VirtualLists.h"
 #include "game/ui/screens/TileScreens.h"
 #include "game/util/ImageRef.h"
@@ -33,22 +34,9 @@ namespace
 using Names = std::vector<std::string>;
 namespace Texts = Game::Protocol::AutomationGame;
 
-// The component the HUD's lock test looks for by type name.
-class FeatureLock final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(FeatureLock, ReravUveruv::ViroZizuvadez)
-};
-void RegisterHelperTestClasses(ScriptRuntime::ImageBuilder& image) { image.Class<FeatureLock>("HelperTests", "FeatureLock"); }
-
 class GameHelpersTest : public GameSideRig
 {
 protected:
-    void SetUp() override
-    {
-        GameSideRig::SetUp();
-        if (!ScriptRuntime::FindImage("HelperTests.dll"))
-            ScriptRuntime::RegisterImage("HelperTests.dll", &RegisterHelperTestClasses);
-    }
     static Names Clicks()
     {
         Names clicks;
@@ -289,7 +277,7 @@ TEST_F(GameHelpersTest, AFeatureIsLockedWhileItsMarkersParentShows)
     EXPECT_FALSE(Game::GameHelperFunctions::IsFeatureLocked(feature));
 
     holder->SetActive(true);
-    marker->AddComponent<FeatureLock>();
+    marker->AddComponent<Game::FeatureUnlockDisplay>(); // the HUD's lock display
     Game::GameAssert::HudFeatureIsLocked(feature, "locked");
     EXPECT_TRUE(Failures().empty());
     marker->SetActive(false);

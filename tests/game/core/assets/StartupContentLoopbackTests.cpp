@@ -24,6 +24,8 @@
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
+#include "game/debug/admin/TolvariCommands.h"
+#include "game/features/fleets/FleetHubPanel.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewCardXL.h"
@@ -38,6 +40,11 @@
 #include "game/features/items/EquipItemPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/missions/ConflictCrewSelect.h"
+#include "game/features/missions/MissionResponsePanel.h"
+#include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/ships/BattleStations.h"
+#include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/arena/gauntlet/ContestPanel.h"
 #include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/gauntlet/GauntletOpponentsPanel.h"
@@ -347,8 +354,28 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_EQ(ui->PanelOnLayer(HUD::kLayer).Get(), hud.Get());
     ASSERT_TRUE(hud->topHudBar && hud->notifier && hud->menuNotification && hud->locationInfo);
     for (bool wired : {bool(hud->systemModeGroup), bool(hud->btnSectorMap), bool(hud->specialOfferContent), bool(hud->topHudBar->creditsText),
-                       bool(hud->notifier->notifierPrefab), bool(hud->menuNotification->countText), bool(hud->locationInfo->visibilityGroup)})
+                       bool(hud->notifier->notifierPrefab), bool(hud->menuNotification->countText), bool(hud->locationInfo->visibilityGroup),
+                       bool(hud->locationInfo->placeName), bool(hud->locationInfo->shuttleButton), bool(hud->locationInfo->shuttleBadge)})
         EXPECT_TRUE(wired) << "every field of the HUD comes wired from the scene";
+    // The mission dialogue keeps its widgets: the narrative, the continue and confirm buttons and
+    // the option buttons.
+    const Ref<MissionResponsePanel> dialogue = ui->FindPanel<MissionResponsePanel>();
+    ASSERT_TRUE(dialogue && dialogue->elements);
+    EXPECT_TRUE(dialogue->elements->bodyText && dialogue->elements->continueButton && dialogue->elements->confirmButton &&
+                dialogue->elements->optionButtons && dialogue->elements->optionButtons->GetLength() > 0)
+        << "the mission dialogue comes wired from the scene";
+    // The battle start screen's stations: a tile a station with its button, and the crew picker.
+    const Ref<ShipBattleStartPanel> start = ui->FindPanel<ShipBattleStartPanel>();
+    ASSERT_TRUE(start && start->battleStations && start->battleStations->slots && start->battleStations->picker);
+    ASSERT_EQ(start->battleStations->slots->GetLength(), size_t(BattleStationsDisplay::kSlotCount));
+    for (const Ref<BattleStationSlotDisplay>& slot : *start->battleStations->slots)
+        EXPECT_TRUE(slot && slot->button && slot->actionDisplay) << "every station tile comes wired";
+    EXPECT_TRUE(start->battleStations->picker->closeButton);
+    // The conflict's crew selection: its slots with their cards and the picker, and the start button.
+    const Ref<ConflictCrewSelectPanel> crewSelect = ui->FindPanel<ConflictCrewSelectPanel>();
+    ASSERT_TRUE(crewSelect && crewSelect->ui && crewSelect->ui->SlotCount() > 0 && crewSelect->ui->startButton && crewSelect->tooltip);
+    for (size_t i = 0; i < crewSelect->ui->SlotCount(); ++i)
+        EXPECT_TRUE(crewSelect->ui->Slot(i) && crewSelect->ui->Slot(i)->slotButton && crewSelect->ui->Slot(i)->picker) << "crew slot " << i;
     for (const char* panelClass : {"MenuPanel", "TopMenuPanel", "ConfirmationPopupPanel", "ErrorPanel", "DailyActivityPanel", "CrewDetailsPanel",
                                    "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel",
                                    "SettingsPanel", "CreditsPanel", "CinematicBarsPanel"})
@@ -359,6 +386,9 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 spending->messageText && spending->defaultGroup && spending->exchangeGroup && spending->footerGroup && spending->storeGroup &&
                 spending->storeInsert && spending->storeInsert->content && spending->insertCellWidth > 0)
         << "the spending confirmation comes wired from the scene";
+    const Ref<FleetHubPanel> fleetHub = ui->FindPanel<FleetHubPanel>();
+    EXPECT_TRUE(fleetHub && fleetHub->closeBtn) << "the fleet hub's close button";
+    EXPECT_TRUE(first->GetComponent<TolvariCommands>()) << "the admin command set on the persistent object";
     const Ref<CrewDetailsPanel> crewDetails = ui->FindPanel<CrewDetailsPanel>();
     ASSERT_TRUE(crewDetails);
     EXPECT_TRUE(crewDetails->picker && crewDetails->crewCard && crewDetails->gallery && crewDetails->gallery->nextButton &&

@@ -169,7 +169,7 @@ protected:
         RunFrames(2);
         ASSERT_TRUE(panel->get_Entered());
     }
-    Ref<ConflictCrewSlot> Slot(size_t i) const { return panel->ui->slots[i]; }
+    Ref<ConflictCrewSlot> Slot(size_t i) const { return panel->ui->Slot(i); }
     std::vector<int32_t> SelectedIds() const
     {
         std::vector<int32_t> ids;

@@ -29,6 +29,8 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleShotManager.h"
 #include "game/features/ships/ShipBattlePanel.h"
+#include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/ships/BattleStations.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsRecords.h"
@@ -297,6 +299,25 @@ TEST_F(ShipBattleStartTest, AQuestsOpenShowsTheStartScreenAtItsLevelWithoutStart
     RunFrames(5);
     EXPECT_EQ(CallsTo(Path::kQuestPath), 0u);
     EXPECT_FALSE(Locked());
+}
+
+// The screen's battle stations show one tile a station of the ship (two of five here); a tile's
+// tap opens the crew picker with its close button.
+TEST_F(ShipBattleStartTest, TheStartScreensStationTilesFollowTheShipAndATapOpensTheCrewPicker)
+{
+    ASSERT_TRUE(Quest()->OpenUI(MasteryLevel(0)));
+    RunFrames(2);
+    const Ref<BattleStationsDisplay> stations = start->battleStations;
+    ASSERT_TRUE(stations && stations->slots && stations->picker);
+    for (size_t i = 0; i < stations->slots->GetLength(); ++i)
+        EXPECT_EQ((*stations->slots)[i]->get_gameObject()->get_activeSelf(), i < 2) << "station tile " << i;
+    EXPECT_FALSE(stations->picker->get_Entered());
+    (*stations->slots)[0]->button->get_onClick()->Invoke();
+    RunFrames(1);
+    EXPECT_TRUE(stations->picker->get_Entered()) << "the tile's tap opens the crew picker";
+    EXPECT_EQ(stations->selectedIndex, 0);
+    ASSERT_TRUE(stations->picker->closeButton);
+    EXPECT_TRUE(stations->picker->closeButton->get_gameObject()->get_activeInHierarchy());
 }
 
 TEST_F(ShipBattleStartTest, TheCostIsDiscountedByTheBoostAndAnimatesOnlyWhileItIsActive)

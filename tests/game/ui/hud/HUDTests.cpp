@@ -16,11 +16,13 @@
 #include "game/core/net/PlatformService.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/gauntlet/GauntletPanel.h"
+#include "game/features/arena/pvp/PvpMarker.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewRecords.h"
@@ -344,6 +346,52 @@ TEST_F(HUDTest, TheGauntletMarkersButtonExplainsItsLockBelowTheLevelAndOpensTheG
     account->environment->gauntletEnabled = false;
     marker->Setup();
     EXPECT_FALSE(marker->marker->get_activeSelf()) << "the gauntlet is off";
+}
+
+// The arena, fleets and shuttle buttons below their feature's level: each shows its lock yet stays
+// tappable, and its tap shows the locked-feature error with the level.
+TEST_F(HUDTest, TheArenaFleetsAndShuttleButtonsStayTappableBelowTheLevelAndExplainTheirLock)
+{
+    const struct
+    {
+        const char* feature;
+        const char* titleKey;
+        const char* messageKey;
+        Ref<ReravUveruv::UI::Button> (*button)(HUD&);
+    } features[] = {
+        {Protocol::CaptainText::kShipMatchFeature, "pvp_locked_title", "pvp_locked_message", [](HUD& h) { return h.arenaMarker->button; }},
+        {Texts::kFleetFeature, Texts::kFeatureLockedTitleKey, Texts::kFleetLockedKey, [](HUD& h) { return h.btnFleets; }},
+        {LocationInfoPanel::kShuttlesFeature, Texts::kFeatureLockedTitleKey, LocationInfoPanel::kShuttlesLockedKey,
+         [](HUD& h) { return h.locationInfo->shuttleButton; }},
+    };
+    for (const auto& f : features)
+    {
+        SetUnlockLevel(f.feature, 6);
+        SetLanguageText(f.titleKey, "Locked");
+        SetLanguageText(f.messageKey, std::string(f.feature) + " at level {0}");
+    }
+    Panel<ErrorPanel>("Error");
+    account->environment->arenaEnabled = true;
+    captain->level = 1;
+    MakeHUD();
+    const Ref<ErrorPanel> error = UIMgr::get_Instance()->FindPanel<ErrorPanel>();
+    for (const auto& f : features)
+    {
+        SCOPED_TRACE(f.feature);
+        const Ref<ReravUveruv::UI::Button> button = f.button(*hud);
+        ASSERT_TRUE(button);
+        const Ref<FeatureUnlockDisplay> lock = button->GetComponentInChildren<FeatureUnlockDisplay>();
+        ASSERT_TRUE(lock);
+        EXPECT_TRUE(lock->get_transform()->Find(String("LockIcon")));
+        EXPECT_TRUE(Visible(lock->lockGroup));
+        EXPECT_TRUE(button->IsInteractable()) << "a locked button stays tappable";
+        button->get_onClick()->Invoke();
+        ASSERT_TRUE(error->get_Entered());
+        EXPECT_EQ(error->title.ToUTF8(), "Locked");
+        EXPECT_EQ(error->message.ToUTF8(), std::string(f.feature) + " at level 6");
+        error->Close();
+        loop->Frame();
+    }
 }
 
 TEST_F(HUDTest, TheDailyActivitiesButtonUnlocksTheUIWhenItsPanelIsMissing)

@@ -1,0 +1,40 @@
+// The tutorial's won dispute alone in the player against "new-player-5": the sector map's dispute
+// opens its faction's mission, three crew are seated, the four challenges are won, and the
+// rewards, the level-up, the mission's choice and the dispute's resolution follow.
+#include "tests/Shared/game/automation/TutorialPlayerRun.h"
+
+namespace GameTests
+{
+using namespace TutorialRun;
+
+class NewPlayerFactionVictoryRun : public NewPlayerTutorialRun
+{
+protected:
+    NewPlayerFactionVictoryRun() : NewPlayerTutorialRun(5) {}
+};
+
+// Disabled until the segment plays through: "new-player-5" needs the account as the story quest
+// leaves it (the sector map open with the faction's dispute marker, the dispute with its faction
+// and mission, crew for three slots) and the routes of the conflict's start, its four challenges,
+// its completion with the victory's rewards and level-up, the mission's choice and the dispute's
+// resolution; today the first step finds no dispute on the sector map.
+TEST_F(NewPlayerFactionVictoryRun, DISABLED_TheFactionsDisputeIsWonAndResolved)
+{
+    ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
+    const Watch w = s_Watch;
+    const std::string console = shell.Console();
+    ASSERT_GE(w.endFrame, 0) << "the launch ended within the frames\n" << console;
+    ASSERT_EQ(w.methods, std::vector<std::string>{"TutorialTests|Tutorial_SelectFactionVictory_CanComplete"}) << console;
+    ASSERT_TRUE(w.results);
+    std::string failures;
+    for (const std::string& failure : w.failures)
+        failures += failure + "\n";
+    EXPECT_TRUE(w.failures.empty()) << failures;
+    EXPECT_EQ(w.results->passes.tests, std::vector<std::string>{"Tutorial_SelectFactionVictory_CanComplete"}) << failures;
+    const std::vector<int64_t> expected = {2390288, 2390289, 2390291, 2390292, 2390294, 2390295, 2390300, 2390301, 2390302, 2390304, 2390306};
+    EXPECT_EQ(PassedCases(), expected) << "every case the test marks reaches the test-case double, in order";
+
+    AutomationServerDouble::Channel channel;
+    ExpectEveryTestReported(channel, 1);
+}
+}
