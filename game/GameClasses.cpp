@@ -398,8 +398,8 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterSquadronEventClasses(image); // after the event module, the crew card and the picker it holds
     RegisterStorePortalClasses(image);
     RegisterPurchaseResultsClasses(image); // after the tiles, buy button, top bar, fast-forward button and texts it holds
-    RegisterContestPanelClasses(image);    // after the crew card and skill displays its rows hold
     RegisterGauntletPanelClasses(image);   // after the picker, the item displays and the avatar display
+    RegisterContestPanelClasses(image);    // after the crew card, the skill displays and the loot box effect it holds
     RegisterGauntletOpponentsPanelClasses(image);
     RegisterPVPMatchPanelClasses(image);   // after the buy button, battle stats and opponent cards it holds
     RegisterPVPBattleStationsPanelClasses(image); // after the picker, the action tiles and the battle stats

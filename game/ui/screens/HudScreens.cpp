@@ -37,8 +37,6 @@
 #include "ReravUveruv.UI/Text.h"
 #include "ReravUveruv.UI/Toggle.h"
 
-#include "Runtime/ScriptApi/KorvoEvent.h"
-
 #include <string>
 
 namespace Game::Screens
@@ -286,13 +284,7 @@ Ref<TicketBalanceButton> AddTicketCounter(BuiltScreen& screen, const char* name,
     counter->currency = currency;
     counter->balanceText = CentredLabel("Count", button->get_gameObject(), Vector2(30, 16), style, 10);
     screen.named[key + ".Count"] = counter->balanceText->get_gameObject();
-    // The tap reaches the counter through the button's saved call.
-    const Ref<ReravUveruv::Events::PersistentCall> call = ScriptRuntime::New<ReravUveruv::Events::PersistentCall>();
-    call->m_Target = counter;
-    call->m_MethodName = String("OnClick");
-    call->m_Mode = ReravUveruv::Events::PersistentListenerMode::PassNothing;
-    button->get_onClick()->m_PersistentCalls->m_Calls->Add(call);
-    button->get_onClick()->DirtyPersistentCalls();
+    AddSavedClick(button, counter, "OnClick");
     bar->ticketsButton = counter;
     bar->showTickets = true;
     return counter;

@@ -38,6 +38,7 @@
 #include "game/ui/screens/CadetScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
+#include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/MailScreens.h"
 #include "game/ui/screens/MOTDScreen.h"
@@ -270,6 +271,8 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildPvpDivisionsPanel(style));
         add(BuildPVPMatchPanel(style));
         add(BuildPVPBattleStationsPanel(style));
+        for (const BuiltScreen& part : BuildGauntletScreens(style))
+            add(part);
         standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
         add(BuildPanelsRegistration(style));
     }
