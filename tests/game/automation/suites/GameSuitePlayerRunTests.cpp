@@ -3,7 +3,8 @@
 // out through the admin console's trusted entry, and the run passes when the report holds the
 // launch's tests, every one passed. The account service answers the first registrations with a
 // taken address, so the account suite's retries run; the unlocks launch runs on the road whose
-// configuration gates the features.
+// configuration gates the features. One player run a process: the program runs each launch in a
+// child of its own (the same program, filtered to that launch).
 #include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/framework/AutomationReport.h"
@@ -18,8 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace GameTests
 {
@@ -28,6 +33,32 @@ namespace
 constexpr int kFrameLimit = 60000;
 constexpr int kLaunchDelayFrames = 60;
 constexpr int kTakenAddresses = 2;
+// Set in the child that runs one launch.
+constexpr char kChildSwitch[] = "KORVO_SUITE_PLAYER_CHILD";
+
+bool InChild() { return std::getenv(kChildSwitch) != nullptr; }
+
+// Runs the current test alone in a child of this program: its exit status and its output.
+int RunInChild(std::string& output)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    char program[4096];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
+    if (length <= 0)
+        return -1;
+    const std::string command = "'" + std::string(program, size_t(length)) + "' --gtest_filter='" + test->test_suite_name() + "." +
+                                test->name() + "' 2>&1";
+    setenv(kChildSwitch, "1", 1);
+    FILE* child = popen(command.c_str(), "r");
+    unsetenv(kChildSwitch);
+    if (!child)
+        return -1;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), child)) > 0;)
+        output.append(buffer, n);
+    const int status = pclose(child);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 struct Launch
 {
@@ -88,6 +119,8 @@ class GameSuitePlayerRun : public ::testing::TestWithParam<Launch>
 protected:
     void SetUp() override
     {
+        if (!InChild())
+            return;
         road = std::make_unique<RoadDoubles>(GetParam().scenario, korvotest::ProgramDir() + "Game/Data/AssetBundles");
         s_Watch = Watch();
         s_Watch.launch = GetParam().category;
@@ -100,7 +133,11 @@ protected:
         shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
         SetPlayerLoopFrameCallback(WatchFrame);
     }
-    void TearDown() override { shell.Stop(); }
+    void TearDown() override
+    {
+        if (InChild())
+            shell.Stop();
+    }
 
     std::unique_ptr<RoadDoubles> road;
     korvotest::HeadlessShellRun shell;
@@ -108,10 +145,14 @@ protected:
 };
 }
 
-// Off until the panels scene holds the gauntlet screens: "unlocks" ends at the gauntlet's close
-// button ("account" passes).
-TEST_P(GameSuitePlayerRun, DISABLED_TheCategoryLaunchPassesEveryTest)
+TEST_P(GameSuitePlayerRun, TheCategoryLaunchPassesEveryTest)
 {
+    if (!InChild())
+    {
+        std::string output;
+        EXPECT_EQ(RunInChild(output), 0) << output;
+        return;
+    }
     ASSERT_EQ(shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)}), 0) << shell.Console();
     const Watch w = s_Watch;
     const std::string console = shell.Console();
