@@ -172,6 +172,7 @@ void CrewChoice::Show(float delay)
 {
     if (!canvasGroup || !IsLiveObject(canvasGroup.Get()))
         return;
+    SetPressable(true);
     const WeakRef<CrewChoice> weak(this);
     auto fade = Tween::Tweens::Fade(canvasGroup, 1.0f, kShowSeconds);
     fade->SetDelay(delay).SetEase(Tween::Ease::InSine);
@@ -187,6 +188,7 @@ void CrewChoice::HideUnselected()
 {
     if (!canvasGroup || !IsLiveObject(canvasGroup.Get()))
         return;
+    SetPressable(false);
     if (selectButton && selectButton->get_image())
         Tween::Tweens::Fade(selectButton->get_image(), 0.0f, kResultButtonImageSeconds);
     Tween::Tweens::Fade(canvasGroup, 0.0f, kResultOtherFadeSeconds)->SetEase(Tween::Ease::OutSine);
@@ -199,6 +201,14 @@ void CrewChoice::ClearImages()
     for (const Ref<WebSprite>& image : {portrait, secondImage})
         if (image && IsLiveObject(image.Get()))
             image->set_ImageRef(nullptr);
+}
+
+void CrewChoice::SetPressable(bool on)
+{
+    if (!canvasGroup || !IsLiveObject(canvasGroup.Get()))
+        return;
+    canvasGroup->set_interactable(on);
+    canvasGroup->set_blocksRaycasts(on);
 }
 
 void CrewChoice::SetParticles(bool on)
@@ -697,6 +707,7 @@ void PurchaseResultsPanel::FillChoice(const Ref<CrewChoice>& widget, const Ref<R
     widget->SetSkills(choice);
     if (widget->selectButton && widget->selectButton->get_image())
         Tween::Tweens::Fade(widget->selectButton->get_image(), 1.0f, kResultSelectImageSeconds);
+    widget->SetPressable(false);
     if (widget->canvasGroup && IsLiveObject(widget->canvasGroup.Get()))
     {
         Tween::Tweens::Kill(widget->canvasGroup.Get());
@@ -738,6 +749,7 @@ void PurchaseResultsPanel::OnSelected(int32_t index)
             widget->HideUnselected();
             continue;
         }
+        widget->SetPressable(false);
         if (widget->selectButton && widget->selectButton->get_image())
             Tween::Tweens::Fade(widget->selectButton->get_image(), 0.0f, kResultButtonImageSeconds);
         Vector3 from;

@@ -86,6 +86,8 @@ public:
     // After the delay the widget fades and scales in; the particles then play.
     void Show(float delay);
     void HideUnselected();
+    // Whether the widget takes presses: while it is offered, from Show until a pick or a refill.
+    void SetPressable(bool on);
     void SetParticles(bool on);
     // Both images let go of what they show (on the panel's exit).
     void ClearImages();

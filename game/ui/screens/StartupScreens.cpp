@@ -30,6 +30,7 @@
 #include "game/features/social/chat/ChatScreen.h"
 #include "game/features/social/friends/FriendPanel.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/tutorial/TutorialManager.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/AccountScreens.h"
 #include "game/ui/screens/ArenaScreens.h"
@@ -41,6 +42,7 @@
 #include "game/ui/screens/MailScreens.h"
 #include "game/ui/screens/MOTDScreen.h"
 #include "game/ui/screens/MissionScreens.h"
+#include "game/ui/screens/PurchaseResultsScreen.h"
 #include "game/ui/screens/QuestScreens.h"
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
@@ -207,6 +209,28 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         Place(voyageButton.root, Vector2(0, 0), Vector2(40, 26), Vector2(72, 40));
         overlay->voyageButton = voyageButton.root->GetComponent<ReravUveruv::UI::Button>();
         overlay->voyageBtn = voyageButton.root->GetComponent<VoyageBtn>();
+        // Its close, next and time-portal (store) buttons, each a tutorial target.
+        const struct
+        {
+            Ref<ReravUveruv::UI::Button> SectorMapUIPanel::*field;
+            const char* name;
+            const char* label;
+            const char* tutorialId;
+            Vector2 anchor, offset;
+        } buttons[] = {{&SectorMapUIPanel::closeButton, "CloseButton", "System", "close", Vector2(0, 1), Vector2(30, -16)},
+                       {&SectorMapUIPanel::nextButton, "NextButton", "Next", "next", Vector2(1, 0), Vector2(-40, 26)},
+                       {&SectorMapUIPanel::storeButton, "TimePortalButton", "Time Portal", "timePortal", Vector2(1, 1), Vector2(-40, -16)}};
+        for (const auto& spec : buttons)
+        {
+            const Ref<ReravUveruv::GameObject> button = NewButton(spec.name, overlay->get_gameObject(), spec.label, ReravUveruv::Color(0.2f, 0.3f, 0.5f, 1), style);
+            Place(button, spec.anchor, spec.offset, Vector2(72, 24));
+            // Added while inactive, so it registers under its id once shown.
+            button->SetActive(false);
+            button->AddComponent<TutorialID>()->id = ScriptRuntime::String(spec.tutorialId);
+            button->SetActive(true);
+            overlay.Get()->*spec.field = button->GetComponent<ReravUveruv::UI::Button>();
+            screen.named[std::string("SectorMapUI/") + spec.name] = button;
+        }
         standIn(overlay);
         for (const auto& [key, go] : voyageButton.named)
             screen.named["SectorMapUI/VoyageButton/" + key] = go;
@@ -236,6 +260,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildHonorStorePanel(style));
         standIn(NewStandInPanel<FleetHubPanel>("FleetHub"));
         add(BuildSpecialOfferPanel(style));
+        add(BuildPurchaseResultsPanel(style));
         standIn(NewStandInPanel<ShipSelectPanel>("ShipSelect"));
         add(BuildMailPanel(style));
         add(BuildMOTDPanel(style));

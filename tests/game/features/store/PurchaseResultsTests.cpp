@@ -468,6 +468,25 @@ TEST_F(PackChoiceTest, APackChoiceStopsTheRevealUntilPickedThenFillsTheSlotAndCh
     EXPECT_EQ(own, (std::vector<std::pair<std::string, std::string>>{{"id", "9"}, {"index", "2"}}));
 }
 
+// A choice takes presses only while it is offered: not while it is filled and hidden, from its
+// showing on, and no more once one is picked.
+TEST_F(PackChoiceTest, TheChoicesTakePressesOnlyWhileOffered)
+{
+    server.Route("POST", Protocol::Packs::kChoosePath, {Reply(200, GameServerDouble::PlainReply(""))});
+    const Ref<OpenPack> pack = AddPack(5, 3);
+    RewardList list = ListOf({MakeReward(Reward::Type::Equipment, 0)});
+    list->Add(OpenPack::MakeRewardWrapper(pack));
+    const auto pressable = [&](int i) { return panel->crewChoices[size_t(i)]->canvasGroup->get_interactable(); };
+    Open(list);
+    ASSERT_GE(TimeUntil([&] { return panel->choicePending; }), 0.0);
+    EXPECT_FALSE(pressable(0) || pressable(1) || pressable(2)) << "filled and hidden";
+    ASSERT_GE(TimeUntil([&] { return pressable(0) && pressable(1) && pressable(2); }), 0.0) << "shown";
+    panel->OnSelected(0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pressable(i)) << "after the pick: " << i;
+    ASSERT_TRUE(WaitUntil([&] { return !CallsTo(Protocol::Packs::kChoosePath).empty(); }));
+}
+
 TEST_F(PackChoiceTest, PressingAChoiceShowsItsTraitsAtTheChoiceAndReleaseHidesThem)
 {
     const Ref<OpenPack> pack = AddPack(4, 3);
