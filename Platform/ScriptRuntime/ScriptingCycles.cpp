@@ -11,8 +11,9 @@
 //
 // A walk that keeps wrappers for such a holder watches the holders' counts; once one falls, the
 // wrappers are walked again. The walk stops at wrappers of live engine objects (their handle keeps
-// them) and gives up, freeing nothing, past kCycleWalkLimit objects. It reads the objects' fields, so it runs on the main
-// thread at its safe point only, where no script code of that thread is running.
+// them) and at objects that reference nothing, and gives up, freeing nothing, past kCycleWalkLimit
+// objects. It reads the objects' fields, so it runs on the main thread at its safe point only,
+// where no script code of that thread is running.
 
 #include "Platform/ScriptRuntime/ScriptingContext.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
@@ -75,6 +76,33 @@ void ForEachRetainedSlot(ScriptingObject* object, Fn fn)
         ForEachRetainedFieldSlot(klass, reinterpret_cast<unsigned char*>(object), false, fn);
 }
 
+// Whether a value of the class holds counted references of its own: a retaining field (or one
+// inside a value-type field), a visited C++ member, or reference elements.
+bool HoldsReferences(const ScriptingClass* klass)
+{
+    if (klass->kind == ScriptingClassKind::kArray)
+    {
+        const ScriptingClass* element = klass->elementClass;
+        return element && (!element->IsValueType() || (element->kind == ScriptingClassKind::kValueType && HoldsReferences(element)));
+    }
+    for (; klass; klass = klass->parent)
+    {
+        if (klass->lifecycle.visitNativeReferences)
+            return true;
+        for (const ScriptingField* field : klass->fields)
+        {
+            if ((field->flags & kFieldAttributeStatic) || !field->type)
+                continue;
+            if (IsReferenceType(field->type) ? field->retains
+                                             : field->type->klass && field->type->klass != klass &&
+                                                   field->type->klass->kind == ScriptingClassKind::kValueType &&
+                                                   field->type->code == kScriptingTypeValueType && HoldsReferences(field->type->klass))
+                return true;
+        }
+    }
+    return false;
+}
+
 ScriptingObject* ReadReferenceSlot(const unsigned char* slot)
 {
     ScriptingObject* target;
@@ -88,6 +116,7 @@ struct CycleWalk
     std::unordered_map<ScriptingObject*, uint32_t> index;
     std::vector<std::vector<uint32_t>> edges; // per node: the nodes it references, once per reference
     bool tooLarge = false;
+    std::unordered_map<const ScriptingClass*, bool> holders; // HoldsReferences by class
 
     // The node of target, added when it is worth walking; -1 for one left outside.
     int64_t NodeOf(ScriptingObject* target)
@@ -96,7 +125,15 @@ struct CycleWalk
         if (found != index.end())
             return found->second;
         // A live engine object's wrapper is held by its handle: it and all it reaches stay.
-        if (target->GetScriptingClass()->lifecycle.isScriptNull && !IsScriptNull(target))
+        const ScriptingClass* klass = target->GetScriptingClass();
+        if (klass->lifecycle.isScriptNull && !IsScriptNull(target))
+            return -1;
+        // An object that references nothing is in no cycle: it goes with the last count its holders
+        // drop, so it takes no place in the walk.
+        const auto [holds, unseen] = holders.try_emplace(klass, false);
+        if (unseen)
+            holds->second = HoldsReferences(klass);
+        if (!holds->second)
             return -1;
         if (nodes.size() >= kCycleWalkLimit)
         {

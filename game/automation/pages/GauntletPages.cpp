@@ -129,7 +129,7 @@ bool ContestPanelTestObject::CanWin(const GauntletCrewPrefab& card, const std::v
                });
     };
     // A matching skill below the minimum leaves the decision to the next one.
-    for (const Ref<SkillDisplay>& skill : card.skillDisplays)
+    for (const Ref<SkillDisplay>& skill : ScriptLists::Each(card.skillDisplays))
         if (matches(skill) && MinimumOf(skill) >= opponentMinimum)
             return true;
     return false;
@@ -138,7 +138,7 @@ bool ContestPanelTestObject::CanWin(const GauntletCrewPrefab& card, const std::v
 Pages::GameObjectRef ContestPanelTestObject::GetRandomCrewThatCanWinCurrentContest()
 {
     const ContestPanel& panel = Open();
-    const int32_t opponent = MinimumOf(panel.opponent.skills[0]);
+    const int32_t opponent = MinimumOf(ScriptLists::At(panel.opponent.skills, 0));
     std::vector<Ref<GauntletCrewPrefab>> winners;
     for (const Ref<GauntletCrewPrefab>& card : get_items_crewCard())
         if (Alive(card.Get()) && CanWin(*card, get_items_contestRelevantSkills(), opponent))

@@ -16,7 +16,6 @@
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/TileParts.h"
 #include "game/ui/screens/TileScreens.h"
-#include "game/util/WidgetHelpers.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -28,6 +27,7 @@
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Game::Screens
@@ -148,10 +148,11 @@ void BuildSlot(BuiltScreen& built, GauntletPanel::CrewSlot& slot, size_t index, 
     slot.crewView->SetActive(false);
     slot.card = NewCard(built, name + ".card", slot.crewView, style);
     slot.critText = NewPlainText(built, name + ".crit", slot.crewView, style);
+    slot.traitTexts = ScriptRuntime::NewArray<Ref<UIL::Text>>(2);
     for (size_t i = 0; i < 2; ++i)
     {
         const Ref<GameObject> holder = NewObject(built, Indexed(name + ".bonus", i), slot.crewView);
-        slot.traitTexts.push_back(NewPlainText(built, Indexed(name + ".bonus", i) + ".text", holder, style));
+        (*slot.traitTexts)[i] = NewPlainText(built, Indexed(name + ".bonus", i) + ".text", holder, style);
     }
 }
 
@@ -225,17 +226,20 @@ void BuildInfoState(BuiltScreen& built, GauntletPanel& panel, const Ref<GameObje
     const Ref<GameObject>& view = panel.infoView;
     const Ref<GauntletInfoState> info = view->AddComponent<GauntletInfoState>();
     panel.rulesCloseButton = Button(built, "InfoBack", view, Vector2(0.5f, 0), Vector2(0, 14));
-    panel.featuredSkills[0] = NewSkill(built, "InfoState.skill", view, style);
+    (*panel.featuredSkills)[0] = NewSkill(built, "InfoState.skill", view, style);
+    (*panel.traitTexts)[0].texts = ScriptRuntime::NewArray<Ref<UIL::Text>>(GauntletScreenNames::kTraits);
     for (size_t i = 0; i < GauntletScreenNames::kTraits; ++i)
-        panel.traitTexts[0].push_back(NewPlainText(built, Indexed(GauntletScreenNames::kTrait, i), view, style));
+        (*(*panel.traitTexts)[0].texts)[i] = NewPlainText(built, Indexed(GauntletScreenNames::kTrait, i), view, style);
+    info->rewardItems = ScriptRuntime::NewArray<GauntletInfoState::RewardItem>(2);
     for (size_t i = 0; i < 2; ++i)
     {
         const std::string name = Indexed("InfoState.reward", i);
         const Ref<UIL::Button> button = Button(built, name, view, Vector2(0.5f, 0.5f), Vector2(-40.0f + 80.0f * float(i), 40));
-        info->rewardItems.push_back({button, NewSprite(built, (name + ".image"), button->get_gameObject())});
+        (*info->rewardItems)[i] = {button, NewSprite(built, (name + ".image"), button->get_gameObject())};
     }
-    for (size_t i = 0; i < info->fixedImages.size(); ++i)
-        info->fixedImages[i] = NewSprite(built, Indexed("InfoState.fixed", i), view);
+    info->fixedImages = ScriptRuntime::NewArray<Ref<WebSprite>>(2);
+    for (size_t i = 0; i < 2; ++i)
+        (*info->fixedImages)[i] = NewSprite(built, Indexed("InfoState.fixed", i), view);
     info->jackpotItem = NewItem(built, "Jackpot", view, style);
     info->jackpotImage = NewSprite(built, "JackpotImage", view);
     info->jackpotName = NewPlainText(built, "JackpotName", view, style);
@@ -248,17 +252,19 @@ void BuildSelection(BuiltScreen& built, GauntletPanel& panel, const Ref<GameObje
 {
     panel.selectionView = NewView(built, "Selection", root);
     const Ref<GameObject>& view = panel.selectionView;
-    for (size_t i = 0; i < panel.slots.size(); ++i)
-        BuildSlot(built, panel.slots[i], i, view, style);
+    panel.slots = ScriptRuntime::NewArray<GauntletPanel::CrewSlot>(GauntletPanel::kSlotCount);
+    for (size_t i = 0; i < size_t(GauntletPanel::kSlotCount); ++i)
+        BuildSlot(built, (*panel.slots)[i], i, view, style);
     panel.joinButton = Button(built, "Join", view, Vector2(0.5f, 0), Vector2(0, 14));
     panel.notFullHint = NewObject(built, "NotFull", view);
     const Ref<GameObject> counter = NewObject(built, "SkillCount", view);
     panel.skillCount = counter->AddComponent<GauntletSkillCount>();
-    for (size_t i = 0; i < panel.skillCount->countTexts.size(); ++i)
+    panel.skillCount->countTexts = ScriptRuntime::NewArray<Ref<UIL::Text>>(GauntletSkillCount::kSkills.size());
+    for (size_t i = 0; i < GauntletSkillCount::kSkills.size(); ++i)
     {
         const Ref<UIL::Text> text = NewPlainText(built, Indexed("SkillCount", i), counter, style);
         NewPanel("warning", text->get_gameObject())->SetActive(false);
-        panel.skillCount->countTexts[i] = text;
+        (*panel.skillCount->countTexts)[i] = text;
     }
     // The picker slides over the selection; its cards carry the gauntlet's card name.
     const BuiltScreen picker = BuildCrewPicker(style, TileRefs::Full, view);
@@ -279,9 +285,10 @@ void BuildRunning(BuiltScreen& built, GauntletPanel& panel, const Ref<GameObject
     panel.scoreText = NewPlainText(built, "Trophies", view, style);
     panel.streakText = NewPlainText(built, "WinStreak", view, style);
     panel.opponentsButton = Button(built, "FindOpponents", view, Vector2(0.5f, 0), Vector2(0, 14));
-    panel.featuredSkills[1] = NewSkill(built, "Running.skill", view, style);
+    (*panel.featuredSkills)[1] = NewSkill(built, "Running.skill", view, style);
+    (*panel.traitTexts)[1].texts = ScriptRuntime::NewArray<Ref<UIL::Text>>(GauntletScreenNames::kTraits);
     for (size_t i = 0; i < GauntletScreenNames::kTraits; ++i)
-        panel.traitTexts[1].push_back(NewPlainText(built, Indexed("Running.bonus", i), view, style));
+        (*(*panel.traitTexts)[1].texts)[i] = NewPlainText(built, Indexed("Running.bonus", i), view, style);
     panel.leaderboardRankText = NewPlainText(built, "Running.boardRank", view, style);
     panel.leaderboardScoreText = NewPlainText(built, "Running.boardScore", view, style);
     panel.streakItem = NewItem(built, "Running.streakItem", view, style);
@@ -304,6 +311,8 @@ BuiltScreen MakeGauntletPanel(const ScreenStyle& style, const Ref<GameObject>& t
     panel->endCountdownText = NewPlainText(built, "EndCountdown", panel->statusRoot, style);
     panel->selectButton = Button(built, "Select", panel->mainFrame, Vector2(0.5f, 0), Vector2(0, 40));
     panel->rulesButton = Button(built, "RulesButton", panel->mainFrame, Vector2(0.5f, 0), Vector2(0, 66));
+    panel->featuredSkills = ScriptRuntime::NewArray<Ref<SkillDisplay>>(2);
+    panel->traitTexts = ScriptRuntime::NewArray<GauntletPanel::TraitTexts>(2);
 
     BuildInfoState(built, *panel, root, style);
     BuildSelection(built, *panel, root, style);
@@ -332,10 +341,12 @@ BuiltScreen MakeGauntletOpponentsPanel(const ScreenStyle& style, int rows)
     panel->refreshButton = NewBuyButton(built, "Refresh", root, style);
     At(panel->refreshButton->get_gameObject(), Vector2(0.5f, 0), Vector2(0, 14), Vector2(80, 24));
     panel->rankText = NewPlainText(built, "Rank", root, style);
-    for (size_t i = 0; i < panel->skillDisplays.size(); ++i)
-        panel->skillDisplays[i] = NewSkill(built, Indexed("Skill", i), root, style);
+    panel->skillDisplays = ScriptRuntime::NewArray<Ref<SkillDisplay>>(2);
+    for (size_t i = 0; i < 2; ++i)
+        (*panel->skillDisplays)[i] = NewSkill(built, Indexed("Skill", i), root, style);
     panel->topBar = BuildTopHudBar(built, "TopBar", root, style);
     panel->contentRoot = NewObject(built, "Content", root);
+    panel->rows = ScriptRuntime::NewArray<Ref<GauntletOpponentPrefab>>(size_t(std::max(rows, 0)));
     for (int i = 0; i < rows; ++i)
     {
         const std::string name = Indexed(GauntletScreenNames::kOpponentRow, size_t(i));
@@ -343,8 +354,9 @@ BuiltScreen MakeGauntletOpponentsPanel(const ScreenStyle& style, int rows)
             At(NewObject(built, name, panel->contentRoot), Vector2(0.5f, 1), Vector2(0, -70.0f - 64.0f * float(i)), Vector2(170, 60));
         const Ref<GauntletOpponentPrefab> row = object->AddComponent<GauntletOpponentPrefab>();
         row->button = Button(built, name + "." + GauntletScreenNames::kOpponentButton, object, Vector2(1, 0.5f), Vector2(-30, 0), Vector2(50, 40));
-        for (size_t k = 0; k < row->skillDisplays.size(); ++k)
-            row->skillDisplays[k] = NewSkill(built, Indexed(name + ".skill", k), object, style);
+        row->skillDisplays = ScriptRuntime::NewArray<Ref<SkillDisplay>>(2);
+        for (size_t k = 0; k < 2; ++k)
+            (*row->skillDisplays)[k] = NewSkill(built, Indexed(name + ".skill", k), object, style);
         row->noSkillMark = NewObject(built, name + ".noSkill", object);
         row->nameText = NewPlainText(built, name + ".name", object, style);
         row->captionText = NewPlainText(built, name + ".caption", object, style);
@@ -353,7 +365,7 @@ BuiltScreen MakeGauntletOpponentsPanel(const ScreenStyle& style, int rows)
         row->critText = NewPlainText(built, name + ".crit", object, style);
         row->crewImage = NewSprite(built, (name + ".image"), object);
         row->get_gameObject()->SetActive(false); // shown one by one on entry
-        panel->rows.push_back(row);
+        (*panel->rows)[size_t(i)] = row;
     }
     Named(built, "GauntletOpponentsPanel", root);
     root->SetActive(true);
@@ -370,14 +382,19 @@ void BuildSide(BuiltScreen& built, ContestPanel::Side& side, const char* name, c
     side.nameText = NewPlainText(built, std::string(name) + ".name", side.root, style);
     side.critText = NewPlainText(built, std::string(name) + ".crit", side.root, style);
     side.totalText = NewPlainText(built, std::string(name) + ".total", side.root, style);
-    for (size_t i = 0; i < side.skills.size(); ++i)
-        side.skills[i] = NewSkill(built, Indexed(std::string(name) + ".skill", i), side.root, style);
-    for (size_t i = 0; i < side.rollTexts.size(); ++i)
+    side.skills = ScriptRuntime::NewArray<Ref<SkillDisplay>>(2);
+    for (size_t i = 0; i < 2; ++i)
+        (*side.skills)[i] = NewSkill(built, Indexed(std::string(name) + ".skill", i), side.root, style);
+    const size_t rolls = size_t(ContestPanel::kSlots);
+    side.rollTexts = ScriptRuntime::NewArray<Ref<UIL::Text>>(rolls);
+    side.randomizers = ScriptRuntime::NewArray<Ref<ContestRollRandomizer>>(rolls);
+    side.critMarkers = ScriptRuntime::NewArray<Ref<GameObject>>(rolls);
+    for (size_t i = 0; i < rolls; ++i)
     {
-        side.rollTexts[i] = NewPlainText(built, Indexed(std::string(name) + ".roll", i), side.root, style);
-        side.randomizers[i] = side.rollTexts[i]->get_gameObject()->AddComponent<ContestRollRandomizer>();
-        side.randomizers[i]->text = side.rollTexts[i];
-        side.critMarkers[i] = NewObject(built, Indexed(std::string(name) + ".crit", i) + ".mark", side.root);
+        const Ref<UIL::Text> roll = (*side.rollTexts)[i] = NewPlainText(built, Indexed(std::string(name) + ".roll", i), side.root, style);
+        (*side.randomizers)[i] = roll->get_gameObject()->AddComponent<ContestRollRandomizer>();
+        (*side.randomizers)[i]->text = roll;
+        (*side.critMarkers)[i] = NewObject(built, Indexed(std::string(name) + ".crit", i) + ".mark", side.root);
     }
     side.bar = NewObject(built, std::string(name) + ".bar", side.root)->AddComponent<UIL::Slider>();
 }
@@ -390,8 +407,9 @@ Ref<GauntletCrewPrefab> BuildContestRow(BuiltScreen& built, size_t index, const 
     const Ref<GauntletCrewPrefab> row = object->AddComponent<GauntletCrewPrefab>();
     row->cardButton = button;
     row->card = NewCard(built, name + ".card", object, style);
-    for (size_t i = 0; i < row->skillDisplays.size(); ++i)
-        row->skillDisplays[i] = NewSkill(built, Indexed(name + ".skill", i), object, style);
+    row->skillDisplays = ScriptRuntime::NewArray<Ref<SkillDisplay>>(3);
+    for (size_t i = 0; i < 3; ++i)
+        (*row->skillDisplays)[i] = NewSkill(built, Indexed(name + ".skill", i), object, style);
     row->critText = NewPlainText(built, name + ".crit", object, style);
     row->statusText = NewPlainText(built, name + ".status", object, style);
     row->timerText = NewPlainText(built, name + ".timer", object, style);
@@ -401,7 +419,8 @@ Ref<GauntletCrewPrefab> BuildContestRow(BuiltScreen& built, size_t index, const 
     row->toggleButton = Button(built, name + ".toggle", object, Vector2(1, 1), Vector2(-8, -8), Vector2(12, 12));
     row->reviveButton = Button(built, name + ".revive", row->reviveArea, Vector2(0.5f, 0.5f), Vector2(0, 0));
     row->reviveCostText = NewPlainText(built, name + ".reviveCost", row->reviveArea, style);
-    row->disabledMarkers.push_back(NewObject(built, name + ".disabled", object));
+    row->disabledMarkers = ScriptRuntime::NewArray<Ref<GameObject>>(1);
+    (*row->disabledMarkers)[0] = NewObject(built, name + ".disabled", object);
     return row;
 }
 
@@ -412,13 +431,16 @@ BuiltScreen MakeContestPanel(const ScreenStyle& style)
     const Ref<GameObject>& root = built.root;
     const Ref<GameObject> list = NewObject(built, "CrewList", root);
     panel->crewList = list->get_transform();
+    panel->crewRows = ScriptRuntime::NewArray<Ref<GauntletCrewPrefab>>(5);
     for (size_t i = 0; i < 5; ++i)
-        panel->crewRows.push_back(BuildContestRow(built, i, list, style));
+        (*panel->crewRows)[i] = BuildContestRow(built, i, list, style);
     const Ref<GameObject> skills = NewObject(built, GauntletScreenNames::kContestSkills, root);
-    for (size_t i = 0; i < panel->badges.size(); ++i)
-        panel->badges[i] = NewSkill(built, Indexed(GauntletScreenNames::kContestSkills, i), skills, style)->get_gameObject();
-    for (size_t i = 0; i < panel->skillHeaders.size(); ++i)
-        panel->skillHeaders[i] = NewPlainText(built, Indexed("Header", i), root, style);
+    panel->badges = ScriptRuntime::NewArray<Ref<GameObject>>(2);
+    for (size_t i = 0; i < 2; ++i)
+        (*panel->badges)[i] = NewSkill(built, Indexed(GauntletScreenNames::kContestSkills, i), skills, style)->get_gameObject();
+    panel->skillHeaders = ScriptRuntime::NewArray<Ref<UIL::Text>>(2);
+    for (size_t i = 0; i < 2; ++i)
+        (*panel->skillHeaders)[i] = NewPlainText(built, Indexed("Header", i), root, style);
     BuildSide(built, panel->player, "Player", root, style);
     BuildSide(built, panel->opponent, "Opponent", root, style);
     panel->player.root->SetActive(false);
@@ -458,11 +480,7 @@ BuiltScreen MakeContestPanel(const ScreenStyle& style)
     panel->resultsItemDisplay = NewItem(built, "Points.item", panel->pointsView, style);
     // The points view's continue goes on to the claim or the debuff.
     const Ref<UIL::Button> trophies = Button(built, GauntletScreenNames::kTrophiesContinue, panel->pointsView, Vector2(0.5f, 0), Vector2(0, 40));
-    const ScriptRuntime::WeakRef<ContestPanel> weak(panel.Get());
-    WidgetHelpers::Wire(trophies, [weak] {
-        if (const Ref<ContestPanel> live = weak.Lock(); WidgetHelpers::Alive(live))
-            live->ContinueFromPointGains();
-    });
+    AddSavedClick(trophies, panel, "ContinueFromPointGains");
 
     panel->claimView = NewView(built, "Claim", root);
     panel->claimButton = Button(built, "AcceptReward", panel->claimView, Vector2(0.5f, 0), Vector2(0, 40));

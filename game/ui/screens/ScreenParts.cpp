@@ -11,6 +11,8 @@
 #include "ReravUveruv.UI/InputField.h"
 #include "ReravUveruv.UI/Text.h"
 
+#include "Runtime/ScriptApi/KorvoEvent.h"
+
 namespace Game::Screens
 {
 using ReravUveruv::GameObject;
@@ -117,5 +119,14 @@ Ref<GameObject> NewEventSystem(const char* name)
     go->AddComponent<ReravUveruv::EventSystems::EventSystem>();
     go->AddComponent<ReravUveruv::EventSystems::StandaloneInputModule>();
     return go;
+}
+void AddSavedClick(const Ref<ReravUveruv::UI::Button>& button, const Ref<ReravUveruv::Object>& target, const char* method)
+{
+    const Ref<ReravUveruv::Events::PersistentCall> call = ScriptRuntime::New<ReravUveruv::Events::PersistentCall>();
+    call->m_Target = target;
+    call->m_MethodName = String(method);
+    call->m_Mode = ReravUveruv::Events::PersistentListenerMode::PassNothing;
+    button->get_onClick()->m_PersistentCalls->m_Calls->Add(call);
+    button->get_onClick()->DirtyPersistentCalls();
 }
 } // namespace Game::Screens

@@ -15,6 +15,11 @@
 #include <map>
 #include <string>
 
+namespace ReravUveruv::UI
+{
+class Button;
+}
+
 namespace Game::Screens
 {
 using ScriptRuntime::Ref;
@@ -60,4 +65,7 @@ Ref<ReravUveruv::GameObject> NewInputField(const char* name, const Ref<ReravUver
                                            const ScreenStyle& style);
 // The scene's event system with the standalone input module (touches and keys).
 Ref<ReravUveruv::GameObject> NewEventSystem(const char* name = "EventSystem");
+// A tap on the button calls the target's registered method without arguments: a saved call, so a
+// written scene keeps it.
+void AddSavedClick(const Ref<ReravUveruv::UI::Button>& button, const Ref<ReravUveruv::Object>& target, const char* method);
 } // namespace Game::Screens

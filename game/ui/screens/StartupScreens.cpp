@@ -9,6 +9,7 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
+#include "game/debug/admin/TolvariCommands.h"
 #include "game/platform/CrashReporter.h"
 #include "game/platform/DeepLinks.h"
 #include "game/platform/Feedback.h"
@@ -38,6 +39,7 @@
 #include "game/ui/screens/CadetScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
+#include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/MailScreens.h"
 #include "game/ui/screens/MOTDScreen.h"
@@ -76,6 +78,7 @@ BuiltScreen BuildFirstScene(const ScreenStyle& style)
     // The restart destroys this object, so the reloaded scene's start-up component takes over.
     screen.root = ReravUveruv::GameObject::New(ScriptRuntime::String(Protocol::Startup::kPersistentObjectName));
     screen.root->AddComponent<GameInit>();
+    screen.root->AddComponent<TolvariCommands>();
     const Ref<ReravUveruv::GameObject> loader = ReravUveruv::GameObject::New(ScriptRuntime::String("LoadLoginScene"));
     loader->AddComponent<LoadLoginScene>();
     // The outside services' receivers: deep links by this object's name, the crash reporter's log
@@ -171,6 +174,24 @@ BuiltScreen BuildPanelsRegistration(const ScreenStyle& style)
     part.root->set_name(ScriptRuntime::String("UpdateAccount"));
     return part;
 }
+
+// The fleet hub as far as it has landed: the panel the HUD's fleets button opens, with its close
+// button in the top right corner.
+BuiltScreen BuildPanelsFleetHub(const ScreenStyle& style)
+{
+    BuiltScreen part;
+    const Ref<FleetHubPanel> hub = NewStandInPanel<FleetHubPanel>("FleetHub");
+    part.root = hub->get_gameObject();
+    const Ref<ReravUveruv::RectTransform> rect = ReravUveruv::As<ReravUveruv::RectTransform>(part.root->get_transform().Get());
+    rect->set_anchorMin(Vector2(0, 0));
+    rect->set_anchorMax(Vector2(1, 1));
+    rect->set_sizeDelta(Vector2(0, 0));
+    const Ref<ReravUveruv::GameObject> close = NewButton("Close", part.root, "X", ReravUveruv::Color(0.6f, 0.2f, 0.2f, 1), style);
+    Place(close, Vector2(1, 1), Vector2(-12, -36), Vector2(16, 16));
+    hub->closeBtn = close->GetComponent<ReravUveruv::UI::Button>();
+    part.named = {{"Close", close}};
+    return part;
+}
 } // namespace
 
 BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
@@ -258,7 +279,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         // Its row templates sit outside the panel, so that a find of rows under it meets the shown ones only.
         consumables.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         add(BuildHonorStorePanel(style));
-        standIn(NewStandInPanel<FleetHubPanel>("FleetHub"));
+        add(BuildPanelsFleetHub(style));
         add(BuildSpecialOfferPanel(style));
         add(BuildPurchaseResultsPanel(style));
         standIn(NewStandInPanel<ShipSelectPanel>("ShipSelect"));
@@ -278,6 +299,8 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildPvpDivisionsPanel(style));
         add(BuildPVPMatchPanel(style));
         add(BuildPVPBattleStationsPanel(style));
+        for (const BuiltScreen& part : BuildGauntletScreens(style))
+            add(part);
         standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
         add(BuildPanelsRegistration(style));
     }

@@ -5,6 +5,8 @@
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 
+#include <string>
+
 using namespace RuntimeTests;
 
 namespace
@@ -17,6 +19,7 @@ public:
     bool destroyed;
     Ref<Husk> other;
     Ref<List<Ref<Husk>>> many;
+    Ref<ScriptRuntime::Array<String>> names;
     Husk* plain; // a registered field that holds no count
     ScriptRuntime::Action<> onPoke; // a C++ member the class visits
     Ref<Husk> hidden; // a C++ member nothing visits
@@ -35,6 +38,7 @@ void RegisterCycleImage()
         image.Class<Husk>("Cycles", "Husk")
             .Field("other", &Husk::other)
             .Field("many", &Husk::many)
+            .Field("names", &Husk::names)
             .Field("plain", &Husk::plain)
             .Method<&Husk::Poke>("Poke")
             .NativeReferences<&Husk::VisitReferences, &Husk::DropReferences>();
@@ -91,6 +95,25 @@ TEST_F(ScriptCycleTest, ACycleOnlyItsOwnReferencesHoldGoesAtTheNextSafePoint)
         Destroy(second.Get(), c);
     }
     EXPECT_EQ(3, Husks());
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(0, Husks());
+    EXPECT_EQ(0, ScriptRuntime::LiveObjectCount());
+}
+
+// Strings and other objects that reference nothing are in no cycle: however many a cycle holds,
+// they take no place in the walk's limit.
+TEST_F(ScriptCycleTest, ACycleHoldingMoreLeavesThanTheWalkLimitGoes)
+{
+    uint32_t a = 0;
+    {
+        Ref<Husk> self = NewLinked(a);
+        self->other = self;
+        constexpr size_t kNames = 70000; // past the walk's 65536 objects
+        self->names = ScriptRuntime::NewArray<String>(kNames);
+        for (size_t i = 0; i < kNames; ++i)
+            (*self->names)[i] = String(std::to_string(i));
+        Destroy(self.Get(), a);
+    }
     ScriptRuntime::SafePoint();
     EXPECT_EQ(0, Husks());
     EXPECT_EQ(0, ScriptRuntime::LiveObjectCount());

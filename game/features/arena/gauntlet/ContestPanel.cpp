@@ -35,7 +35,9 @@
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/Tween/Tween.h"
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 
 namespace Game
@@ -55,6 +57,9 @@ using WidgetHelpers::SetImage;
 using WidgetHelpers::SetText;
 using WidgetHelpers::Wire;
 using namespace GauntletScreenParts;
+using ScriptLists::At;
+using ScriptLists::Each;
+using ScriptLists::SizeOf;
 
 constexpr const char* kHealLabel = "gauntlet_heal";
 constexpr const char* kReviveLabel = "gauntlet_revive";
@@ -160,16 +165,16 @@ void GauntletCrewPrefab::SetData(const Ref<ContestCrew>& contestCrew)
     SetText(critText, Percent(contestCrew->critChance));
 
     const int32_t skillCount = contestCrew->skills ? int32_t(contestCrew->skills->GetLength()) : 0;
-    for (int32_t i = 0; i < int32_t(skillDisplays.size()); ++i)
+    for (int32_t i = 0; i < SizeOf(skillDisplays); ++i)
     {
-        ShowComponent(skillDisplays[i], i < skillCount || i == 0);
+        ShowComponent(At(skillDisplays, i), i < skillCount || i == 0);
         if (i < skillCount)
-            SetContestSkill(skillDisplays[i], (*contestCrew->skills)[i]);
+            SetContestSkill(At(skillDisplays, i), (*contestCrew->skills)[i]);
     }
 
     const bool debuffed = contestCrew->debuff != 0;
     Show(debuffMarker, debuffed);
-    for (const Ref<GameObject>& marker : disabledMarkers)
+    for (const Ref<GameObject>& marker : Each(disabledMarkers))
         Show(marker, contestCrew->disabled);
     ShowComponent(toggleButton, contestCrew->disabled);
     Show(reviveArea, contestCrew->disabled);
@@ -208,7 +213,7 @@ void GauntletCrewPrefab::SetData(const Ref<ContestCrew>& contestCrew)
 
 void GauntletCrewPrefab::ToggleDisableDisplay()
 {
-    for (const Ref<GameObject>& marker : disabledMarkers)
+    for (const Ref<GameObject>& marker : Each(disabledMarkers))
         if (Alive(marker))
             marker->SetActive(!marker->get_activeSelf());
 }
@@ -295,24 +300,24 @@ void ContestPanel::OnEnter()
     WireButtons(true);
     if (gauntlet && gauntlet->reviveCost)
         SetText(healCostText, LanguageManager::Get(String(kHealLabel)).ToUTF8() + " " + std::to_string(gauntlet->reviveCost->amount));
-    for (size_t i = 0; i < crewRows.size(); ++i)
-        if (Alive(crewRows[i]))
+    for (int32_t i = 0; i < SizeOf(crewRows); ++i)
+        if (const Ref<GauntletCrewPrefab> row = At(crewRows, i); Alive(row))
         {
-            crewRows[i]->panel = WeakRef<ContestPanel>(this);
-            crewRows[i]->index = int32_t(i);
+            row->panel = WeakRef<ContestPanel>(this);
+            row->index = i;
         }
 
     ResetAnimation();
-    for (const Ref<ReravUveruv::UI::Text>& header : skillHeaders)
+    for (const Ref<ReravUveruv::UI::Text>& header : Each(skillHeaders))
         SetColor(header, headerColor);
     for (Side* side : {&player, &opponent})
     {
         for (int32_t i = 0; i < kSlots; ++i)
         {
-            ShowComponent(side->rollTexts[i], false);
-            Show(side->critMarkers[i], false);
-            if (Alive(side->randomizers[i]))
-                side->randomizers[i]->set_enabled(false);
+            ShowComponent(At(side->rollTexts, i), false);
+            Show(At(side->critMarkers, i), false);
+            if (Alive(At(side->randomizers, i)))
+                At(side->randomizers, i)->set_enabled(false);
         }
         ShowComponent(side->totalText, false);
         if (Alive(side->bar))
@@ -323,7 +328,7 @@ void ContestPanel::OnEnter()
     SetAlpha(lossBanner, 0.0f);
     for (const Ref<GameObject>& hidden : {resultFrame, rollingView, claimView, winMark, lossMark, pointsView, debuffView, lossView})
         Show(hidden, false);
-    for (const Ref<GameObject>& badge : badges)
+    for (const Ref<GameObject>& badge : Each(badges))
         Show(badge, false);
     ShowComponent(backToGauntletButton, false);
     ShowComponent(continueButton, false);
@@ -368,7 +373,7 @@ void ContestPanel::OnExit()
 
 void ContestPanel::ResetAnimation()
 {
-    for (const Ref<GameObject>& badge : badges)
+    for (const Ref<GameObject>& badge : Each(badges))
         Show(badge, false);
     if (!Alive(revealAnimation))
         return;
@@ -382,9 +387,9 @@ void ContestPanel::populateContestSkills()
     const Ref<ContestData> contest = Contest();
     if (!contest)
         return;
-    for (size_t i = 0; i < badges.size(); ++i)
-        if (Alive(badges[i]))
-            if (const Ref<SkillDisplay> display = badges[i]->GetComponent<SkillDisplay>(); Alive(display))
+    for (int32_t i = 0; i < SizeOf(badges); ++i)
+        if (const Ref<GameObject> badge = At(badges, i); Alive(badge))
+            if (const Ref<SkillDisplay> display = badge->GetComponent<SkillDisplay>(); Alive(display))
                 display->Set(i == 0 ? contest->primarySkill : contest->secondarySkill);
 }
 
@@ -392,12 +397,12 @@ void ContestPanel::ShowSkills(Side& side, const Ref<ContestCrew>& crew, bool deb
 {
     const Ref<ContestData> contest = Contest();
     const Ref<ContestCrewSkillArray> skills = contest ? contest->GetContestSkillsForCrew(crew, true) : nullptr;
-    for (int32_t i = 0; i < int32_t(side.skills.size()); ++i)
+    for (int32_t i = 0; i < SizeOf(side.skills); ++i)
     {
         const Ref<ContestCrewSkill> skill = skills && i < int32_t(skills->GetLength()) ? (*skills)[i] : nullptr;
-        SetContestSkill(side.skills[i], skill);
+        SetContestSkill(At(side.skills, i), skill);
         const bool empty = !skill || skill->maxProficiency == 0;
-        TintSkill(side.skills[i], empty ? greyedColor : debuffed ? debuffColor : normalColor);
+        TintSkill(At(side.skills, i), empty ? greyedColor : debuffed ? debuffColor : normalColor);
     }
 }
 
@@ -420,18 +425,18 @@ void ContestPanel::PopulateOpponentDisplay()
 void ContestPanel::PopulateCrewList()
 {
     const Ref<ContestData> contest = Contest();
-    for (size_t i = 0; i < crewRows.size(); ++i)
+    for (int32_t i = 0; i < SizeOf(crewRows); ++i)
     {
-        const Ref<GauntletCrewPrefab>& row = crewRows[i];
+        const Ref<GauntletCrewPrefab> row = At(crewRows, i);
         if (!Alive(row))
             continue;
-        const Ref<ContestCrew> crew = contest && contest->crew && int32_t(i) < int32_t(contest->crew->GetLength()) ? (*contest->crew)[int32_t(i)] : nullptr;
+        const Ref<ContestCrew> crew = contest && contest->crew && i < int32_t(contest->crew->GetLength()) ? (*contest->crew)[i] : nullptr;
         if (!crew)
             continue;
         row->SetData(crew);
         row->StartTimer();
         SetText(row->debuffText, std::to_string(crew->debuff / 4));
-        for (const Ref<SkillDisplay>& display : row->skillDisplays)
+        for (const Ref<SkillDisplay>& display : Each(row->skillDisplays))
             TintSkill(display, crew->debuff > 0 ? debuffColor : normalColor);
     }
 }
@@ -491,7 +496,7 @@ void ContestPanel::StopRefreshTimer()
 
 void ContestPanel::ReleaseRows()
 {
-    for (const Ref<GauntletCrewPrefab>& row : crewRows)
+    for (const Ref<GauntletCrewPrefab>& row : Each(crewRows))
         if (Alive(row))
         {
             row->StopTimer();
@@ -523,10 +528,12 @@ void ContestPanel::UpdateRefreshReturn()
 
 ScriptRuntime::IEnumeratorRef ContestPanel::RevealSkills()
 {
-    for (const Ref<GameObject>& badge : badges)
+    // One step per contest skill (primary, secondary), its badge read after each wait.
+    for (int32_t i = 0; i < 2; ++i)
     {
         co_yield Yielders::Seconds(0.2f);
         Play(skillRevealClip, "skill-reveal");
+        const Ref<GameObject> badge = At(badges, i);
         Show(badge, true);
         if (Alive(badge))
             SpawnEffect(rollEffect, badge->get_transform());
@@ -587,9 +594,9 @@ ScriptRuntime::IEnumeratorRef ContestPanel::BeginContest()
     if (Alive(revealAnimation))
         revealAnimation->Play(String(kRevealClip));
     Fade(revealGroup, 1.0f, 0.5f);
-    for (size_t i = 0; i < skillHeaders.size(); ++i)
-        if (Alive(skillHeaders[i]))
-            Tween::Tweens::Color(skillHeaders[i], contestHeaderColors[i], 1.0f);
+    for (int32_t i = 0; i < std::min(SizeOf(skillHeaders), int32_t(contestHeaderColors.size())); ++i)
+        if (const Ref<ReravUveruv::UI::Text> header = At(skillHeaders, i); Alive(header))
+            Tween::Tweens::Color(header, contestHeaderColors[size_t(i)], 1.0f);
     Show(rollingView, true);
     soundLog.push_back("engage");
     if (engageClip)
@@ -599,10 +606,10 @@ ScriptRuntime::IEnumeratorRef ContestPanel::BeginContest()
     for (int32_t i = 0; i < kSlots; ++i)
         for (Side* side : {&player, &opponent})
         {
-            ShowComponent(side->rollTexts[i], true);
-            SetColor(side->rollTexts[i], rollingColor);
-            if (Alive(side->randomizers[i]))
-                side->randomizers[i]->set_enabled(true);
+            ShowComponent(At(side->rollTexts, i), true);
+            SetColor(At(side->rollTexts, i), rollingColor);
+            if (Alive(At(side->randomizers, i)))
+                At(side->randomizers, i)->set_enabled(true);
         }
     co_yield Yielders::Seconds(kRandomizeWait);
 
@@ -612,25 +619,25 @@ ScriptRuntime::IEnumeratorRef ContestPanel::BeginContest()
             co_return;
         for (Side* side : {&player, &opponent})
         {
-            SpawnEffect(rollEffect, side->rollTexts[i]);
-            if (Alive(side->randomizers[i]))
-                side->randomizers[i]->set_enabled(false);
-            SetColor(side->rollTexts[i], finalColor);
+            SpawnEffect(rollEffect, At(side->rollTexts, i));
+            if (Alive(At(side->randomizers, i)))
+                At(side->randomizers, i)->set_enabled(false);
+            SetColor(At(side->rollTexts, i), finalColor);
         }
-        SetText(player.rollTexts[i], std::to_string(At(results->playerRolls, i)));
-        SetText(opponent.rollTexts[i], std::to_string(At(results->opponentRolls, i)));
+        SetText(At(player.rollTexts, i), std::to_string(At(results->playerRolls, i)));
+        SetText(At(opponent.rollTexts, i), std::to_string(At(results->opponentRolls, i)));
         const bool opponentCrit = At(results->opponentCrits, i);
         const bool playerCrit = At(results->playerCrits, i);
         if (opponentCrit)
         {
-            Show(opponent.critMarkers[i], true);
+            Show(At(opponent.critMarkers, i), true);
             if (Alive(player.root))
                 Tween::Tweens::PunchPosition(player.root->get_transform(), Vector3(-100, 0, 0), 0.25f);
             Replay(player.hitAnimation);
         }
         if (playerCrit)
         {
-            Show(player.critMarkers[i], true);
+            Show(At(player.critMarkers, i), true);
             if (Alive(opponent.root))
                 Tween::Tweens::PunchPosition(opponent.root->get_transform(), Vector3(100, 0, 0), 0.25f);
             Replay(opponent.hitAnimation);
@@ -687,13 +694,13 @@ void ContestPanel::EngageResults()
     Show(rollingView, false);
     Fade(revealGroup, 0.0f, 0.3f);
     ShowComponent(continueButton, false);
-    for (const Ref<ReravUveruv::UI::Text>& header : skillHeaders)
+    for (const Ref<ReravUveruv::UI::Text>& header : Each(skillHeaders))
         if (Alive(header))
             Tween::Tweens::Color(header, headerColor, 1.0f);
     Fade(winBanner, 0.0f, 0.2f);
     Fade(lossBanner, 0.0f, 0.2f);
     for (Side* side : {&player, &opponent})
-        for (const Ref<GameObject>& marker : side->critMarkers)
+        for (const Ref<GameObject>& marker : Each(side->critMarkers))
             Show(marker, false);
     if (!playerAhead)
     {
@@ -897,12 +904,123 @@ void ContestPanel::BackToOpponents() { UIMgr::get_Instance()->GotoPanel<Gauntlet
 void RegisterContestPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ContestRollRandomizer>("", "ContestRollRandomizer")
+        .Field("text", &ContestRollRandomizer::text)
         .Method<&ContestRollRandomizer::Start>("Start")
         .Method<&ContestRollRandomizer::Update>("Update");
-    image.Class<GauntletCrewPrefab>("", "GauntletCrewPrefab");
-    image.Class<GauntletDefendInfo>("", "GauntletDefendInfo");
-    image.Class<GauntletContestantDisplay>("", "GauntletContestantDisplay");
-    image.Class<ContestResultsDisplay>("", "ContestResultsDisplay");
-    image.Class<ContestPanel>("", "ContestPanel").Method<&ContestPanel::Start>("Start");
+    using Row = GauntletCrewPrefab;
+    image.Class<Row>("", "GauntletCrewPrefab")
+        .Field("card", &Row::card)
+        .Field("cardButton", &Row::cardButton)
+        .Field("critText", &Row::critText)
+        .Field("statusText", &Row::statusText)
+        .Field("timerText", &Row::timerText)
+        .Field("debuffText", &Row::debuffText)
+        .Field("skillDisplays", &Row::skillDisplays)
+        .Field("debuffMarker", &Row::debuffMarker)
+        .Field("reviveArea", &Row::reviveArea)
+        .Field("disabledMarkers", &Row::disabledMarkers)
+        .Field("toggleButton", &Row::toggleButton)
+        .Field("reviveButton", &Row::reviveButton)
+        .Field("reviveCostText", &Row::reviveCostText);
+    image.Class<GauntletDefendInfo>("", "GauntletDefendInfo")
+        .Field("closeButton", &GauntletDefendInfo::closeButton)
+        .Field("messageText", &GauntletDefendInfo::messageText);
+    image.Class<GauntletContestantDisplay>("", "GauntletContestantDisplay")
+        .Field("nameText", &GauntletContestantDisplay::nameText)
+        .Field("levelText", &GauntletContestantDisplay::levelText)
+        .Field("image", &GauntletContestantDisplay::image);
+    image.Class<ContestResultsDisplay>("", "ContestResultsDisplay")
+        .Field("player", &ContestResultsDisplay::player)
+        .Field("opponent", &ContestResultsDisplay::opponent)
+        .Field("numberA", &ContestResultsDisplay::numberA)
+        .Field("numberB", &ContestResultsDisplay::numberB);
+    using Side = ContestPanel::Side;
+    image.ValueType<Side>("", "ContestSide")
+        .Serializable()
+        .Field("root", &Side::root)
+        .Field("group", &Side::group)
+        .Field("fullBody", &Side::fullBody)
+        .Field("nameText", &Side::nameText)
+        .Field("critText", &Side::critText)
+        .Field("totalText", &Side::totalText)
+        .Field("skills", &Side::skills)
+        .Field("rollTexts", &Side::rollTexts)
+        .Field("randomizers", &Side::randomizers)
+        .Field("critMarkers", &Side::critMarkers)
+        .Field("bar", &Side::bar)
+        .Field("hitAnimation", &Side::hitAnimation);
+    using P = ContestPanel;
+    image.Class<P>("", "ContestPanel")
+        .Field("normalColor", &P::normalColor)
+        .Field("greyedColor", &P::greyedColor)
+        .Field("debuffColor", &P::debuffColor)
+        .Field("rollingColor", &P::rollingColor)
+        .Field("finalColor", &P::finalColor)
+        .Field("crewRows", &P::crewRows)
+        .Field("crewList", &P::crewList)
+        .Field("player", &P::player)
+        .Field("opponent", &P::opponent)
+        .Field("timerText", &P::timerText)
+        .Field("debuffText", &P::debuffText)
+        .Field("streakText", &P::streakText)
+        .Field("lossStreakText", &P::lossStreakText)
+        .Field("pointsText", &P::pointsText)
+        .Field("scoreText", &P::scoreText)
+        .Field("resultsDisplay", &P::resultsDisplay)
+        .Field("idleHint", &P::idleHint)
+        .Field("rollingView", &P::rollingView)
+        .Field("claimView", &P::claimView)
+        .Field("pointsView", &P::pointsView)
+        .Field("resultFrame", &P::resultFrame)
+        .Field("debuffView", &P::debuffView)
+        .Field("lossView", &P::lossView)
+        .Field("winMark", &P::winMark)
+        .Field("lossMark", &P::lossMark)
+        .Field("playerDebuffMarker", &P::playerDebuffMarker)
+        .Field("badges", &P::badges)
+        .Field("revealGroup", &P::revealGroup)
+        .Field("winBanner", &P::winBanner)
+        .Field("lossBanner", &P::lossBanner)
+        .Field("lossBackground", &P::lossBackground)
+        .Field("firstColor", &P::firstColor)
+        .Field("lossColor", &P::lossColor)
+        .Field("highlightColor", &P::highlightColor)
+        .Field("rollEffect", &P::rollEffect)
+        .Field("totalsEffect", &P::totalsEffect)
+        .Field("claimEffect", &P::claimEffect)
+        .Field("reviveEffect", &P::reviveEffect)
+        .Field("engageButton", &P::engageButton)
+        .Field("deselectButton", &P::deselectButton)
+        .Field("continueButton", &P::continueButton)
+        .Field("claimButton", &P::claimButton)
+        .Field("backToGauntletButton", &P::backToGauntletButton)
+        .Field("backToOpponentsButton", &P::backToOpponentsButton)
+        .Field("healButton", &P::healButton)
+        .Field("postLossReviveButton", &P::postLossReviveButton)
+        .Field("healCostText", &P::healCostText)
+        .Field("postLossCostText", &P::postLossCostText)
+        .Field("revealAnimation", &P::revealAnimation)
+        .Field("skillHeaders", &P::skillHeaders)
+        .Field("headerColor", &P::headerColor)
+        .Field("topBar", &P::topBar)
+        .Field("winItemDisplay", &P::winItemDisplay)
+        .Field("lossItemDisplay", &P::lossItemDisplay)
+        .Field("resultsItemDisplay", &P::resultsItemDisplay)
+        .Field("lootParticle", &P::lootParticle)
+        .Field("winItemLabel", &P::winItemLabel)
+        .Field("lossItemLabel", &P::lossItemLabel)
+        .Field("skillRevealClip", &P::skillRevealClip)
+        .Field("revealFinishedClip", &P::revealFinishedClip)
+        .Field("engageClip", &P::engageClip)
+        .Field("hitClip", &P::hitClip)
+        .Field("critClip", &P::critClip)
+        .Field("totalsClip", &P::totalsClip)
+        .Field("winClip", &P::winClip)
+        .Field("lossClip", &P::lossClip)
+        .Field("claimClip", &P::claimClip)
+        .Field("contestMusic", &P::contestMusic)
+        .Field("winMusic", &P::winMusic)
+        .Method<&P::Start>("Start")
+        .Method<&P::ContinueFromPointGains>("ContinueFromPointGains");
 }
 }

@@ -11,6 +11,7 @@
 
 #include "game/features/arena/gauntlet/ContestData.h"
 #include "game/ui/framework/UIPanel.h"
+#include "game/util/ScriptLists.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Graphic.h"
@@ -90,9 +91,9 @@ public:
     ScriptRuntime::Ref<CrewCard> card;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> cardButton;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> critText, statusText, timerText, debuffText;
-    std::array<ScriptRuntime::Ref<SkillDisplay>, 3> skillDisplays;
+    ScriptLists::ArrayOf<ScriptRuntime::Ref<SkillDisplay>> skillDisplays; // three
     ScriptRuntime::Ref<ReravUveruv::GameObject> debuffMarker, reviveArea;
-    std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> disabledMarkers;
+    ScriptLists::ArrayOf<ScriptRuntime::Ref<ReravUveruv::GameObject>> disabledMarkers;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> toggleButton, reviveButton;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> reviveCostText;
 
@@ -133,10 +134,11 @@ public:
         ScriptRuntime::Ref<ReravUveruv::CanvasGroup> group;
         ScriptRuntime::Ref<WebSprite> fullBody; // the fighter's full-body image
         ScriptRuntime::Ref<ReravUveruv::UI::Text> nameText, critText, totalText;
-        std::array<ScriptRuntime::Ref<SkillDisplay>, 2> skills;
-        std::array<ScriptRuntime::Ref<ReravUveruv::UI::Text>, kSlots> rollTexts;
-        std::array<ScriptRuntime::Ref<ContestRollRandomizer>, kSlots> randomizers;
-        std::array<ScriptRuntime::Ref<ReravUveruv::GameObject>, kSlots> critMarkers;
+        ScriptLists::ArrayOf<ScriptRuntime::Ref<SkillDisplay>> skills; // two
+        // One per roll, kSlots of each.
+        ScriptLists::ArrayOf<ScriptRuntime::Ref<ReravUveruv::UI::Text>> rollTexts;
+        ScriptLists::ArrayOf<ScriptRuntime::Ref<ContestRollRandomizer>> randomizers;
+        ScriptLists::ArrayOf<ScriptRuntime::Ref<ReravUveruv::GameObject>> critMarkers;
         ScriptRuntime::Ref<ReravUveruv::UI::Slider> bar;
         ScriptRuntime::Ref<ReravUveruv::Animation> hitAnimation; // replayed when the other side hits critically
     };
@@ -145,7 +147,7 @@ public:
     ReravUveruv::Color normalColor{1, 1, 1, 1}, greyedColor{0.5f, 0.5f, 0.5f, 1}, debuffColor{1, 0.3f, 0.3f, 1};
     ReravUveruv::Color rollingColor{0.6f, 0.6f, 0.6f, 1}, finalColor{1, 1, 1, 1};
     // Crew list and displays.
-    std::vector<ScriptRuntime::Ref<GauntletCrewPrefab>> crewRows;
+    ScriptLists::ArrayOf<ScriptRuntime::Ref<GauntletCrewPrefab>> crewRows;
     ScriptRuntime::Ref<ReravUveruv::Transform> crewList;
     Side player, opponent;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> timerText, debuffText, streakText, lossStreakText, pointsText, scoreText;
@@ -153,7 +155,7 @@ public:
     // Views.
     ScriptRuntime::Ref<ReravUveruv::GameObject> idleHint, rollingView, claimView, pointsView, resultFrame, debuffView, lossView,
         winMark, lossMark, playerDebuffMarker;
-    std::array<ScriptRuntime::Ref<ReravUveruv::GameObject>, 2> badges;
+    ScriptLists::ArrayOf<ScriptRuntime::Ref<ReravUveruv::GameObject>> badges; // the contest's two skills
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> revealGroup, winBanner, lossBanner;
     // The loss view's background: the palette's first colour, tweened to the loss colour after a loss.
     ScriptRuntime::Ref<ReravUveruv::UI::Graphic> lossBackground;
@@ -166,7 +168,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Text> healCostText, postLossCostText;
     // The reveal's animation (its clip rewound on entry) and the two contest skill headers.
     ScriptRuntime::Ref<ReravUveruv::Animation> revealAnimation;
-    std::array<ScriptRuntime::Ref<ReravUveruv::UI::Text>, 2> skillHeaders;
+    ScriptLists::ArrayOf<ScriptRuntime::Ref<ReravUveruv::UI::Text>> skillHeaders; // two
     ReravUveruv::Color headerColor{1, 1, 1, 1};
     std::array<ReravUveruv::Color, 2> contestHeaderColors{ReravUveruv::Color(1, 0.8f, 0.2f, 1), ReravUveruv::Color(0.2f, 0.8f, 1, 1)};
     // The top bar (a TopHudBar), the streak rewards and the won loot box.

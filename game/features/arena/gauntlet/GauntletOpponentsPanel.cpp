@@ -36,6 +36,9 @@ using WidgetHelpers::Show;
 using WidgetHelpers::ShowComponent;
 using WidgetHelpers::Wire;
 using namespace GauntletScreenParts;
+using ScriptLists::At;
+using ScriptLists::Each;
+using ScriptLists::SizeOf;
 
 // The refresh button's label is a fixed text.
 constexpr const char* kRefreshLabel = "Refresh";
@@ -71,13 +74,13 @@ void GauntletOpponentPrefab::SetData(const Ref<GauntletOpponent>& opponent)
     const Ref<ContestCrewSkillArray> skills =
         gauntlet && gauntlet->contest ? gauntlet->contest->GetContestSkillsForCrew(crew, false) : nullptr;
     const int32_t count = skills ? int32_t(skills->GetLength()) : 0;
-    for (const Ref<SkillDisplay>& display : skillDisplays)
+    for (const Ref<SkillDisplay>& display : Each(skillDisplays))
         ShowComponent(display, false);
     Show(noSkillMark, count == 0);
-    for (int32_t i = 0; i < count && i < int32_t(skillDisplays.size()); ++i)
+    for (int32_t i = 0; i < count && i < SizeOf(skillDisplays); ++i)
     {
-        ShowComponent(skillDisplays[size_t(i)], true);
-        SetContestSkill(skillDisplays[size_t(i)], (*skills)[i]);
+        ShowComponent(At(skillDisplays, i), true);
+        SetContestSkill(At(skillDisplays, i), (*skills)[i]);
     }
 
     if (Alive(crewImage))
@@ -120,7 +123,7 @@ void GauntletOpponentsPanel::OnEnter()
     WireButtons(true);
     OpenTopBar(true);
     UIPanel::OnEnter();
-    for (const Ref<GauntletOpponentPrefab>& row : rows)
+    for (const Ref<GauntletOpponentPrefab>& row : Each(rows))
         ShowComponent(row, false);
     Show(contentRoot, true);
     Draw();
@@ -149,9 +152,9 @@ void GauntletOpponentsPanel::populateContestInfo()
     if (!gauntlet)
         return;
     if (gauntlet->contest)
-        for (size_t i = 0; i < skillDisplays.size(); ++i)
-            if (Alive(skillDisplays[i]))
-                skillDisplays[i]->Set(i == 0 ? gauntlet->contest->primarySkill : gauntlet->contest->secondarySkill);
+        for (int32_t i = 0; i < SizeOf(skillDisplays); ++i)
+            if (const Ref<SkillDisplay> display = At(skillDisplays, i); Alive(display))
+                display->Set(i == 0 ? gauntlet->contest->primarySkill : gauntlet->contest->secondarySkill);
     SetText(rankText, std::to_string(gauntlet->rank));
 }
 
@@ -160,19 +163,19 @@ void GauntletOpponentsPanel::populateOpponentList()
     const Ref<Gauntlet> gauntlet = Gauntlet::Active();
     const Ref<GauntletOpponentArray> pool = gauntlet ? gauntlet->opponents : nullptr;
     const int32_t count = pool ? int32_t(pool->GetLength()) : 0;
-    for (int32_t i = 0; i < int32_t(rows.size()) && i < count; ++i)
-        if (Alive(rows[size_t(i)]))
-            rows[size_t(i)]->SetData((*pool)[i]);
+    for (int32_t i = 0; i < SizeOf(rows) && i < count; ++i)
+        if (const Ref<GauntletOpponentPrefab> row = At(rows, i); Alive(row))
+            row->SetData((*pool)[i]);
     StopAllCoroutines();
     StartCoroutine(ShowOpponents());
 }
 
 ScriptRuntime::IEnumeratorRef GauntletOpponentsPanel::ShowOpponents()
 {
-    for (size_t i = 0; i < rows.size(); ++i)
+    for (int32_t i = 0; i < SizeOf(rows); ++i)
     {
-        ShowComponent(rows[i], true);
-        if (i + 1 < rows.size())
+        ShowComponent(At(rows, i), true);
+        if (i + 1 < SizeOf(rows))
             co_yield Yielders::Seconds(kRevealInterval);
     }
 }
@@ -213,7 +216,28 @@ void GauntletOpponentsPanel::BackToGauntlet() { UIMgr::get_Instance()->GotoPanel
 
 void RegisterGauntletOpponentsPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<GauntletOpponentPrefab>("", "GauntletOpponentPrefab").Method<&GauntletOpponentPrefab::Start>("Start");
-    image.Class<GauntletOpponentsPanel>("", "GauntletOpponentsPanel");
+    using Row = GauntletOpponentPrefab;
+    image.Class<Row>("", "GauntletOpponentPrefab")
+        .Field("button", &Row::button)
+        .Field("skillDisplays", &Row::skillDisplays)
+        .Field("noSkillMark", &Row::noSkillMark)
+        .Field("nameText", &Row::nameText)
+        .Field("captionText", &Row::captionText)
+        .Field("rankText", &Row::rankText)
+        .Field("pointsText", &Row::pointsText)
+        .Field("critText", &Row::critText)
+        .Field("crewImage", &Row::crewImage)
+        .Field("avatarDisplay", &Row::avatarDisplay)
+        .Method<&Row::Start>("Start");
+    using P = GauntletOpponentsPanel;
+    image.Class<P>("", "GauntletOpponentsPanel")
+        .Field("closeButton", &P::closeButton)
+        .Field("backButton", &P::backButton)
+        .Field("refreshButton", &P::refreshButton)
+        .Field("rows", &P::rows)
+        .Field("contentRoot", &P::contentRoot)
+        .Field("skillDisplays", &P::skillDisplays)
+        .Field("rankText", &P::rankText)
+        .Field("topBar", &P::topBar);
 }
 }

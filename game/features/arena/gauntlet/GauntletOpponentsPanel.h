@@ -4,6 +4,7 @@
 // screen draws from the current gauntlet record; it runs no status cycle.
 
 #include "game/ui/framework/UIPanel.h"
+#include "game/util/ScriptLists.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Text.h"
@@ -28,7 +29,7 @@ class GauntletOpponentPrefab final : public ReravUveruv::ViroZizuvadez
     KORVO_SCRIPT_CLASS(GauntletOpponentPrefab, ReravUveruv::ViroZizuvadez)
 public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
-    std::array<ScriptRuntime::Ref<SkillDisplay>, 2> skillDisplays;
+    ScriptLists::ArrayOf<ScriptRuntime::Ref<SkillDisplay>> skillDisplays; // two
     ScriptRuntime::Ref<ReravUveruv::GameObject> noSkillMark;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> nameText, captionText, rankText, pointsText, critText;
     ScriptRuntime::Ref<WebSprite> crewImage;
@@ -49,9 +50,9 @@ public:
 
     ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton, backButton;
     ScriptRuntime::Ref<BuyButton> refreshButton;
-    std::vector<ScriptRuntime::Ref<GauntletOpponentPrefab>> rows;
+    ScriptLists::ArrayOf<ScriptRuntime::Ref<GauntletOpponentPrefab>> rows;
     ScriptRuntime::Ref<ReravUveruv::GameObject> contentRoot;
-    std::array<ScriptRuntime::Ref<SkillDisplay>, 2> skillDisplays;
+    ScriptLists::ArrayOf<ScriptRuntime::Ref<SkillDisplay>> skillDisplays; // the contest's primary and secondary skill
     ScriptRuntime::Ref<ReravUveruv::UI::Text> rankText;
     ScriptRuntime::Ref<ReravUveruv::Component> topBar; // a TopHudBar
 

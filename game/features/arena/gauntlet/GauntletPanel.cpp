@@ -26,6 +26,7 @@
 #include "game/features/items/RewardReveal.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/ItemInfoPopup.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -43,6 +44,8 @@
 #include "Platform/Tween/Tween.h"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 
 namespace Game
 {
@@ -61,6 +64,9 @@ using WidgetHelpers::Show;
 using WidgetHelpers::ShowComponent;
 using WidgetHelpers::Wire;
 using namespace GauntletScreenParts;
+using ScriptLists::At;
+using ScriptLists::Each;
+using ScriptLists::SizeOf;
 
 constexpr const char* kHeaderImage = "gauntlet/header";
 constexpr const char* kOpenCountdownLabel = "gauntlet_opens_in";
@@ -90,7 +96,7 @@ Ref<Reward> LootBoxReward(int32_t kind)
 void GauntletSkillCount::SetCrew(const std::vector<Ref<Crew>>& slots)
 {
     for (size_t i = 0; i < kSkills.size(); ++i)
-        UpdateCount(countTexts[i], slots, kSkills[i]);
+        UpdateCount(At(countTexts, int32_t(i)), slots, kSkills[i]);
 }
 
 void GauntletSkillCount::UpdateCount(const Ref<ReravUveruv::UI::Text>& text, const std::vector<Ref<Crew>>& slots, Skill skill)
@@ -121,9 +127,10 @@ void GauntletInfoState::Draw()
 {
     shownImages.clear();
     const WeakRef<GauntletPanel> owner = panel;
-    for (size_t k = 0; k < rewardItems.size(); ++k)
+    const std::span<RewardItem> items = Each(rewardItems);
+    for (size_t k = 0; k < items.size(); ++k)
     {
-        const RewardItem& item = rewardItems[k];
+        const RewardItem& item = items[k];
         if (rewardPreview)
             Wire(item.button, [owner] {
                 if (const Ref<GauntletPanel> live = owner.Lock(); Alive(live))
@@ -133,10 +140,10 @@ void GauntletInfoState::Draw()
         shownImages.push_back(name);
         SetImage(item.image, ImageRef::New(String(name)));
     }
-    for (size_t i = 0; i < fixedImages.size(); ++i)
+    for (size_t i = 0; i < std::size(kRulesFixedImages); ++i)
     {
         shownImages.push_back(kRulesFixedImages[i]);
-        SetImage(fixedImages[i], ImageRef::New(String(kRulesFixedImages[i])));
+        SetImage(At(fixedImages, int32_t(i)), ImageRef::New(String(kRulesFixedImages[i])));
     }
     const Ref<Gauntlet> gauntlet = Gauntlet::Active();
     const Ref<CrewAvatar> jackpot = gauntlet ? gauntlet->GetJackPotAvatar() : nullptr;
@@ -153,7 +160,7 @@ void GauntletInfoState::Draw()
 
 void GauntletInfoState::Cleanup()
 {
-    for (const RewardItem& item : rewardItems)
+    for (const RewardItem& item : Each(rewardItems))
         Unwire(item.button);
 }
 
@@ -174,8 +181,8 @@ void GauntletLootBoxParticle::SetRarity(int32_t kind)
     }
     startSize = float(kind) * kSizePerKind;
     maxParticles = kind * kParticlesPerKind;
-    const bool hasColor = kind >= 1 && kind - 1 < int32_t(colors.size());
-    const ReravUveruv::Color color = hasColor ? colors[size_t(kind - 1)] : ReravUveruv::Color(1, 1, 1, 1);
+    const bool hasColor = kind >= 1 && kind - 1 < SizeOf(colors);
+    const ReravUveruv::Color color = hasColor ? At(colors, kind - 1) : ReravUveruv::Color(1, 1, 1, 1);
     if (Alive(sizeSystem))
     {
         sizeSystem->set_startSize(startSize);
@@ -358,7 +365,7 @@ void GauntletPanel::OnExit()
     if (Alive(infoState))
         infoState->Cleanup();
     WireButtons(false);
-    for (const CrewSlot& slot : slots)
+    for (const CrewSlot& slot : Each(slots))
         Unwire(slot.button);
     if (Alive(rewardDisplay))
     {
@@ -511,8 +518,11 @@ void GauntletPanel::Draw()
 
 void GauntletPanel::SetupCrewSlot(int32_t index)
 {
+    const CrewSlot* slot = Slot(index);
+    if (!slot)
+        return;
     const WeakRef<GauntletPanel> weak(this);
-    Wire(slots[size_t(index)].button, [weak, index] {
+    Wire(slot->button, [weak, index] {
         if (const Ref<GauntletPanel> live = weak.Lock(); Alive(live))
             live->ShowSelectionPanel(index);
     });
@@ -523,29 +533,30 @@ void GauntletPanel::SetCurrentGauntletInfo()
     const Ref<ContestData> contest = Contest();
     if (!contest)
         return;
-    for (const Ref<SkillDisplay>& display : featuredSkills)
+    for (const Ref<SkillDisplay>& display : Each(featuredSkills))
         if (Alive(display))
             display->Set(contest->featuredSkill);
     const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
     const int32_t traits = contest->bonusTraits ? int32_t(contest->bonusTraits->GetLength()) : 0;
-    for (const std::vector<Ref<ReravUveruv::UI::Text>>& texts : traitTexts)
-        for (int32_t i = 0; i < int32_t(texts.size()); ++i)
+    for (const TraitTexts& group : Each(traitTexts))
+        for (int32_t i = 0; i < SizeOf(group.texts); ++i)
         {
             // The server may send fewer traits than there are texts: the rest are hidden.
-            ShowComponent(texts[size_t(i)], i < traits);
+            const Ref<ReravUveruv::UI::Text> text = At(group.texts, i);
+            ShowComponent(text, i < traits);
             if (i < traits)
             {
                 const String trait = (*contest->bonusTraits)[i];
-                SetText(texts[size_t(i)], (config ? config->NameForTrait(trait) : trait).ToUTF8());
+                SetText(text, (config ? config->NameForTrait(trait) : trait).ToUTF8());
             }
         }
 }
 
 void GauntletPanel::ResetSelectedCrew()
 {
-    for (CrewSlot& slot : slots)
+    seated.fill(nullptr);
+    for (CrewSlot& slot : Each(slots))
     {
-        slot.crew = nullptr;
         if (Alive(slot.card))
             slot.card->set_crew(nullptr);
         Show(slot.emptyView, true);
@@ -589,7 +600,7 @@ bool GauntletPanel::ValidateCrew(const Ref<Crew>& crew) const
 {
     if (!crew)
         return false;
-    return std::none_of(slots.begin(), slots.end(), [&](const CrewSlot& slot) { return slot.crew && slot.crew->id == crew->id; });
+    return std::none_of(seated.begin(), seated.end(), [&](const Ref<Crew>& taken) { return taken && taken->id == crew->id; });
 }
 
 void GauntletPanel::DecorateCard(const Ref<CrewCard>& card)
@@ -612,10 +623,11 @@ void GauntletPanel::SelectCrew(const Ref<Crew>& crew)
 {
     if (Alive(crewPicker))
         crewPicker->set_Entered(false);
-    if (selectedSlot < 0 || selectedSlot >= kSlotCount || !crew)
+    CrewSlot* const chosen = Slot(selectedSlot);
+    if (!chosen || !crew)
         return;
-    CrewSlot& slot = slots[size_t(selectedSlot)];
-    slot.crew = crew;
+    CrewSlot& slot = *chosen;
+    seated[size_t(selectedSlot)] = crew;
     const Ref<ContestData> contest = Contest();
     Show(slot.crewView, true);
     Show(slot.emptyView, false);
@@ -625,18 +637,18 @@ void GauntletPanel::SelectCrew(const Ref<Crew>& crew)
     {
         slot.card->set_crew(crew);
         const auto& displays = slot.card->skillDisplays;
-        for (size_t i = 0; i < slot.skillMarkers.size(); ++i)
+        for (int32_t i = 0; i < SizeOf(slot.skillMarkers); ++i)
         {
-            const Ref<SkillDisplay> display = displays && i < displays->GetLength() ? (*displays)[int32_t(i)] : nullptr;
-            Show(slot.skillMarkers[i], contest && Alive(display) && display->skill == contest->featuredSkill);
+            const Ref<SkillDisplay> display = displays && size_t(i) < displays->GetLength() ? (*displays)[i] : nullptr;
+            Show(At(slot.skillMarkers, i), contest && Alive(display) && display->skill == contest->featuredSkill);
         }
     }
     Replay(slot.animation);
     const Ref<ScriptRuntime::Array<String>> names = contest ? contest->GetTraitsOnCrew(crew) : nullptr;
     const int32_t count = names ? int32_t(names->GetLength()) : 0;
-    for (int32_t i = 0; i < int32_t(slot.traitTexts.size()); ++i)
+    for (int32_t i = 0; i < SizeOf(slot.traitTexts); ++i)
     {
-        const Ref<ReravUveruv::UI::Text>& text = slot.traitTexts[size_t(i)];
+        const Ref<ReravUveruv::UI::Text> text = At(slot.traitTexts, i);
         if (!Alive(text))
             continue;
         if (i < count)
@@ -656,23 +668,25 @@ void GauntletPanel::SelectCrew(const Ref<Crew>& crew)
 
 bool GauntletPanel::IsFull() const
 {
-    return std::all_of(slots.begin(), slots.end(), [](const CrewSlot& slot) { return bool(slot.crew); });
+    return std::all_of(seated.begin(), seated.end(), [](const Ref<Crew>& crew) { return bool(crew); });
 }
 
 std::array<int32_t, GauntletPanel::kSlotCount> GauntletPanel::GetCrewIds() const
 {
     std::array<int32_t, kSlotCount> ids{};
-    for (size_t i = 0; i < slots.size(); ++i)
-        ids[i] = slots[i].crew ? slots[i].crew->id : 0;
+    for (size_t i = 0; i < seated.size(); ++i)
+        ids[i] = seated[i] ? seated[i]->id : 0;
     return ids;
 }
 
 std::vector<Ref<Crew>> GauntletPanel::SeatedCrew() const
 {
-    std::vector<Ref<Crew>> seated;
-    for (const CrewSlot& slot : slots)
-        seated.push_back(slot.crew);
-    return seated;
+    return std::vector<Ref<Crew>>(seated.begin(), seated.end());
+}
+
+GauntletPanel::CrewSlot* GauntletPanel::Slot(int32_t index) const
+{
+    return index >= 0 && index < std::min(SizeOf(slots), kSlotCount) ? &(*slots)[size_t(index)] : nullptr;
 }
 
 void GauntletPanel::ShowSelectState()
@@ -830,10 +844,99 @@ void GauntletPanel::ShowRewardPreview() { ShowStreakRewardPreview(); }
 
 void RegisterGauntletPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<GauntletSkillCount>("", "GauntletSkillCount");
-    image.Class<GauntletInfoState>("", "GauntletInfoState");
-    image.Class<GauntletLootBoxParticle>("", "GauntletLootBoxParticle");
-    image.Class<GauntletRewardDisplay>("", "GauntletRewardDisplay").Method<&GauntletRewardDisplay::NextLootBox>("NextLootBox");
-    image.Class<GauntletPanel>("", "GauntletPanel");
+    image.Class<GauntletSkillCount>("", "GauntletSkillCount")
+        .Field("countTexts", &GauntletSkillCount::countTexts)
+        .Field("presentColor", &GauntletSkillCount::presentColor)
+        .Field("absentColor", &GauntletSkillCount::absentColor)
+        .Field("warningColor", &GauntletSkillCount::warningColor);
+    using RewardItem = GauntletInfoState::RewardItem;
+    image.ValueType<RewardItem>("", "GauntletRewardItem").Serializable().Field("button", &RewardItem::button).Field("image", &RewardItem::image);
+    image.Class<GauntletInfoState>("", "GauntletInfoState")
+        .Field("rewardItems", &GauntletInfoState::rewardItems)
+        .Field("fixedImages", &GauntletInfoState::fixedImages)
+        .Field("jackpotItem", &GauntletInfoState::jackpotItem)
+        .Field("jackpotImage", &GauntletInfoState::jackpotImage)
+        .Field("jackpotName", &GauntletInfoState::jackpotName)
+        .Field("rewardPreview", &GauntletInfoState::rewardPreview);
+    image.Class<GauntletLootBoxParticle>("", "GauntletLootBoxParticle")
+        .Field("sizeSystem", &GauntletLootBoxParticle::sizeSystem)
+        .Field("countSystem", &GauntletLootBoxParticle::countSystem)
+        .Field("graphic", &GauntletLootBoxParticle::graphic)
+        .Field("animator", &GauntletLootBoxParticle::animator)
+        .Field("colors", &GauntletLootBoxParticle::colors);
+    image.Class<GauntletRewardDisplay>("", "GauntletRewardDisplay")
+        .Field("claimView", &GauntletRewardDisplay::claimView)
+        .Field("lootView", &GauntletRewardDisplay::lootView)
+        .Field("rankText", &GauntletRewardDisplay::rankText)
+        .Field("scoreText", &GauntletRewardDisplay::scoreText)
+        .Field("messageText", &GauntletRewardDisplay::messageText)
+        .Field("nameText", &GauntletRewardDisplay::nameText)
+        .Field("countText", &GauntletRewardDisplay::countText)
+        .Field("claimButton", &GauntletRewardDisplay::claimButton)
+        .Field("openButton", &GauntletRewardDisplay::openButton)
+        .Field("lootItem", &GauntletRewardDisplay::lootItem)
+        .Field("particle", &GauntletRewardDisplay::particle)
+        .Field("claimClip", &GauntletRewardDisplay::claimClip)
+        .Field("rewardMusic", &GauntletRewardDisplay::rewardMusic)
+        .Method<&GauntletRewardDisplay::NextLootBox>("NextLootBox");
+    using CrewSlot = GauntletPanel::CrewSlot;
+    image.ValueType<CrewSlot>("", "GauntletCrewSlot")
+        .Serializable()
+        .Field("button", &CrewSlot::button)
+        .Field("card", &CrewSlot::card)
+        .Field("critText", &CrewSlot::critText)
+        .Field("traitTexts", &CrewSlot::traitTexts)
+        .Field("skillMarkers", &CrewSlot::skillMarkers)
+        .Field("emptyView", &CrewSlot::emptyView)
+        .Field("crewView", &CrewSlot::crewView)
+        .Field("animation", &CrewSlot::animation);
+    using TraitTexts = GauntletPanel::TraitTexts;
+    image.ValueType<TraitTexts>("", "GauntletTraitTexts").Serializable().Field("texts", &TraitTexts::texts);
+    using P = GauntletPanel;
+    image.Class<P>("", "GauntletPanel")
+        .Field("slots", &P::slots)
+        .Field("skillCount", &P::skillCount)
+        .Field("infoState", &P::infoState)
+        .Field("rewardDisplay", &P::rewardDisplay)
+        .Field("selectionView", &P::selectionView)
+        .Field("infoView", &P::infoView)
+        .Field("joinMomentView", &P::joinMomentView)
+        .Field("runningView", &P::runningView)
+        .Field("enteredView", &P::enteredView)
+        .Field("closedView", &P::closedView)
+        .Field("mainFrame", &P::mainFrame)
+        .Field("statusRoot", &P::statusRoot)
+        .Field("rulesPanel", &P::rulesPanel)
+        .Field("defendInfoPopup", &P::defendInfoPopup)
+        .Field("notFullHint", &P::notFullHint)
+        .Field("layout", &P::layout)
+        .Field("featuredSkills", &P::featuredSkills)
+        .Field("traitTexts", &P::traitTexts)
+        .Field("rankText", &P::rankText)
+        .Field("scoreText", &P::scoreText)
+        .Field("streakText", &P::streakText)
+        .Field("openCountdownText", &P::openCountdownText)
+        .Field("endCountdownText", &P::endCountdownText)
+        .Field("leaderboardList", &P::leaderboardList)
+        .Field("topToggle", &P::topToggle)
+        .Field("streakItem", &P::streakItem)
+        .Field("streakLabel", &P::streakLabel)
+        .Field("leaderboardRankText", &P::leaderboardRankText)
+        .Field("leaderboardScoreText", &P::leaderboardScoreText)
+        .Field("rulesButton", &P::rulesButton)
+        .Field("rulesCloseButton", &P::rulesCloseButton)
+        .Field("joinButton", &P::joinButton)
+        .Field("closeButton", &P::closeButton)
+        .Field("selectButton", &P::selectButton)
+        .Field("infoButton", &P::infoButton)
+        .Field("joinMomentCloseButton", &P::joinMomentCloseButton)
+        .Field("opponentsButton", &P::opponentsButton)
+        .Field("defendInfoButton", &P::defendInfoButton)
+        .Field("streakItemButton", &P::streakItemButton)
+        .Field("headerImage", &P::headerImage)
+        .Field("crewPicker", &P::crewPicker)
+        .Field("crewPickerGroup", &P::crewPickerGroup)
+        .Field("joinMusic", &P::joinMusic)
+        .Field("joinClip", &P::joinClip);
 }
 }

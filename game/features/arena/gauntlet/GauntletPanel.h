@@ -10,6 +10,7 @@
 
 #include "game/features/crew/CrewTypes.h"
 #include "game/ui/framework/UIPanel.h"
+#include "game/util/ScriptLists.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Graphic.h"
@@ -54,7 +55,7 @@ public:
     static constexpr std::array<Skill, 6> kSkills = {Skill(1), Skill(2), Skill(3), Skill(4), Skill(6), Skill(5)};
     static constexpr float kPunchSeconds = 0.5f;
 
-    std::array<ScriptRuntime::Ref<ReravUveruv::UI::Text>, 6> countTexts;
+    ScriptLists::ArrayOf<ScriptRuntime::Ref<ReravUveruv::UI::Text>> countTexts; // by kSkills
     ScriptRuntime::WeakRef<GauntletPanel> panel;
     ReravUveruv::Color presentColor{1, 1, 1, 1}, absentColor{0.5f, 0.5f, 0.5f, 1}, warningColor{1, 0.3f, 0.2f, 1};
 
@@ -73,8 +74,8 @@ public:
         ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
         ScriptRuntime::Ref<WebSprite> image;
     };
-    std::vector<RewardItem> rewardItems;
-    std::array<ScriptRuntime::Ref<WebSprite>, 2> fixedImages;
+    ScriptLists::ArrayOf<RewardItem> rewardItems;
+    ScriptLists::ArrayOf<ScriptRuntime::Ref<WebSprite>> fixedImages; // two
     ScriptRuntime::Ref<ItemDisplay> jackpotItem;
     ScriptRuntime::Ref<WebSprite> jackpotImage;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> jackpotName;
@@ -100,7 +101,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::ParticleSystem> countSystem; // its particle count follows the kind
     ScriptRuntime::Ref<ReravUveruv::UI::Graphic> graphic;
     ScriptRuntime::Ref<ReravUveruv::Behaviour> animator;
-    std::vector<ReravUveruv::Color> colors; // by kind - 1
+    ScriptLists::ArrayOf<ReravUveruv::Color> colors; // by kind - 1
 
     // What the last SetRarity applied (the particle system keeps no readable copy).
     float startSize = 0.0f;
@@ -149,14 +150,19 @@ public:
         ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
         ScriptRuntime::Ref<CrewCard> card;
         ScriptRuntime::Ref<ReravUveruv::UI::Text> critText;
-        std::vector<ScriptRuntime::Ref<ReravUveruv::UI::Text>> traitTexts; // each under its own parent
-        std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> skillMarkers; // one per card skill display
+        ScriptLists::ArrayOf<ScriptRuntime::Ref<ReravUveruv::UI::Text>> traitTexts; // each under its own parent
+        ScriptLists::ArrayOf<ScriptRuntime::Ref<ReravUveruv::GameObject>> skillMarkers; // one per card skill display
         ScriptRuntime::Ref<ReravUveruv::GameObject> emptyView, crewView;
         ScriptRuntime::Ref<ReravUveruv::Animation> animation;
-        ScriptRuntime::Ref<Crew> crew; // seated, or none
+    };
+    // The trait texts of one view.
+    struct TraitTexts
+    {
+        ScriptLists::ArrayOf<ScriptRuntime::Ref<ReravUveruv::UI::Text>> texts;
     };
 
-    std::array<CrewSlot, kSlotCount> slots;
+    ScriptLists::ArrayOf<CrewSlot> slots; // kSlotCount of them
+    std::array<ScriptRuntime::Ref<Crew>, kSlotCount> seated; // by slot, or none
     ScriptRuntime::Ref<GauntletSkillCount> skillCount;
     ScriptRuntime::Ref<GauntletInfoState> infoState;
     ScriptRuntime::Ref<GauntletRewardDisplay> rewardDisplay;
@@ -165,8 +171,10 @@ public:
         statusRoot, rulesPanel, defendInfoPopup, notFullHint;
     ScriptRuntime::Ref<ReravUveruv::Behaviour> layout; // switched off and on after each draw
     // The featured skill and the bonus traits: one pair for the join view, one for the running view.
-    std::array<ScriptRuntime::Ref<SkillDisplay>, 2> featuredSkills;
-    std::array<std::vector<ScriptRuntime::Ref<ReravUveruv::UI::Text>>, 2> traitTexts;
+    ScriptLists::ArrayOf<ScriptRuntime::Ref<SkillDisplay>> featuredSkills; // the join view's, the running view's
+    ScriptLists::ArrayOf<TraitTexts> traitTexts;                         // the same two views'
+    // The slot at the index; none outside the slots.
+    CrewSlot* Slot(int32_t index) const;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> rankText, scoreText, streakText, openCountdownText, endCountdownText;
     // The leaderboard.
     ScriptRuntime::Ref<AbstractVirtualList> leaderboardList;

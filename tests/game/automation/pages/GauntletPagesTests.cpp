@@ -46,9 +46,10 @@ protected:
     {
         const GameObjectRef object = Rect((std::string(GauntletNames::kContestCrewCard) + "." + name).c_str(), parent);
         const Ref<Game::GauntletCrewPrefab> card = object->AddComponent<Game::GauntletCrewPrefab>();
+        card->skillDisplays = ScriptRuntime::NewArray<Ref<Game::SkillDisplay>>(3);
         for (size_t i = 0; i < skills.size() && i < 3; ++i)
             if (skills[i].first != Skill::None)
-                card->skillDisplays[i] = SkillWidget(object, skills[i].first, skills[i].second);
+                (*card->skillDisplays)[i] = SkillWidget(object, skills[i].first, skills[i].second);
         return card;
     }
     // The contest screen: its contest skills (Leadership, Research), the opponent's first skill at the
@@ -59,8 +60,9 @@ protected:
         const GameObjectRef skills = Rect(GauntletNames::kContestSkills, panel->get_gameObject());
         SkillWidget(skills, Skill::Leadership, "0");
         SkillWidget(skills, Skill::Research, "0");
+        panel->opponent.skills = ScriptRuntime::NewArray<Ref<Game::SkillDisplay>>(2);
         if (opponentMinimum)
-            panel->opponent.skills[0] = SkillWidget(Rect("Opponent"), Skill::Leadership, opponentMinimum);
+            (*panel->opponent.skills)[0] = SkillWidget(Rect("Opponent"), Skill::Leadership, opponentMinimum);
         return panel;
     }
     static std::string Chosen(const GameObjectRef& card) { return card ? card->get_name().ToUTF8() : "none"; }
@@ -208,7 +210,7 @@ TEST_F(GauntletPagesTest, TheContestPickIsARandomWinnerOrNullAndRaisesWithoutThe
     }
     EXPECT_EQ(4u, ContestPanelTestObject::get_items_crewCard().size());
 
-    panel->opponent.skills[0] = nullptr;
+    (*panel->opponent.skills)[0] = nullptr;
     EXPECT_EQ(kNullReference, Raised([] { ContestPanelTestObject::GetRandomCrewThatCanWinCurrentContest(); }));
     EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
 }
@@ -390,9 +392,9 @@ TEST_F(GauntletPagesTest, TheMembersFindTheirControlsOnTheBuiltGauntletScreens)
     const Ref<Game::ContestPanel> contestPanel = ContestPanelTestObject::get_primary();
     ASSERT_TRUE(contestPanel);
     const std::vector<Ref<Game::GauntletCrewPrefab>> crew = ContestPanelTestObject::get_items_crewCard();
-    ASSERT_EQ(contestPanel->crewRows.size(), crew.size());
+    ASSERT_EQ(size_t(Game::ScriptLists::SizeOf(contestPanel->crewRows)), crew.size());
     for (size_t i = 0; i < crew.size(); ++i)
-        EXPECT_EQ(contestPanel->crewRows[i].Get(), crew[i].Get()) << i;
+        EXPECT_EQ((*contestPanel->crewRows)[i].Get(), crew[i].Get()) << i;
     EXPECT_EQ(2u, ContestPanelTestObject::get_items_contestRelevantSkills().size());
     const Found contestCases = {
         {object(ContestPanelTestObject::get_button_engage()), as(contest.Find("Engage"))},

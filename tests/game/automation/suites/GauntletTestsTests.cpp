@@ -374,7 +374,8 @@ protected:
         const Ref<Game::SkillDisplay> opponentSkill = Rect("OpponentSkill")->AddComponent<Game::SkillDisplay>();
         opponentSkill->skill = Game::Skill::Leadership;
         opponentSkill->minText = RichText("min", opponentSkill->get_gameObject(), "50");
-        contest->opponent.skills[0] = opponentSkill;
+        contest->opponent.skills = ScriptRuntime::NewArray<Ref<Game::SkillDisplay>>(2);
+        (*contest->opponent.skills)[0] = opponentSkill;
         contest->engageButton = UIButton("ContestEngage");
         contest->continueButton = UIButton("ContestContinue");
         contest->postLossReviveButton = UIButton("Revive");
@@ -410,7 +411,8 @@ protected:
         const Ref<Game::SkillDisplay> skill = Rect("SkillDisplay", object)->AddComponent<Game::SkillDisplay>();
         skill->skill = Game::Skill::Leadership;
         skill->minText = RichText("min", skill->get_gameObject(), "1");
-        row->skillDisplays[0] = skill;
+        row->skillDisplays = ScriptRuntime::NewArray<Ref<Game::SkillDisplay>>(3);
+        (*row->skillDisplays)[0] = skill;
     }
 
     Ref<Game::GauntletPanel> home;

@@ -24,6 +24,8 @@
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
+#include "game/debug/admin/TolvariCommands.h"
+#include "game/features/fleets/FleetHubPanel.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewCardXL.h"
@@ -34,9 +36,14 @@
 #include "game/features/crew/StasisVault.h"
 #include "game/features/crew/TrainingPopUpPanel.h"
 #include "game/features/items/CraftingPanel.h"
+#include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/EquipItemPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/arena/gauntlet/ContestPanel.h"
+#include "game/features/arena/gauntlet/GauntletMarker.h"
+#include "game/features/arena/gauntlet/GauntletOpponentsPanel.h"
+#include "game/features/arena/gauntlet/GauntletPanel.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpDivisionsPanel.h"
@@ -57,6 +64,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/framework/VirtualLists.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/CaptainInfo.h"
 #include "game/ui/hud/HUD.h"
@@ -68,6 +76,7 @@
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/screens/ArenaScreens.h"
 #include "game/ui/screens/CadetScreens.h"
+#include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
@@ -346,6 +355,9 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 spending->messageText && spending->defaultGroup && spending->exchangeGroup && spending->footerGroup && spending->storeGroup &&
                 spending->storeInsert && spending->storeInsert->content && spending->insertCellWidth > 0)
         << "the spending confirmation comes wired from the scene";
+    const Ref<FleetHubPanel> fleetHub = ui->FindPanel<FleetHubPanel>();
+    EXPECT_TRUE(fleetHub && fleetHub->closeBtn) << "the fleet hub's close button";
+    EXPECT_TRUE(first->GetComponent<TolvariCommands>()) << "the admin command set on the persistent object";
     const Ref<CrewDetailsPanel> crewDetails = ui->FindPanel<CrewDetailsPanel>();
     ASSERT_TRUE(crewDetails);
     EXPECT_TRUE(crewDetails->picker && crewDetails->crewCard && crewDetails->gallery && crewDetails->gallery->nextButton &&
@@ -372,6 +384,8 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     // The cadet challenges and the arena's screens the HUD's markers open, from the panels scene;
     // a ticket counter's tap asks the spending confirmation for its currency's exchange.
     EXPECT_TRUE(hud->cadetChallengesMarker && hud->cadetChallengesMarker->markerButton && hud->arenaMarker && hud->arenaMarker->button);
+    EXPECT_TRUE(hud->gauntletMarker && hud->gauntletMarker->button && hud->gauntletMarker->badge && hud->gauntletMarker->marker)
+        << "the gauntlet marker comes wired from the scene";
     const Ref<CadetChallengePanel> cadet = ui->FindPanel<CadetChallengePanel>();
     ASSERT_TRUE(cadet);
     ASSERT_TRUE(cadet->btnClose && cadet->engageButton && cadet->todayChallenge && cadet->todayChallenge->nameText && cadet->scheduleEntries &&
@@ -403,6 +417,26 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationTiles), Screens::kArenaStationSlots);
     EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationButtons), Screens::kArenaStationSlots);
     EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->actionTiles), Screens::kArenaShipActions);
+    // The gauntlet's screens with their slots, rows and views; the points view's continue keeps its call.
+    const Ref<GauntletPanel> gauntlet = ui->FindPanel<GauntletPanel>();
+    const Ref<GauntletOpponentsPanel> opponents = ui->FindPanel<GauntletOpponentsPanel>();
+    const Ref<ContestPanel> contest = ui->FindPanel<ContestPanel>();
+    ASSERT_TRUE(gauntlet && opponents && contest);
+    ASSERT_EQ(ScriptLists::SizeOf(gauntlet->slots), GauntletPanel::kSlotCount) << "the gauntlet comes wired from the scene";
+    for (const GauntletPanel::CrewSlot& slot : *gauntlet->slots)
+        EXPECT_TRUE(slot.button && slot.card && slot.crewView && ScriptLists::SizeOf(slot.traitTexts) == 2);
+    EXPECT_TRUE(gauntlet->leaderboardList && gauntlet->leaderboardList->cellPrefab && gauntlet->rewardDisplay &&
+                gauntlet->rewardDisplay->claimButton && gauntlet->infoState && ScriptLists::SizeOf(gauntlet->infoState->rewardItems) == 2 &&
+                gauntlet->skillCount && ScriptLists::SizeOf(gauntlet->skillCount->countTexts) == 6 && gauntlet->opponentsButton);
+    EXPECT_EQ(ScriptLists::SizeOf(gauntlet->traitTexts), 2);
+    ASSERT_EQ(ScriptLists::SizeOf(opponents->rows), Screens::kGauntletOpponentRows) << "the opponents come wired from the scene";
+    for (const Ref<GauntletOpponentPrefab>& row : *opponents->rows)
+        EXPECT_TRUE(row && row->button && ScriptLists::SizeOf(row->skillDisplays) == 2);
+    ASSERT_EQ(ScriptLists::SizeOf(contest->crewRows), 5) << "the contest comes wired from the scene";
+    EXPECT_TRUE(ScriptLists::At(contest->opponent.skills, 0) && ScriptLists::SizeOf(contest->player.rollTexts) == ContestPanel::kSlots &&
+                contest->engageButton && contest->claimButton && contest->pointsView);
+    const Ref<ReravUveruv::GameObject> trophies = contest->pointsView->get_transform()->Find(String(Screens::GauntletScreenNames::kTrophiesContinue))->get_gameObject();
+    EXPECT_EQ(trophies->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->GetPersistentEventCount(), 1);
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_TRUE(log->Take(0, SpaceWorld::kShipPrefabPath)) << "the ship's load ran; the start-up content holds no ship prefab yet";
     // This server has no real-time routes (the road's has): the subscriber details fail once, with no

@@ -74,17 +74,21 @@ protected:
         const Ref<GameObject> picture = Child("fullBody", side.root);
         picture->AddComponent<ReravUveruv::UI::Image>();
         side.fullBody = picture->AddComponent<WebSprite>();
-        for (Ref<SkillDisplay>& skill : side.skills)
+        side.skills = ScriptRuntime::NewArray<Ref<SkillDisplay>>(2);
+        for (Ref<SkillDisplay>& skill : *side.skills)
         {
             skill = Child("skill", side.root)->AddComponent<SkillDisplay>();
             skill->maxText = Child("max", skill->get_gameObject())->AddComponent<Text::LumitextUI>();
         }
-        for (int32_t i = 0; i < ContestPanel::kSlots; ++i)
+        side.rollTexts = ScriptRuntime::NewArray<Ref<UIText>>(ContestPanel::kSlots);
+        side.randomizers = ScriptRuntime::NewArray<Ref<ContestRollRandomizer>>(ContestPanel::kSlots);
+        side.critMarkers = ScriptRuntime::NewArray<Ref<GameObject>>(ContestPanel::kSlots);
+        for (size_t i = 0; i < size_t(ContestPanel::kSlots); ++i)
         {
-            side.rollTexts[i] = MakeLabel("roll", side.root);
-            side.randomizers[i] = side.rollTexts[i]->get_gameObject()->AddComponent<ContestRollRandomizer>();
-            side.randomizers[i]->text = side.rollTexts[i];
-            side.critMarkers[i] = Child("crit", side.root);
+            (*side.rollTexts)[i] = MakeLabel("roll", side.root);
+            (*side.randomizers)[i] = (*side.rollTexts)[i]->get_gameObject()->AddComponent<ContestRollRandomizer>();
+            (*side.randomizers)[i]->text = (*side.rollTexts)[i];
+            (*side.critMarkers)[i] = Child("crit", side.root);
         }
     }
     Ref<ContestPanel> MakeContest()
@@ -93,7 +97,8 @@ protected:
         const Ref<GameObject> root = panel->get_gameObject();
         root->get_transform()->SetParent(canvas->get_transform(), false);
         panel->crewList = Child("crewList", root)->get_transform();
-        for (int32_t i = 0; i < 5; ++i)
+        panel->crewRows = ScriptRuntime::NewArray<Ref<GauntletCrewPrefab>>(5);
+        for (size_t i = 0; i < 5; ++i)
         {
             const Ref<GameObject> object = Child("row", panel->crewList->get_gameObject());
             const Ref<GauntletCrewPrefab> row = object->AddComponent<GauntletCrewPrefab>();
@@ -101,7 +106,7 @@ protected:
             row->debuffText = MakeLabel("debuff", object);
             row->critText = MakeLabel("crit", object);
             row->debuffMarker = Child("debuffMarker", object);
-            panel->crewRows.push_back(row);
+            (*panel->crewRows)[i] = row;
         }
         MakeSide(panel->player, "player", root);
         MakeSide(panel->opponent, "opponent", root);
@@ -172,20 +177,20 @@ protected:
 TEST_F(ContestPanelTest, EntryShowsUnownedCrewRowsTheDebuffQuarterAndChoosingShowsTheEngageButton)
 {
     MakeContest();
-    const Ref<GauntletCrewPrefab> row = panel->crewRows[0];
+    const Ref<GauntletCrewPrefab> row = (*panel->crewRows)[0];
     ASSERT_TRUE(row->shownCrew);
     EXPECT_EQ(row->shownCrew->id, -1);
     EXPECT_EQ(row->shownCrew->level, 100);
     ASSERT_TRUE(row->shownCrew->equipment);
     EXPECT_EQ(row->shownCrew->equipment->GetLength(), 4u);
     EXPECT_EQ(row->critText->get_text().ToUTF8(), "25%");
-    EXPECT_EQ(panel->crewRows[1]->debuffText->get_text().ToUTF8(), "1") << "7 / 4";
-    EXPECT_TRUE(ShownIn(panel->crewRows[1]->debuffMarker));
+    EXPECT_EQ((*panel->crewRows)[1]->debuffText->get_text().ToUTF8(), "1") << "7 / 4";
+    EXPECT_TRUE(ShownIn((*panel->crewRows)[1]->debuffMarker));
     EXPECT_FALSE(ShownIn(panel->engageButton));
     EXPECT_TRUE(ShownIn(panel->idleHint));
     EXPECT_FALSE(ShownIn(panel->player.root));
 
-    Click(panel->crewRows[1]->cardButton->get_gameObject());
+    Click((*panel->crewRows)[1]->cardButton->get_gameObject());
     RunFrames(1);
     EXPECT_TRUE(ShownIn(panel->engageButton));
     EXPECT_EQ(panel->player.fullBody->get_ImageRef(), (*account->crewAvatars)[0]->fullBodyImage) << "the avatar's full-body image";
@@ -198,7 +203,7 @@ TEST_F(ContestPanelTest, EntryShowsUnownedCrewRowsTheDebuffQuarterAndChoosingSho
     panel->Close();
     RunFrames(1);
     gauntlet->contest->ChooseCrew(0);
-    panel->crewRows[3]->cardButton->get_onClick()->Invoke();
+    (*panel->crewRows)[3]->cardButton->get_onClick()->Invoke();
     EXPECT_EQ(ContestData::get_chosenCrewId(), 100) << "leaving removes the rows' listeners";
 }
 
@@ -258,19 +263,19 @@ TEST_F(ContestPanelTest, TheRevealKeepsItsTimingsPlaysOneSoundPerSlotAndATieTake
     ASSERT_EQ(CallsTo(Request::kExecuteCrewContestPath), 1u);
 
     Advance(0.4);
-    EXPECT_FALSE(ShownIn(panel->player.rollTexts[0])) << "0.5 s before the randomizers";
+    EXPECT_FALSE(ShownIn((*panel->player.rollTexts)[0])) << "0.5 s before the randomizers";
     Advance(0.2);
-    EXPECT_TRUE(ShownIn(panel->player.rollTexts[0]));
-    EXPECT_TRUE(panel->player.randomizers[0]->get_enabled());
+    EXPECT_TRUE(ShownIn((*panel->player.rollTexts)[0]));
+    EXPECT_TRUE((*panel->player.randomizers)[0]->get_enabled());
     Advance(1.3);
     EXPECT_EQ(Sounds("hit") + Sounds("crit"), 0u) << "1.5 s of randomizing";
     Advance(0.2);
-    EXPECT_EQ(panel->player.rollTexts[0]->get_text().ToUTF8(), "10");
-    EXPECT_FALSE(panel->player.randomizers[0]->get_enabled());
-    EXPECT_TRUE(panel->player.randomizers[1]->get_enabled()) << "one slot per 0.5 s";
+    EXPECT_EQ((*panel->player.rollTexts)[0]->get_text().ToUTF8(), "10");
+    EXPECT_FALSE((*panel->player.randomizers)[0]->get_enabled());
+    EXPECT_TRUE((*panel->player.randomizers)[1]->get_enabled()) << "one slot per 0.5 s";
     Advance(0.5);
-    EXPECT_TRUE(ShownIn(panel->player.critMarkers[1]));
-    EXPECT_TRUE(ShownIn(panel->opponent.critMarkers[1]));
+    EXPECT_TRUE(ShownIn((*panel->player.critMarkers)[1]));
+    EXPECT_TRUE(ShownIn((*panel->opponent.critMarkers)[1]));
     EXPECT_EQ(Sounds("crit"), 1u) << "both sides' critical hit sound once";
     Advance(2.0);
     EXPECT_EQ(Sounds("hit"), 5u);
@@ -342,20 +347,20 @@ TEST_F(ContestPanelTest, TheCrewListAndPlayerDisplaySlideByTheLayoutsOffsets)
 TEST_F(ContestPanelTest, ADebuffOfOneOffersTheHealAndAOneSkillMemberShowsTheOtherSkillGreyedAtNothing)
 {
     MakeContest();
-    EXPECT_EQ(panel->crewRows[2]->debuffText->get_text().ToUTF8(), "0");
+    EXPECT_EQ((*panel->crewRows)[2]->debuffText->get_text().ToUTF8(), "0");
     gauntlet->contest->ChooseCrew(2);
     panel->PopulatePlayerDisplay();
     EXPECT_TRUE(ShownIn(panel->healButton)) << "a debuff of 1 is healable though its quarter is 0";
-    const Ref<SkillDisplay> missing = panel->player.skills[1];
+    const Ref<SkillDisplay> missing = (*panel->player.skills)[1];
     EXPECT_EQ(missing->skill, Skill(2));
     EXPECT_EQ(missing->get_MinProficiency(), 0);
     EXPECT_EQ(missing->get_MaxProficiency(), 0);
     EXPECT_TRUE(Near(missing->maxText->get_color(), panel->greyedColor));
-    EXPECT_TRUE(Near(panel->player.skills[0]->maxText->get_color(), panel->debuffColor));
+    EXPECT_TRUE(Near((*panel->player.skills)[0]->maxText->get_color(), panel->debuffColor));
     gauntlet->contest->ChooseCrew(0);
     panel->PopulatePlayerDisplay();
     EXPECT_FALSE(ShownIn(panel->healButton));
-    EXPECT_TRUE(Near(panel->player.skills[0]->maxText->get_color(), panel->normalColor));
+    EXPECT_TRUE(Near((*panel->player.skills)[0]->maxText->get_color(), panel->normalColor));
 }
 
 TEST_F(ContestPanelTest, ThePaidRevivesChargeAndSendAsTheStreakAllowsAndACancelSendsNothing)
@@ -454,7 +459,8 @@ TEST_F(ContestPanelTest, EffectsSpawnAtTheBadgesRollsTotalsAndThePlaceholderClai
     panel->rollEffect = Effect("rollFx");
     panel->totalsEffect = Effect("totalsFx");
     panel->claimEffect = Effect("claimFx");
-    for (Ref<GameObject>& badge : panel->badges)
+    panel->badges = ScriptRuntime::NewArray<Ref<GameObject>>(2);
+    for (Ref<GameObject>& badge : *panel->badges)
         badge = Child("badge", panel->get_gameObject());
     panel->pointsText = MakeLabel("points", panel->pointsView);
     panel->resultsDisplay = Child("results", panel->pointsView)->AddComponent<ContestResultsDisplay>();
@@ -584,8 +590,8 @@ TEST_F(ContestPanelTest, MissingAvatarsAndAnOpponentWithoutAFighterLogAndLeaveTh
     MakeContest();
     EXPECT_GE(ErrorLines(), 1);
     EXPECT_EQ(panel->opponent.critText->get_text().ToUTF8(), "") << "no fighter, no display";
-    ASSERT_TRUE(panel->crewRows[0]->shownCrew);
-    EXPECT_EQ(panel->crewRows[0]->shownCrew->id, -1);
+    ASSERT_TRUE((*panel->crewRows)[0]->shownCrew);
+    EXPECT_EQ((*panel->crewRows)[0]->shownCrew->id, -1);
     gauntlet->contest->ChooseCrew(0);
     panel->EngageContest();
     EXPECT_FALSE(Locked());

@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,25 +89,29 @@ protected:
                                       &panel->enteredView, &panel->closedView, &panel->mainFrame, &panel->statusRoot, &panel->rulesPanel,
                                       &panel->defendInfoPopup, &panel->notFullHint})
             *view = Child("view", root);
-        for (GauntletPanel::CrewSlot& slot : panel->slots)
+        panel->slots = ScriptRuntime::NewArray<GauntletPanel::CrewSlot>(GauntletPanel::kSlotCount);
+        for (GauntletPanel::CrewSlot& slot : *panel->slots)
         {
             const Ref<GameObject> object = Child("slot", root);
             slot.button = MakeButton("button", object);
             slot.critText = MakeLabel("crit", object);
             slot.emptyView = Child("empty", object);
             slot.crewView = Child("crew", object);
-            for (int i = 0; i < 2; ++i)
-                slot.traitTexts.push_back(MakeLabel("trait", Child("traitParent", object)));
+            slot.traitTexts = ScriptRuntime::NewArray<Ref<UIText>>(2);
+            for (Ref<UIText>& text : *slot.traitTexts)
+                text = MakeLabel("trait", Child("traitParent", object));
         }
         panel->skillCount = Child("counter", root)->AddComponent<GauntletSkillCount>();
-        for (Ref<UIText>& text : panel->skillCount->countTexts)
+        panel->skillCount->countTexts = ScriptRuntime::NewArray<Ref<UIText>>(GauntletSkillCount::kSkills.size());
+        for (Ref<UIText>& text : *panel->skillCount->countTexts)
         {
             text = MakeLabel("count", panel->skillCount->get_gameObject());
             Child("warning", text->get_gameObject());
         }
         panel->infoState = Child("info", root)->AddComponent<GauntletInfoState>();
-        for (int i = 0; i < 3; ++i)
-            panel->infoState->rewardItems.push_back({MakeButton("reward", panel->infoState->get_gameObject()), nullptr});
+        panel->infoState->rewardItems = ScriptRuntime::NewArray<GauntletInfoState::RewardItem>(3);
+        for (GauntletInfoState::RewardItem& item : *panel->infoState->rewardItems)
+            item = {MakeButton("reward", panel->infoState->get_gameObject()), nullptr};
         const Ref<GauntletRewardDisplay> display = Child("reward", root)->AddComponent<GauntletRewardDisplay>();
         panel->rewardDisplay = display;
         display->claimView = Child("claim", display->get_gameObject());
@@ -115,9 +121,13 @@ protected:
         display->claimButton = MakeButton("claim", display->get_gameObject());
         display->openButton = MakeButton("open", display->get_gameObject());
         display->particle = Child("particle", display->get_gameObject())->AddComponent<GauntletLootBoxParticle>();
-        for (auto& texts : panel->traitTexts)
-            for (int i = 0; i < 3; ++i)
-                texts.push_back(MakeLabel("bonus", root));
+        panel->traitTexts = ScriptRuntime::NewArray<GauntletPanel::TraitTexts>(2);
+        for (GauntletPanel::TraitTexts& group : *panel->traitTexts)
+        {
+            group.texts = ScriptRuntime::NewArray<Ref<UIText>>(3);
+            for (Ref<UIText>& text : *group.texts)
+                text = MakeLabel("bonus", root);
+        }
         panel->rankText = MakeLabel("rank", root);
         panel->openCountdownText = MakeLabel("open", root);
         panel->endCountdownText = MakeLabel("end", root);
@@ -304,13 +314,13 @@ TEST_F(GauntletPanelTest, ChoosingFiveCrewFillsTheCountersAndJoiningSendsTheirId
     const Ref<GauntletSkillCount> counter = panel->skillCount;
     const char* fourSeated[] = {"3", "1", "1", "0", "0", "0"}; // skills 1, 2, 3, 4, 6, 5
     for (size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(counter->countTexts[i]->get_text().ToUTF8(), fourSeated[i]) << i;
-    EXPECT_TRUE(Same(ColorOf(counter->countTexts[3]), counter->absentColor)) << "not full: an absent skill";
-    EXPECT_TRUE(Same(ColorOf(counter->countTexts[0]), counter->presentColor));
-    EXPECT_FALSE(ShownIn(counter->countTexts[3]->get_transform()->GetChild(0)->get_gameObject()));
-    EXPECT_EQ(panel->slots[0].critText->get_text().ToUTF8(), "25%") << "5 plus 20 for the one bonus trait";
-    EXPECT_TRUE(ShownIn(panel->slots[0].traitTexts[0]->get_transform()->get_parent()->get_gameObject()));
-    EXPECT_FALSE(ShownIn(panel->slots[0].traitTexts[1]->get_transform()->get_parent()->get_gameObject())) << "a text without a trait";
+        EXPECT_EQ((*counter->countTexts)[i]->get_text().ToUTF8(), fourSeated[i]) << i;
+    EXPECT_TRUE(Same(ColorOf((*counter->countTexts)[3]), counter->absentColor)) << "not full: an absent skill";
+    EXPECT_TRUE(Same(ColorOf((*counter->countTexts)[0]), counter->presentColor));
+    EXPECT_FALSE(ShownIn((*counter->countTexts)[3]->get_transform()->GetChild(0)->get_gameObject()));
+    EXPECT_EQ((*panel->slots)[0].critText->get_text().ToUTF8(), "25%") << "5 plus 20 for the one bonus trait";
+    EXPECT_TRUE(ShownIn((*(*panel->slots)[0].traitTexts)[0]->get_transform()->get_parent()->get_gameObject()));
+    EXPECT_FALSE(ShownIn((*(*panel->slots)[0].traitTexts)[1]->get_transform()->get_parent()->get_gameObject())) << "a text without a trait";
 
     // The picker's filter refuses every seated crew member, the one of the slot changed too.
     panel->selectedSlot = 1;
@@ -323,10 +333,10 @@ TEST_F(GauntletPanelTest, ChoosingFiveCrewFillsTheCountersAndJoiningSendsTheirId
     EXPECT_FALSE(ShownIn(panel->notFullHint));
     for (size_t i : {3u, 4u, 5u})
     {
-        EXPECT_TRUE(Same(ColorOf(counter->countTexts[i]), counter->warningColor)) << i;
-        EXPECT_TRUE(ShownIn(counter->countTexts[i]->get_transform()->GetChild(0)->get_gameObject())) << i;
+        EXPECT_TRUE(Same(ColorOf((*counter->countTexts)[i]), counter->warningColor)) << i;
+        EXPECT_TRUE(ShownIn((*counter->countTexts)[i]->get_transform()->GetChild(0)->get_gameObject())) << i;
     }
-    EXPECT_EQ(counter->countTexts[1]->get_text().ToUTF8(), "2");
+    EXPECT_EQ((*counter->countTexts)[1]->get_text().ToUTF8(), "2");
 
     server.Route("POST", Request::kEnterCrewContestPath, {{200, GameServerDouble::PlainReply(""), {}}});
     server.Route("POST", Request::kRefreshOpponentPoolPath, {{200, GameServerDouble::PlainReply(""), {}}});
@@ -352,11 +362,11 @@ TEST_F(GauntletPanelTest, ChoosingFiveCrewFillsTheCountersAndJoiningSendsTheirId
 TEST_F(GauntletPanelTest, EveryPickPlaysItsSlotsAnimationFromTheStart)
 {
     MakeGauntlet();
-    const Ref<GameObject> moved = Child("animated", panel->slots[0].crewView);
-    panel->slots[0].animation = moved->AddComponent<ReravUveruv::Animation>();
+    const Ref<GameObject> moved = Child("animated", (*panel->slots)[0].crewView);
+    (*panel->slots)[0].animation = moved->AddComponent<ReravUveruv::Animation>();
     const Ref<ReravUveruv::AnimationClip> clip = CodeBuiltContent::Clip("pick", 1.0f);
-    panel->slots[0].animation->AddClip(clip, String("pick"));
-    panel->slots[0].animation->set_clip(clip);
+    (*panel->slots)[0].animation->AddClip(clip, String("pick"));
+    (*panel->slots)[0].animation->set_clip(clip);
     Seat({CaptainCrew(1, {Skill(1)})});
     Advance(0.6);
     EXPECT_GT(moved->get_transform()->get_localPosition().z, 0.5f);
@@ -372,8 +382,9 @@ TEST_F(GauntletPanelTest, FewerBonusTraitsThanTextsHideTheRest)
     (*gauntlet->contest->bonusTraits)[1] = String("clever");
     MakeGauntlet();
     panel->SetCurrentGauntletInfo();
-    for (const auto& texts : panel->traitTexts)
+    for (const GauntletPanel::TraitTexts& group : *panel->traitTexts)
     {
+        const auto& texts = *group.texts;
         EXPECT_TRUE(ShownIn(texts[0]));
         EXPECT_TRUE(ShownIn(texts[1]));
         EXPECT_FALSE(ShownIn(texts[2])) << "no third trait to read";
@@ -515,13 +526,15 @@ TEST_F(GauntletPanelTest, TheLootBoxEffectHidesForKindOneAndGrowsWithTheKind)
     const Ref<GameObject> object = MakeRect("particle");
     const Ref<GauntletLootBoxParticle> particle = object->AddComponent<GauntletLootBoxParticle>();
     particle->graphic = object->AddComponent<ReravUveruv::UI::Image>();
-    particle->colors = {ReravUveruv::Color(1, 0, 0, 1), ReravUveruv::Color(0, 1, 0, 1), ReravUveruv::Color(0, 0, 1, 1),
-                        ReravUveruv::Color(1, 1, 0, 1), ReravUveruv::Color(1, 0, 1, 1)};
+    particle->colors = ScriptRuntime::NewArray<ReravUveruv::Color>(5);
+    const ReravUveruv::Color colors[] = {ReravUveruv::Color(1, 0, 0, 1), ReravUveruv::Color(0, 1, 0, 1), ReravUveruv::Color(0, 0, 1, 1),
+                                         ReravUveruv::Color(1, 1, 0, 1), ReravUveruv::Color(1, 0, 1, 1)};
+    std::copy(std::begin(colors), std::end(colors), particle->colors->begin());
     particle->SetRarity(4);
     EXPECT_TRUE(object->get_activeSelf());
     EXPECT_FLOAT_EQ(particle->startSize, 10.0f);
     EXPECT_EQ(particle->maxParticles, 12);
-    EXPECT_TRUE(Same(particle->graphic->get_color(), particle->colors[3]));
+    EXPECT_TRUE(Same(particle->graphic->get_color(), (*particle->colors)[3]));
     particle->SetRarity(5);
     EXPECT_EQ(particle->maxParticles, 15) << "the jackpot";
     particle->SetRarity(1);
@@ -560,6 +573,7 @@ protected:
         opponents = MakePanel<GauntletOpponentsPanel>("Opponents");
         const Ref<GameObject> root = opponents->get_gameObject();
         root->get_transform()->SetParent(canvas->get_transform(), false);
+        opponents->rows = ScriptRuntime::NewArray<Ref<GauntletOpponentPrefab>>(3);
         for (int i = 0; i < 3; ++i)
         {
             const Ref<GameObject> object = Child("row", root);
@@ -569,9 +583,10 @@ protected:
             row->pointsText = MakeLabel("points", object);
             row->critText = MakeLabel("crit", object);
             row->noSkillMark = Child("noSkill", object);
-            for (Ref<SkillDisplay>& display : row->skillDisplays)
+            row->skillDisplays = ScriptRuntime::NewArray<Ref<SkillDisplay>>(2);
+            for (Ref<SkillDisplay>& display : *row->skillDisplays)
                 display = Child("skill", object)->AddComponent<SkillDisplay>();
-            opponents->rows.push_back(row);
+            (*opponents->rows)[size_t(i)] = row;
         }
         const Ref<GameObject> buy = Child("refresh", root);
         opponents->refreshButton = buy->AddComponent<BuyButton>();
@@ -587,27 +602,27 @@ TEST_F(GauntletOpponentsPanelTest, RowsComeFromThePoolOneTenthOfASecondApartAndA
     const Ref<ContestPanel> contest = MakePanel<ContestPanel>("Contest");
     MakeOpponents();
     RunFrames(1, 0.0);
-    EXPECT_TRUE(ShownIn(opponents->rows[0]));
-    EXPECT_FALSE(ShownIn(opponents->rows[1]));
+    EXPECT_TRUE(ShownIn((*opponents->rows)[0]));
+    EXPECT_FALSE(ShownIn((*opponents->rows)[1]));
     Advance(0.11);
-    EXPECT_TRUE(ShownIn(opponents->rows[1]));
-    EXPECT_FALSE(ShownIn(opponents->rows[2]));
+    EXPECT_TRUE(ShownIn((*opponents->rows)[1]));
+    EXPECT_FALSE(ShownIn((*opponents->rows)[2]));
     Advance(0.1);
-    EXPECT_TRUE(ShownIn(opponents->rows[2]));
+    EXPECT_TRUE(ShownIn((*opponents->rows)[2]));
     EXPECT_EQ(CallsTo(Request::kStatusPath), 0u) << "no status cycle";
-    EXPECT_EQ(opponents->rows[1]->nameText->get_text().ToUTF8(), "Bo");
-    EXPECT_EQ(opponents->rows[1]->pointsText->get_text().ToUTF8(), "+30");
-    EXPECT_EQ(opponents->rows[1]->critText->get_text().ToUTF8(), "25%");
+    EXPECT_EQ((*opponents->rows)[1]->nameText->get_text().ToUTF8(), "Bo");
+    EXPECT_EQ((*opponents->rows)[1]->pointsText->get_text().ToUTF8(), "+30");
+    EXPECT_EQ((*opponents->rows)[1]->critText->get_text().ToUTF8(), "25%");
 
     // Skill 5 is neither contest skill: both displays hidden, the mark shown.
-    EXPECT_TRUE(ShownIn(opponents->rows[2]->noSkillMark));
-    EXPECT_FALSE(ShownIn(opponents->rows[2]->skillDisplays[0]));
-    EXPECT_FALSE(ShownIn(opponents->rows[2]->skillDisplays[1]));
-    EXPECT_FALSE(ShownIn(opponents->rows[0]->noSkillMark));
-    EXPECT_TRUE(ShownIn(opponents->rows[0]->skillDisplays[0]));
-    EXPECT_FALSE(ShownIn(opponents->rows[0]->skillDisplays[1]));
+    EXPECT_TRUE(ShownIn((*opponents->rows)[2]->noSkillMark));
+    EXPECT_FALSE(ShownIn((*(*opponents->rows)[2]->skillDisplays)[0]));
+    EXPECT_FALSE(ShownIn((*(*opponents->rows)[2]->skillDisplays)[1]));
+    EXPECT_FALSE(ShownIn((*opponents->rows)[0]->noSkillMark));
+    EXPECT_TRUE(ShownIn((*(*opponents->rows)[0]->skillDisplays)[0]));
+    EXPECT_FALSE(ShownIn((*(*opponents->rows)[0]->skillDisplays)[1]));
 
-    Click(opponents->rows[1]->button->get_gameObject());
+    Click((*opponents->rows)[1]->button->get_gameObject());
     RunFrames(1);
     ASSERT_TRUE(Gauntlet::GetChosenOpponent());
     EXPECT_EQ(Gauntlet::GetChosenOpponent()->id, 42);
@@ -624,15 +639,15 @@ TEST_F(GauntletOpponentsPanelTest, ThePaidRefreshSkipsItsPopupWhenPayableAndAFai
     ASSERT_TRUE(WaitUntil([&] { return CallsTo(Request::kRefreshOpponentPoolPath) == 1 && !Locked(); }));
     const auto form = FormOf(Request::kRefreshOpponentPoolPath);
     EXPECT_NE(std::find(form.begin(), form.end(), std::pair<std::string, std::string>{Request::kPaid, "True"}), form.end());
-    EXPECT_EQ(opponents->rows[0]->nameText->get_text().ToUTF8(), "Ada") << "the rows keep their content";
+    EXPECT_EQ((*opponents->rows)[0]->nameText->get_text().ToUTF8(), "Ada") << "the rows keep their content";
 
     // An opponent without a fighter logs and leaves its row as it was.
     const Ref<GauntletOpponent> loner = Opponent(44, "Di", Skill(1));
     (*loner->contestData->crew)[0]->selected = false;
     const int errors = ErrorLines();
-    opponents->rows[0]->SetData(loner);
+    (*opponents->rows)[0]->SetData(loner);
     EXPECT_GT(ErrorLines(), errors);
-    EXPECT_EQ(opponents->rows[0]->nameText->get_text().ToUTF8(), "Ada");
+    EXPECT_EQ((*opponents->rows)[0]->nameText->get_text().ToUTF8(), "Ada");
 }
 
 // [SECTION] HUD marker
