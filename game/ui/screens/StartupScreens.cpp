@@ -47,6 +47,7 @@
 #include "game/ui/screens/MOTDScreen.h"
 #include "game/ui/screens/MissionScreens.h"
 #include "game/ui/screens/PurchaseResultsScreen.h"
+#include "game/ui/screens/ZelboWheelScreen.h"
 #include "game/ui/screens/QuestScreens.h"
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
@@ -300,6 +301,10 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildPanelsFleetHub(style));
         add(BuildSpecialOfferPanel(style));
         add(BuildPurchaseResultsPanel(style));
+        const BuiltScreen wheel = BuildZelboWheelPanel(style);
+        add(wheel);
+        // Its tile templates too, so that a find of tiles under it meets the shown ones only.
+        wheel.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         standIn(NewStandInPanel<ShipSelectPanel>("ShipSelect"));
         add(BuildMailPanel(style));
         add(BuildMOTDPanel(style));

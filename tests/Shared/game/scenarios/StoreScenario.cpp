@@ -35,7 +35,9 @@ std::string Joined(const std::vector<std::string>& items)
 // A purchasable content priced in the currency.
 std::string Content(const std::string& symbol, const std::string& title, const char* currency, int price)
 {
+    // A reward content is bought by its reward's symbol.
     return "{" + Member(Layout::kSymbol, Quoted(symbol)) + "," + Member(Layout::kKind, Quoted(Layout::kRewardKind)) + "," +
+           Member(Layout::kReward, "{" + Member(Game::Protocol::CommerceRecord::kSymbol, Quoted(symbol)) + "}") + "," +
            Member(Layout::kTitle, Quoted(title)) + "," + Member(Layout::kButtonLabel, Quoted("Buy")) + "," +
            Member(Layout::kPrice, CommerceRoutes::Amount(currency, price)) + "}";
 }

@@ -36,6 +36,7 @@
 #include "game/features/store/PurchaseResultsPanel.h"
 #include "game/features/store/StoreTile.h"
 #include "game/features/store/ZelboWheel.h"
+#include "game/ui/screens/ZelboWheelScreen.h"
 #include "game/features/store/StoreRecords.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -1622,6 +1623,35 @@ TEST_F(ZelboPanelTest, TheDropsFillTheRowsReversedAndClaimedTilesAreDimmed)
     EXPECT_FALSE(wheelPanel->spinButton->button->get_interactable());
     EXPECT_EQ(wheelPanel->spinGroup->get_alpha(), 0.0f);
     EXPECT_EQ(wheelPanel->noSpinGroup->get_alpha(), 1.0f);
+}
+
+// The built panel: the spin button's own group follows the spin on offer (a find of the button reads
+// it unusable once no spin is left), and the tiles made from its templates carry the template names.
+TEST_F(ZelboPanelTest, TheBuiltPanelsSpinButtonGroupFollowsTheOfferAndItsTilesCarryTheTemplateNames)
+{
+    const Screens::BuiltScreen built = Screens::BuildZelboWheelPanel(Screens::ScreenStyle());
+    const Ref<ZelboWheelPanel> wheel = built.root->GetComponent<ZelboWheelPanel>();
+    ASSERT_TRUE(wheel && wheel->spinButton && wheel->spinGroup && wheel->skipButton && wheel->closeButton);
+    EXPECT_EQ(wheel->spinGroup->get_gameObject(), wheel->spinButton->get_gameObject());
+    wheel->wheel = WheelOf({"a"});
+    wheel->SetSpinButton(false);
+    EXPECT_TRUE(wheel->spinGroup->get_interactable());
+    EXPECT_FALSE(wheel->noSpinGroup->get_interactable());
+    wheel->wheel->cost = nullptr;
+    wheel->SetSpinButton(false);
+    EXPECT_FALSE(wheel->spinGroup->get_interactable()) << "no spin left";
+    EXPECT_EQ(wheel->noSpinGroup->get_alpha(), 1.0f);
+
+    EXPECT_FALSE(wheel->featuredTilePrefab->get_gameObject()->get_activeSelf());
+    wheel->SetItemDisplay(wheel->featuredRow, wheel->featuredTilePrefab, MakeReward("a", 1));
+    wheel->SetItemDisplay(wheel->otherRow, wheel->otherTilePrefab, MakeReward("b", 1));
+    ASSERT_EQ(wheel->featuredRow->get_childCount(), 1);
+    ASSERT_EQ(wheel->otherRow->get_childCount(), 1);
+    EXPECT_EQ(wheel->featuredRow->GetChild(0)->get_gameObject()->get_name().ToUTF8().rfind("FeaturedReward", 0), 0u);
+    EXPECT_EQ(wheel->otherRow->GetChild(0)->get_gameObject()->get_name().ToUTF8().rfind("OtherReward", 0), 0u);
+    EXPECT_TRUE(wheel->featuredRow->GetChild(0)->get_gameObject()->get_activeSelf());
+    wheel->tiles.clear();
+    ReravUveruv::Object::DestroyImmediate(built.root);
 }
 
 TEST_F(ZelboPanelTest, ASpinRevealsOverFiveAndAQuarterSecondsAndMarksTheWonTile)
