@@ -163,7 +163,7 @@ TEST_P(GameSuitePlayerRun, TheCategoryLaunchPassesEveryTest)
 }
 
 // A test name holds letters, digits and underscores only.
-std::string LaunchName(const ::testing::TestParamInfo<Launch>& info)
+static std::string LaunchName(const ::testing::TestParamInfo<Launch>& info)
 {
     std::string name = info.param.category;
     for (char& c : name)
