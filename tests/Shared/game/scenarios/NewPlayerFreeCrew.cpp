@@ -1,6 +1,7 @@
 // The segment of the free crew member: the time portal's store front with the tutorial's free
-// pack, the pack's purchase opening a choice of three crew, the choice, and the special offer
-// shown after it; what the segment leaves on the account.
+// pack, the pack's purchase opening a choice of three crew, the choice (which brings the factions'
+// dispute, not started, and its intro mission), and the special offer shown after it; what the
+// segment leaves on the account.
 #include "tests/Shared/game/scenarios/NewPlayerFreeCrew.h"
 #include "tests/Shared/game/scenarios/NewPlayerSegments.h"
 
@@ -38,6 +39,36 @@ struct OfferedCrew
     int rarity;
 };
 constexpr OfferedCrew kOffered[] = {{71, "ensign_vale", "Ensign", 1}, {72, "lt_okafor", "Lieutenant", 2}, {73, "cmdr_reyes", "Commander", 3}};
+
+// The factions' dispute the map shows after the choice: not started, so its marker opens the
+// intro's confirm before the dispute panel lists the intro mission's quests.
+constexpr int kBorderDisputeId = 81;
+constexpr int kBorderMissionId = 91;
+constexpr int kEnvoyQuestId = 92;
+
+std::string BorderDispute()
+{
+    return "{\"id\":" + std::to_string(kBorderDisputeId) + R"(,"type":"Story","symbol":"border_dispute","name":"The border quarrel","started":false,)"
+           R"("episode":1,"systems":["sol"],"map_position":{"x":6,"y":5},"max_influence":0,"first_mission_id":)" + std::to_string(kBorderMissionId) +
+           R"(,"intro":{"text":"Two factions claim the same border worlds. Hear them out, Captain.","prompt":"Mediate","narrator":"Admiral"},"factions":[]})";
+}
+
+std::string EnvoyQuest()
+{
+    return "{\"type\":\"Conflict\",\"id\":" + std::to_string(kEnvoyQuestId) +
+           R"(,"symbol":"border_envoys","name":"Meet the envoys","place":"sol_earth","status":"NotStarted",)"
+           R"("intro":{"text":"The envoys wait on Earth.","prompt":"Engage"},"mastery_levels":[{"id":1,"energy_cost":0}],"mission_id":)" +
+           std::to_string(kBorderMissionId) + "}";
+}
+
+// The intro mission as held complete (its symbol and quests), so the dispute needs no fetch.
+std::string BorderMission()
+{
+    return "{\"id\":" + std::to_string(kBorderMissionId) + R"(,"symbol":"border_intro","title":"The border quarrel","state":"Active",)"
+           R"("mission_type":"Standard","dispute_id":)" + std::to_string(kBorderDisputeId) + R"(,"map_position":{"x":6,"y":5},"quests":[{"id":)" +
+           std::to_string(kEnvoyQuestId) + R"(,"symbol":"border_envoys","type":"Conflict","name":"Meet the envoys","flag":true}],"quest":)" +
+           EnvoyQuest() + "}";
+}
 
 // Equipment rewards, as the road's answer to any other bundle gives kNewPlayerBundleLoot of them.
 std::string OtherBundleLoot(int count = kNewPlayerBundleLoot)
@@ -118,7 +149,10 @@ void NewPlayerFreeCrewRoutes(GameServerDouble& game)
                 return GameServerDouble::MakeReply(200, "[" + captain + "," + rewards + "]");
         return GameServerDouble::MakeReply(200, road);
     });
-    // The choice of the free pack's crew.
-    game.Route("POST", Packs::kChoosePath, {{200, GameServerDouble::PlainReply(""), {}}}, true);
+    // The choice of the free pack's crew; the captain's update brings the factions' dispute.
+    namespace Char = Game::Protocol::CharacterMember;
+    const std::string dispute = "{\"action\":\"update\",\"" + std::string(Game::Protocol::ObjectType::kCharacter) + "\":{\"id\":2," +
+                                Member(Char::kMissions, "[" + BorderMission() + "]") + "," + Member(Char::kDisputes, "[" + BorderDispute() + "]") + "}}";
+    game.Route("POST", Packs::kChoosePath, {{200, "[" + dispute + "," + GameServerDouble::PlainReply("") + "]", {}}}, true);
 }
 }

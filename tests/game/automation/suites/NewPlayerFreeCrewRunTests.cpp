@@ -14,12 +14,12 @@ protected:
     NewPlayerFreeCrewRun() : NewPlayerTutorialRun(3) {}
 };
 
-// What passes so far: the tooltip points to the time portal, the store front offers the free pack,
-// its results reveal and offer the crew choice, the tutorial's crew member is picked, continue
-// leads out to the special offer, which closes, and the map's next goal is taken; every case
-// marked up to the sector map's dispute reaches the test-case double. The test then stops at the
-// map's dispute button: the player's map has no scene of dispute markers yet.
-TEST_F(NewPlayerFreeCrewRun, TheFreeCrewMemberIsCollectedAndItsCasesMarkedUpToTheDispute)
+// The tooltip points to the time portal, the store front offers the free pack, its results reveal
+// and offer the crew choice, the tutorial's crew member is picked, continue leads out to the
+// special offer, which closes, and the map's next goal is taken; the factions' dispute the choice
+// brought opens its intro's confirm, then the dispute panel's quest and the quest popup's travel.
+// The test passes and every case it marks reaches the test-case double once.
+TEST_F(NewPlayerFreeCrewRun, TheFreeCrewMemberIsCollectedAndTheDisputesQuestTravelledTo)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
     const Watch w = s_Watch;
@@ -30,15 +30,13 @@ TEST_F(NewPlayerFreeCrewRun, TheFreeCrewMemberIsCollectedAndItsCasesMarkedUpToTh
     std::string failures;
     for (const std::string& failure : w.failures)
         failures += failure + "\n";
-    EXPECT_EQ(w.failures, std::vector<std::string>{"The test raised an exception: System.ArgumentException: The scene is invalid."})
-        << "only the map's dispute button fails\n" << failures;
+    EXPECT_TRUE(w.failures.empty()) << failures;
 
-    const std::vector<int64_t> marked = {2390241, 2390244, 2390245, 2390246, 2390247, 2390248, 2390249, 2390251, 2390257, 2390258};
+    const std::vector<int64_t> marked = {2390241, 2390244, 2390245, 2390246, 2390247, 2390248, 2390249, 2390251,
+                                         2390257, 2390258, 2390260, 2390261, 2390263, 2390264};
     const std::vector<int64_t> passed = PassedCases();
     for (const int64_t id : marked)
         EXPECT_EQ(std::count(passed.begin(), passed.end(), id), 1) << "case " << id << " marked passed once\n" << failures;
-    for (const int64_t later : {2390260, 2390261, 2390263, 2390264})
-        EXPECT_EQ(std::count(passed.begin(), passed.end(), later), 0) << "case " << later << " comes after the dispute";
 
     // The free pack was bought once and its choice sent for the tutorial's crew member.
     const std::vector<GameServerDouble::Call> choices = road.game.CallsTo(Game::Protocol::Packs::kChoosePath);
