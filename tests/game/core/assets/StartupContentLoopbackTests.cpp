@@ -427,14 +427,10 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     cadet->topBar->ticketsButton->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->Invoke();
     EXPECT_EQ(spending->exchange, Currency::CadetTickets);
     spending->Close();
-    // The tutorial's first battle: the HUD's quest template keeps its button, the mission dialogue
-    // its widgets, the cinematic bars open at normal speed.
+    // The tutorial's first battle: the HUD's quest template keeps its button (the mission dialogue's
+    // widgets are checked above), the cinematic bars open at normal speed.
     ASSERT_TRUE(hud->notifier && hud->notifier->notifierPrefab);
     EXPECT_TRUE(hud->notifier->notifierPrefab->button) << "the quest notifier's press";
-    const Ref<MissionResponsePanel> dialogue = ui->FindPanel<MissionResponsePanel>();
-    ASSERT_TRUE(dialogue && dialogue->elements) << "the mission dialogue comes wired from the scene";
-    EXPECT_TRUE(dialogue->elements->bodyText && dialogue->elements->continueButton && dialogue->elements->confirmButton &&
-                dialogue->elements->optionButtons && dialogue->elements->optionButtons->GetLength() > 0);
     const Ref<CinematicBarsPanel> bars = ui->FindPanel<CinematicBarsPanel>();
     ASSERT_TRUE(bars && bars->fastForwardButton && bars->fastForwardButton->SpeedLabel);
     EXPECT_EQ(bars->fastForwardButton->SpeedLabel->get_text().ToUTF8(), Protocol::VoyageScreen::kNormalSpeedLabel);
