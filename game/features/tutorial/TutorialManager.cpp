@@ -407,10 +407,15 @@ void TutorialManager::RegisterTutorialID(const String& id, const Ref<GameObject>
     const std::string key = Utf8(id);
     if (const auto found = registry.objects.find(key); found != registry.objects.end())
     {
-        const Ref<GameObject>& kept = found->second;
-        LogError("The tutorial id " + key + " is already registered to " + (kept ? Utf8(kept->get_name()) : std::string("a destroyed object")) +
-                 "; " + (target ? Utf8(target->get_name()) : std::string("none")) + " is not registered");
-        return;
+        // An id whose object is gone (its scene was unloaded) goes to the new object.
+        if (const Ref<GameObject>& kept = found->second)
+        {
+            LogError("The tutorial id " + key + " is already registered to " + Utf8(kept->get_name()) + "; " +
+                     (target ? Utf8(target->get_name()) : std::string("none")) + " is not registered");
+            return;
+        }
+        registry.objects.erase(found);
+        std::erase(registry.order, key);
     }
     registry.objects.emplace(key, target);
     registry.order.push_back(key);

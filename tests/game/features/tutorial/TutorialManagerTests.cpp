@@ -364,6 +364,11 @@ TEST_F(TutorialTargetTest, IdsNameAnObjectAChildOfItOrEveryObjectUnderAPrefix)
     EXPECT_EQ(Found("CrewPanel:button"), (std::vector<GameObject*>{button.Get()}));
     ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(button.Get()));
     EXPECT_TRUE(Found("CrewPanel:button").empty());
+    // The id of a destroyed target goes to the next object registered under it (a reloaded scene's).
+    const Ref<GameObject> reloaded = Object("reloaded");
+    TutorialManager::RegisterTutorialID(String("CrewPanel:button"), reloaded);
+    EXPECT_FALSE(log->Take(LogType_Error, "CrewPanel:button"));
+    EXPECT_EQ(Found("CrewPanel:button"), (std::vector<GameObject*>{reloaded.Get()}));
     TutorialManager::DeregisterTutorialID(String("ShipPanel:button"));
     EXPECT_TRUE(Found("ShipPanel:button").empty());
 }
