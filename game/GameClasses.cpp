@@ -241,7 +241,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMapClasses(image);
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);
-    RegisterArenaWidgetClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterEventModuleClasses(image);
     RegisterStorePanelClasses(image); // after the event module base
@@ -276,6 +275,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterConfigClasses(image);
     RegisterWebCacheClasses(image);
     RegisterWebSpriteClasses(image);
+    RegisterArenaWidgetClasses(image); // after the web sprite its opponent cards hold
     RegisterStartupClasses(image);
     RegisterAdminClasses(image); // after the console window it holds
     RegisterReachabilityClasses(image);
@@ -401,7 +401,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterContestPanelClasses(image);    // after the crew card and skill displays its rows hold
     RegisterGauntletPanelClasses(image);   // after the picker, the item displays and the avatar display
     RegisterGauntletOpponentsPanelClasses(image);
-    RegisterPVPMatchPanelClasses(image);   // after the buy button, battle stats and opponent cards it holds
     RegisterPVPBattleStationsPanelClasses(image); // after the picker, the action tiles and the battle stats
     RegisterPvpLeaderboardClasses(image);
     RegisterPvpDivisionsPanelClasses(image); // after the item display and the ranking page it holds
@@ -423,6 +422,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     });
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
+    RegisterPVPMatchPanelClasses(image); // after the buy button, opponent cards and loading indicator it holds
     RegisterChatPanelClasses(image); // after the badges and the loading indicator it holds
     RegisterFriendPanelClasses(image); // after the avatar display and the web sprite its rows hold
     RegisterPlayerInspectorClasses(image); // after the avatar display, the crew card, the item tile and the pips it holds

@@ -12,6 +12,7 @@
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/assets/AssetBundleLoadOperations.h"
 #include "game/core/assets/AssetBundleManager.h"
+#include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/config/WebSprite.h"
@@ -398,11 +399,20 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_EQ(match->EntryCount(), Screens::kArenaOpponentChoices);
     EXPECT_EQ(match->fightButtons->Count(), Screens::kArenaOpponentChoices);
     EXPECT_TRUE((*match->fightButtons)[0] && (*match->fightButtons)[0]->button);
+    const Ref<PvpOpponentItem> opponent = (*match->opponentItems)[0];
+    EXPECT_TRUE(opponent && opponent->portraitImage && opponent->captainNameText && opponent->levelText && opponent->shipNameText && opponent->rankText)
+        << "the opponent cards' portrait and texts";
+    const PVPShipInfo& ship = match->shipInfo;
+    EXPECT_TRUE(ship.shipImage && ship.shipNameText && ship.levelText && ship.rankText && ship.rarityDisplay && ship.infoButton)
+        << "the saved ship's group";
+    EXPECT_TRUE(match->waitingPrefab && match->waitingPrefab->label && match->waitingPrefab->bars) << "the waiting spinner";
     ASSERT_TRUE(stations->closeButton && stations->engageButton && stations->display && stations->display->picker)
         << "the battle stations come wired from the scene";
     EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationTiles), Screens::kArenaStationSlots);
     EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationButtons), Screens::kArenaStationSlots);
     EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->actionTiles), Screens::kArenaShipActions);
+    stations->Start();
+    EXPECT_EQ(static_cast<UIPanel&>(*stations).backButton.Get(), stations->closeButton.Get()) << "the back key leaves as the close button does";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_TRUE(log->Take(0, SpaceWorld::kShipPrefabPath)) << "the ship's load ran; the start-up content holds no ship prefab yet";
     // This server has no real-time routes (the road's has): the subscriber details fail once, with no
