@@ -25,6 +25,8 @@
 #include "game/core/protocol/StoreProtocol.h"
 
 #include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/scenarios/ArenaScenario.h"
+#include "tests/Shared/game/scenarios/CadetScenario.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/VoyageRoutes.h"
 
@@ -39,6 +41,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -142,6 +145,16 @@ std::string NewPlayerTutorials()
                                         Key::kEventArgs + "\":" + start + "}]");
 }
 
+// A feature scenario's road; none for the others.
+RoadFeature FeatureRoad(const std::string& scenario)
+{
+    if (scenario == "cadet")
+        return CadetScenario::Road();
+    if (scenario == "arena")
+        return ArenaScenario::Road();
+    return RoadFeature();
+}
+
 // The tutorial bundle's rewards: `count` items.
 std::string BundleLoot(int count)
 {
@@ -153,12 +166,35 @@ std::string BundleLoot(int count)
 }
 } // namespace
 
+namespace Captain = Game::Protocol::Captain;
+namespace Member = Game::Protocol::AccountMember;
+
+std::string RoadTickets(int count, int refill)
+{
+    namespace Energy = Game::Protocol::EnergyMember;
+    return std::string("{\"") + Energy::kTicketCount + "\":" + std::to_string(count) + ",\"" + Energy::kTicketRefillAmount + "\":" + std::to_string(refill) + "}";
+}
+
+std::string RoadExchanges(const RoadTicketExchange& exchange)
+{
+    namespace Ex = Game::Protocol::Currencies;
+    return std::string("[{\"") + Ex::kExchangeId + "\":" + std::to_string(exchange.currency) + ",\"" + Ex::kExchangeBonus + "\":0,\"" +
+           Ex::kExchangeAmount + "\":" + std::to_string(exchange.perExchange) + ",\"" + Ex::kExchangeLimit + "\":-1,\"" + Ex::kExchangeTargetCurrency +
+           "\":\"" + exchange.currencyName + "\",\"" + Ex::kExchangeSourceCurrency + "\":\"Veltrium\",\"" + Ex::kExchangeRates + "\":[" +
+           std::to_string(exchange.price) + "],\"" + Ex::kExchangesDone + "\":0}]";
+}
+
 RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleFolder)
     : accounts(kStartupClientId), content(bundleFolder)
 {
     m_Valid = std::find(std::begin(kRoadScenarios), std::end(kRoadScenarios), scenario) != std::end(kRoadScenarios);
     if (!m_Valid)
         return;
+    const RoadFeature feature = FeatureRoad(scenario);
+    m_CaptainLevel = feature.captainLevel > 0 ? feature.captainLevel : scenario == "level-6" ? 6 : scenario == "new-player" ? 1 : kRoadCaptainLevel;
+    const RoadTicketExchange& exchange = feature.exchange;
+    const std::string tickets = *exchange.member ? ",\"" + std::string(exchange.member) + "\":" + RoadTickets(exchange.startCount, exchange.startCount) : "";
+    const std::string exchanges = *exchange.member ? "\"" + std::string(Member::kExchanges) + "\":" + RoadExchanges(exchange) + "," : "";
     // The game server's routes ask for no token: the guest's comes from the account service.
     game.Route("GET", "/config",
                {Reply{scenario == "config-failure" ? 503 : 200,
@@ -167,8 +203,6 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                           R"("game_config":{"realm":{"id":7,"name":"Alpha"}}}})",
                       {}}},
                true);
-    namespace Captain = Game::Protocol::Captain;
-    namespace Member = Game::Protocol::AccountMember;
     namespace Event = Game::Protocol::EventMember;
     const auto member = [](const char* name, const std::string& value) { return std::string("\"") + name + "\":" + value; };
     // A mailbox counter with one reason's count.
@@ -228,11 +262,12 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     game.Store(Type::kAccount, 1,
                member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + BalanceMembers() +
                    member(Member::kNpeComplete, scenario == "new-player" ? "false" : "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
-                   member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + "}") + "," +
+                   member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + feature.environmentMembers + "}") + "," +
+                   feature.playerMembers + exchanges +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
-                                                  Captain::kLevelMember + "\":" + std::to_string(scenario == "level-6" ? 6 : scenario == "new-player" ? 1 : kRoadCaptainLevel) + "," +
+                                                  Captain::kLevelMember + "\":" + std::to_string(m_CaptainLevel) + "," +
                                                   member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage +
-                                                  (scenario == "new-player" ? NewPlayerCaptain() : std::string()) + "}"));
+                                                  (scenario == "new-player" ? NewPlayerCaptain() : std::string()) + feature.captainMembers + tickets + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")
         player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};
@@ -313,27 +348,42 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     }
     if (scenario == "new-player")
         NewPlayerRoutes();
+    if (feature.routes)
+        feature.routes(game);
+    if (scenario == "arena")
+    {
+        namespace Battle = Game::Protocol::ShipBattleRequest;
+        game.Route("POST", Battle::kCompletePath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+        game.Route("POST", Battle::kResignPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+    }
     m_QuestBattle = scenario == "quest-battle";
-    AnswerGrants();
+    m_ArenaBattle = scenario == "arena";
+    AnswerGrants(exchange);
 }
 
-void RoadDoubles::AnswerGrants()
+void RoadDoubles::AnswerGrants(const RoadTicketExchange& exchange)
 {
     namespace AdminApi = Game::Protocol::AdminApi;
     admin.AdmitAnyToken(true);
     // The admin routes call the bodies one at a time, under their lock.
+    // The exchange is answered on the game server's own thread: the progress has a lock of its own.
     struct Progress
     {
+        std::mutex lock;
         long long xp = 0;
         std::map<std::string, long long> balances;
+        long long tickets = 0;
     };
     const auto progress = std::make_shared<Progress>();
     for (const Balance& balance : kBalances)
         progress->balances[balance.member] = balance.amount;
-    admin.ReplyWith(AdminApi::kGiveCharacterXpPath, [progress](const GameServerDouble::Call& call) {
+    progress->tickets = exchange.startCount;
+    const int captainLevel = m_CaptainLevel;
+    admin.ReplyWith(AdminApi::kGiveCharacterXpPath, [progress, captainLevel](const GameServerDouble::Call& call) {
+        const std::lock_guard<std::mutex> held(progress->lock);
         bool found = false;
         progress->xp += std::atoll(FindPair(call.query, AdminApi::kExperienceKey, &found).c_str());
-        const long long level = kRoadCaptainLevel + progress->xp / kRoadXpPerLevel;
+        const long long level = captainLevel + progress->xp / kRoadXpPerLevel;
         return std::string(R"({"action":"update",")") + Type::kCharacter + R"(":{"id":2,")" + Game::Protocol::Captain::kLevelMember +
                "\":" + std::to_string(level) + ",\"" + Game::Protocol::CharacterMember::kXp + "\":" + std::to_string(progress->xp) + "}}";
     });
@@ -343,6 +393,7 @@ void RoadDoubles::AnswerGrants()
                                                               {AdminApi::kCurrencyKeys[2], Game::Protocol::AccountMember::kMerits},
                                                               {AdminApi::kHonorKey, Game::Protocol::AccountMember::kHonor}};
     admin.ReplyWith(AdminApi::kGiveMoneyPath, [progress, currencies](const GameServerDouble::Call& call) {
+        const std::lock_guard<std::mutex> held(progress->lock);
         std::string members;
         for (const auto& [key, member] : currencies)
         {
@@ -355,6 +406,25 @@ void RoadDoubles::AnswerGrants()
             members += std::string(",\"") + member + "\":" + std::to_string(balance);
         }
         return std::string(R"({"action":"update",")") + Type::kAccount + R"(":{"id":1)" + members + "}}";
+    });
+    if (!*exchange.member)
+        return;
+    // An exchange into the tickets: each one adds its count for its premium price, while the premium
+    // covers it (else the refusal the client shows as an error).
+    game.Answer("POST", Game::Protocol::CommerceRequest::kExchangePath, [progress, exchange](const GameServerDouble::Call& call) {
+        namespace Commerce = Game::Protocol::CommerceRequest;
+        const std::lock_guard<std::mutex> held(progress->lock);
+        bool found = false;
+        const bool tickets = std::atoi(FindPair(call.form, Commerce::kToKey, &found).c_str()) == exchange.currency && found;
+        const long long count = std::atoll(FindPair(call.form, Commerce::kCountKey, &found).c_str());
+        long long& premium = progress->balances[Member::kPremium];
+        if (!tickets || count < 1 || count > 100 || premium < count * exchange.price)
+            return GameServerDouble::MakeReply(400, R"({"error":"exchange"})");
+        premium -= count * exchange.price;
+        progress->tickets += count * exchange.perExchange;
+        return GameServerDouble::MakeReply(
+            200, std::string(R"({"action":"update",")") + Type::kAccount + R"(":{"id":1,")" + Member::kPremium + "\":" + std::to_string(premium) + "},\"" +
+                     Type::kCharacter + "\":{\"id\":2,\"" + exchange.member + "\":" + RoadTickets(int(progress->tickets), exchange.startCount) + "}}");
     });
 }
 
@@ -371,7 +441,7 @@ void RoadDoubles::NewPlayerRoutes()
 void RoadDoubles::SendBattle(const std::string& battleJson)
 {
     namespace Battle = Game::Protocol::ShipBattleRequest;
-    game.Route("POST", m_QuestBattle ? Battle::kQuestPath : Battle::kCreatePath,
+    game.Route("POST", m_QuestBattle ? Battle::kQuestPath : m_ArenaBattle ? Battle::kIdBattlePath : Battle::kCreatePath,
                {Reply{200, GameServerDouble::PlainReply(std::string("\"") + kCreatedBattleMember + "\":" + battleJson), {}}}, true);
 }
 

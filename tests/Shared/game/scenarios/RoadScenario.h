@@ -28,6 +28,8 @@
 // captain owns the crew and the started battle quest those commands name, and the routes of the
 // tutorial's server steps answer: the mission accepted, the crew seated, the tutorial's bundle
 // bought with kNewPlayerBundleLoot rewards, the featured offers refreshed, the saved states).
+// "cadet" and "arena" (the new guest's road with a feature's captain: CadetScenario.h, ArenaScenario.h;
+// a premium exchange into the feature's tickets answered with the new counts).
 // In every scenario the guest holds the admin right: the admin routes answer its token, a grant of
 // the captain's experience answering with the captain's new level (kRoadXpPerLevel a level, from
 // kRoadCaptainLevel) and a currency grant with the new balance.
@@ -36,6 +38,7 @@
 #include "tests/Shared/game/doubles/AdminRoutes.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
+#include "tests/Shared/game/scenarios/RoadFeature.h"
 
 #include "game/core/protocol/PlayerProtocol.h"
 
@@ -47,7 +50,8 @@ namespace GameTests
 {
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
-                                                 "voyage",         "feature-gates", "level-6", "new-player"};
+                                                 "voyage",         "feature-gates", "level-6", "new-player",
+                                                 "cadet",          "arena"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
                                                      Game::Protocol::AccountMember::kGauntletFeature};
@@ -100,7 +104,7 @@ public:
     // "<server> <METHOD> <path>[?<query>]" per call; the server is "game" or "accounts".
     std::vector<std::string> CallLog() const;
     // "ship-battle": the battle-create request is answered with the battle (its JSON object);
-    // "quest-battle": the quest's start request.
+    // "quest-battle": the quest's start request; "arena": the fight's request.
     void SendBattle(const std::string& battleJson);
     // Writes the overrides, then the further preferences, into a user-defaults file (created with
     // its folder; false on failure).
@@ -116,10 +120,12 @@ public:
     AdminRoutes admin{game};
 
 private:
-    void AnswerGrants();
+    void AnswerGrants(const RoadTicketExchange& exchange);
     void NewPlayerRoutes();
 
     bool m_Valid = false;
     bool m_QuestBattle = false;
+    bool m_ArenaBattle = false;
+    int m_CaptainLevel = kRoadCaptainLevel;
 };
 }

@@ -3,10 +3,14 @@
 // out through the admin console's trusted entry, and the run passes when the report holds the
 // launch's tests, every one passed. The account service answers the first registrations with a
 // taken address, so the account suite's retries run; the unlocks launch runs on the road whose
-// configuration gates the features.
+// configuration gates the features. The arena's fight gets the scripted test battle.
 #include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/framework/AutomationReport.h"
+
+#include "game/core/json/JsonReader.h"
+#include "game/core/serialize/StreamSerializer.h"
+#include "game/features/ships/BattleModel.h"
 
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -74,6 +79,16 @@ void WatchFrame(int frame, double)
         WatchLaunch(frame);
 }
 
+// The arena fight's battle as the server sends it: the scripted test battle, full, as a match.
+std::string ArenaBattle()
+{
+    const ScriptRuntime::Ref<Game::Battle> battle = Game::Battle::MakeTest();
+    for (Game::UnitSpec* unit : {battle->player.Get(), battle->enemy.Get()})
+        unit->shields = unit->maxShields, unit->hull = unit->maxHull;
+    battle->type = Game::BattleType::ArenaMatch;
+    return Game::Json::Write(Game::JsonSerializable::Serialize(battle.Get()));
+}
+
 size_t Count(const std::string& text, const std::string& part)
 {
     size_t count = 0;
@@ -94,6 +109,8 @@ protected:
         home = korvotest::MakeTempDir("suite-player-home");
         ASSERT_TRUE(road->Valid());
         road->accounts.AnswerAddressTaken(kTakenAddresses);
+        if (std::string(GetParam().scenario) == "arena")
+            road->SendBattle(ArenaBattle());
         const std::string defaults = home + "/Library/Preferences/standard.defaults";
         ASSERT_TRUE(road->WriteOverrides(defaults, {{Game::AutomationNames::kSwitchKey, "True"}}));
         shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
@@ -120,6 +137,14 @@ TEST_P(GameSuitePlayerRun, DISABLED_TheCategoryLaunchPassesEveryTest)
     EXPECT_EQ(Count(w.entries, "\"status\": \"Passed\""), size_t(w.tests)) << w.entries << "\n" << console;
 }
 
-INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"}),
-                         [](const ::testing::TestParamInfo<Launch>& info) { return std::string(info.param.category); });
+INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun,
+                         ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"},
+                                           Launch{"cadet challenge", 2, "cadet"}, Launch{"arena", 3, "arena"}),
+                         [](const ::testing::TestParamInfo<Launch>& info) {
+                             std::string name = info.param.category;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 }
