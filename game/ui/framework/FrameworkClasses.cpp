@@ -83,6 +83,7 @@ void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
         .Field("message", &ErrorPanel::message)
         .Method<&ErrorPanel::Start>("Start");
     image.Class<PopupConfirm>("", "PopupConfirm")
+        .Serializable() // kept inline by the popup that holds it
         .Field("confirmButton", &PopupConfirm::confirmButton)
         .Field("cancelButton", &PopupConfirm::cancelButton)
         .Field("root", &PopupConfirm::root);

@@ -32,6 +32,7 @@
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/FusionPanel.h"
+#include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/crew/StasisVault.h"
 #include "game/features/crew/TrainingPopUpPanel.h"
 #include "game/features/items/CraftingPanel.h"
@@ -75,6 +76,7 @@
 #include "tools/content/StartupContent.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Dropdown.h"
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 
 #include "Runtime/ScriptApi/Animation.h"
@@ -341,6 +343,10 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                                    "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel",
                                    "SettingsPanel", "CreditsPanel", "CinematicBarsPanel"})
         EXPECT_TRUE(ui->FindPanelByName(panelClass)) << panelClass;
+    const Ref<ConfirmationPopupPanel> confirmation = ui->FindPanel<ConfirmationPopupPanel>();
+    ASSERT_TRUE(confirmation);
+    for (const Ref<PopupConfirm>& layout : {confirmation->bigLayout, confirmation->standardLayout})
+        EXPECT_TRUE(layout && layout->root && layout->confirmButton && layout->cancelButton) << "the confirmation's layouts keep their buttons";
     const Ref<PurchasePopupPanel> spending = ui->FindPanel<PurchasePopupPanel>();
     ASSERT_TRUE(spending);
     EXPECT_TRUE(spending->confirmButton && spending->confirmButton->label && spending->confirmButton->costLabel && spending->cancelButton &&
@@ -411,6 +417,14 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationTiles), Screens::kArenaStationSlots);
     EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationButtons), Screens::kArenaStationSlots);
     EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->actionTiles), Screens::kArenaShipActions);
+    // The picker's sort list loads empty; it takes the sort modes as the picker opens.
+    const Ref<ReravUveruv::UI::Dropdown> sort = stations->display->picker->sortDropdown;
+    ASSERT_TRUE(sort && sort->get_options());
+    const auto modes = ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::String>>();
+    for (const char* mode : {"level", "rarity", "name", "skill", "power"})
+        modes->Add(ScriptRuntime::String(mode));
+    sort->AddOptions(modes);
+    EXPECT_EQ(sort->get_options()->Count(), 5);
     stations->Start();
     EXPECT_EQ(static_cast<UIPanel&>(*stations).backButton.Get(), stations->closeButton.Get()) << "the back key leaves as the close button does";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
