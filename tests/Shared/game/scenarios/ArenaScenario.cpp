@@ -36,7 +36,7 @@ std::string Ship()
 std::string Crew()
 {
     namespace CrewKey = Game::Protocol::Crew;
-    const char* names[kCrew] = {"Ada Reyes", "Bo Tanaka", "Cyr Osei", "Dana Holt", "Eli Varga"};
+    const char* names[kCrew] = {"Ada Reyes", "Bo Tanaka", "Cyr Osei"};
     std::string crew;
     for (int i = 0; i < kCrew; ++i)
         crew += std::string(i ? "," : "") + "{\"id\":" + std::to_string(61 + i) + "," + Member(CrewKey::kSymbol, Text("arena_crew_" + std::to_string(i))) +

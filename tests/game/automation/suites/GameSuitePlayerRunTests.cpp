@@ -48,8 +48,19 @@ struct Watch
     int launchFrame = -1;
     int endFrame = -1;
     std::string entries;
+    RoadDoubles* arenaRoad = nullptr; // given the fight's battle as the launch goes out (the script runtime is up)
 };
 Watch s_Watch;
+
+// The arena fight's battle as the server sends it: the scripted test battle, full, as a match.
+std::string ArenaBattle()
+{
+    const ScriptRuntime::Ref<Game::Battle> battle = Game::Battle::MakeTest();
+    for (Game::UnitSpec* unit : {battle->player.Get(), battle->enemy.Get()})
+        unit->shields = unit->maxShields, unit->hull = unit->maxHull;
+    battle->type = Game::BattleType::ArenaMatch;
+    return Game::Json::Write(Game::JsonSerializable::Serialize(battle.Get()));
+}
 
 void WatchLaunch(int frame)
 {
@@ -61,6 +72,8 @@ void WatchLaunch(int frame)
         if (frame < w.entry.enteredFrame + kLaunchDelayFrames || !arbiter)
             return;
         w.launchFrame = frame;
+        if (w.arenaRoad)
+            w.arenaRoad->SendBattle(ArenaBattle());
         arbiter->ReceiveMessage("{\"launch\":\"run " + w.launch + "\"}", true);
         return;
     }
@@ -77,16 +90,6 @@ void WatchFrame(int frame, double)
 {
     if (s_Watch.entry.Step(frame))
         WatchLaunch(frame);
-}
-
-// The arena fight's battle as the server sends it: the scripted test battle, full, as a match.
-std::string ArenaBattle()
-{
-    const ScriptRuntime::Ref<Game::Battle> battle = Game::Battle::MakeTest();
-    for (Game::UnitSpec* unit : {battle->player.Get(), battle->enemy.Get()})
-        unit->shields = unit->maxShields, unit->hull = unit->maxHull;
-    battle->type = Game::BattleType::ArenaMatch;
-    return Game::Json::Write(Game::JsonSerializable::Serialize(battle.Get()));
 }
 
 size_t Count(const std::string& text, const std::string& part)
@@ -110,7 +113,7 @@ protected:
         ASSERT_TRUE(road->Valid());
         road->accounts.AnswerAddressTaken(kTakenAddresses);
         if (std::string(GetParam().scenario) == "arena")
-            road->SendBattle(ArenaBattle());
+            s_Watch.arenaRoad = road.get();
         const std::string defaults = home + "/Library/Preferences/standard.defaults";
         ASSERT_TRUE(road->WriteOverrides(defaults, {{Game::AutomationNames::kSwitchKey, "True"}}));
         shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
@@ -134,7 +137,10 @@ TEST_P(GameSuitePlayerRun, DISABLED_TheCategoryLaunchPassesEveryTest)
     ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << console;
     ASSERT_GE(w.launchFrame, 0) << "the automation host was made at start-up\n" << console;
     ASSERT_GE(w.endFrame, 0) << "the launch reported its tests within the frames\n" << console;
-    EXPECT_EQ(Count(w.entries, "\"status\": \"Passed\""), size_t(w.tests)) << w.entries << "\n" << console;
+    std::string calls;
+    for (const std::string& call : WithoutAnalytics(road->CallLog()))
+        calls += call + "\n";
+    EXPECT_EQ(Count(w.entries, "\"status\": \"Passed\""), size_t(w.tests)) << w.entries << "\n" << console << "\nThe calls:\n" << calls;
 }
 
 INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun,

@@ -273,12 +273,12 @@ TEST(RoadFeatureScenarios, TheArenaRoadOffersThreeOpponentsAndKeepsTheSavedSetup
     ASSERT_EQ(opponents.status, 200);
     EXPECT_EQ(Json(opponents)[Pvp::kOpponents].size(), size_t(ArenaScenario::kOpponents));
 
-    const std::string form = std::string(PvpPath::kDivisionParam) + "=1&ship=51&crew_0_id=62&crew_2_id=64&crew_1_id=61";
+    const std::string form = std::string(PvpPath::kDivisionParam) + "=1&ship=51&crew_0_id=62&crew_2_id=63&crew_1_id=61";
     const GameServerDouble::Reply saved =
         road.game.Dispatch("POST", PvpPath::kSetShipSetupPath, form, {{"Content-Type", "application/x-www-form-urlencoded"}});
     ASSERT_EQ(saved.status, 200);
     const nlohmann::json setup = Json(saved)[Pvp::kDivisionType][Pvp::kShipSetup];
     EXPECT_EQ(setup.value(Pvp::kShipId, 0), ArenaScenario::kShipId);
-    EXPECT_EQ(setup[Pvp::kCrewIds], nlohmann::json::array({62, 61, 64})) << "in station order";
+    EXPECT_EQ(setup[Pvp::kCrewIds], nlohmann::json::array({62, 61, 63})) << "in station order";
 }
 }
