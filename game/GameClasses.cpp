@@ -268,7 +268,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterRankBracketDescription(image); // after the rewards it holds
     RegisterRankReward(image);
     RegisterGauntletClasses(image); // after the costs, rewards, crew avatars and leaderboard rows it holds
-    RegisterGauntletMarkerClasses(image);
     RegisterFleetsClasses(image);
     RegisterPlayerClasses(image); // after the records the account and its captain hold
     RegisterFeedbackClasses(image); // after the game events it listens to
@@ -328,6 +327,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterTopHudBarClasses(image); // after the balance buttons it carries
     RegisterCadetClasses(image);     // after the top bar, the web sprite and the badge they hold; before the HUD
     RegisterPvpMarkerClasses(image); // after the badge it holds; before the HUD
+    RegisterGauntletMarkerClasses(image); // after the badge it holds; before the HUD
     RegisterCaptainInfoClasses(image); // after the avatar display and the rich text label it holds
     RegisterEventHUDButtonClasses(image); // after the web sprite it holds; before the HUD, which holds it
     RegisterFactionStoreButtonClasses(image); // after the web sprites and pulses it holds

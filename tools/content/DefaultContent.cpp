@@ -23,7 +23,8 @@
 // The game Data folder holds the game's start-up content (tools/content/StartupContent.h) with
 // its own settings managers (build settings "level0", "login"), built-in resources and the
 // labels' font asset "lumitext default font" (DejaVu Sans), listed in its resources container
-// under the rich text kit's default font path.
+// under the rich text kit's default font path, and the built-in language tables "languages"
+// (tools/content/LanguageTables.h), listed under their resource paths.
 //
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 
@@ -56,6 +57,7 @@
 #include "tools/content/BuiltinSkin.h"
 #include "tools/content/ContentAssets.h"
 #include "tools/content/DefaultScene.h"
+#include "tools/content/LanguageTables.h"
 #include "tools/content/ScreenScenes.h"
 #include "tools/content/StartupContent.h"
 #include "tools/font-asset-generator/FontAssetGenerator.h"
@@ -310,13 +312,14 @@ int main(int argc, char** argv)
     if (argc == 3)
     {
         const std::string gameFolder = argv[2];
+        std::vector<ExternalResource> externals = {{Game::Protocol::Text::Resource::kDefaultFont, kStartupFontFile,
+                                                    FontAssetGenerator::kFontAssetPathID, {FontAssetGenerator::kFontAssetScriptPathID}}};
+        for (const BuiltInLanguage& language : BuiltInLanguages())
+            externals.push_back({language.resourcePath, kLanguageTablesFile, language.pathID, {kLanguageTableScriptPathID}});
         ok = ok && WriteBuiltinResources(gameFolder) &&
              WriteGlobalManagers(gameFolder, *scripts, {Game::Screens::kFirstScene, Game::Screens::kLoginScene}, "Korvo",
-                                 StartupConfigResources(),
-                                 {{Game::Protocol::Text::Resource::kDefaultFont, kStartupFontFile, FontAssetGenerator::kFontAssetPathID,
-                                   {FontAssetGenerator::kFontAssetScriptPathID}}},
-                                 true, BundledShaders()) &&
-             WriteStartupFont(gameFolder) && WriteStartupScenesAndBundles(gameFolder);
+                                 StartupConfigResources(), externals, true, BundledShaders()) &&
+             WriteStartupFont(gameFolder) && WriteLanguageTables(gameFolder) && WriteStartupScenesAndBundles(gameFolder);
     }
     DestroySingleObject(scripts);
     core.CleanupEngine();

@@ -38,9 +38,10 @@ inline constexpr char kLoadingTimeoutFormat[] = "The game still showed its serve
 inline constexpr char kStartButtonName[] = "StartButton";
 // A run with a test of this class leaves the tutorial as the account has it.
 inline constexpr char kTutorialClassName[] = "TutorialTests";
-// No experience grant when a run key contains the first or the class name the second.
+// No experience grant when a run key contains the first or the class name the second (a suite of
+// the account's own progression checks the captain's level as the account has it).
 inline constexpr char kNoGrantKeyMarker[] = "Tutorial";
-inline constexpr char kNoGrantClassMarker[] = "Npe";
+inline constexpr char kNoGrantClassMarker[] = "Progression";
 inline constexpr char kSystemButtonMessage[] = "Click the sector map's system button before the test.";
 inline constexpr int32_t kClassGrantExperience = 99999;
 

@@ -154,6 +154,18 @@ void AddLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv:
     screen.named[key + ".Lock"] = lock;
 }
 
+// A marker button's feature lock: the button stays tappable (below the level a tap explains it), the
+// lock its child, holding the "LockIcon" that shows while the lock does.
+void AddMarkerLock(BuiltScreen& screen, const std::string& key, const Ref<ReravUveruv::UI::Button>& button, const ScreenStyle& style)
+{
+    const Ref<GameObject> lock = NewPanel("Lock", button->get_gameObject());
+    NewPanel("LockIcon", lock);
+    const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
+    display->lockGroup = AddCanvasGroup(lock);
+    display->lockText = CentredLabel("Level", lock, Vector2(30, 30), style, 10);
+    screen.named[key + ".Lock"] = lock;
+}
+
 // The cadet marker: its button with the feature's lock (the button stays tappable: below the level
 // a tap explains it), the timer group with its text and object, the idle object and the badge.
 Ref<ChallengeMarkerPrefab> BuildChallengeMarker(BuiltScreen& screen, const Ref<GameObject>& parent, const ScreenStyle& style)
@@ -165,12 +177,7 @@ Ref<ChallengeMarkerPrefab> BuildChallengeMarker(BuiltScreen& screen, const Ref<G
     marker->markerRoot = markerRoot;
     screen.named["CadetMarker.Root"] = markerRoot;
     marker->markerButton = Button(screen, "CadetMarker.Button", "Button", markerRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
-    const Ref<GameObject> lock = NewPanel("Lock", marker->markerButton->get_gameObject());
-    NewPanel("LockIcon", lock);
-    const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
-    display->lockGroup = AddCanvasGroup(lock);
-    display->lockText = CentredLabel("Level", lock, Vector2(30, 30), style, 10);
-    screen.named["CadetMarker.Lock"] = lock;
+    AddMarkerLock(screen, "CadetMarker", marker->markerButton, style);
     marker->timerGroup = NewPanel("TimerGroup", markerRoot);
     marker->timerObject = Box("Timer", marker->timerGroup, Vector2(0.5f, 0), Vector2(0, -8), Vector2(36, 12));
     marker->timerText = CentredLabel("TimerText", marker->timerObject, Vector2(36, 12), style, 9);
@@ -180,6 +187,26 @@ Ref<ChallengeMarkerPrefab> BuildChallengeMarker(BuiltScreen& screen, const Ref<G
     screen.named["CadetMarker.Timer"] = marker->timerObject;
     screen.named["CadetMarker.TimerText"] = marker->timerText->get_gameObject();
     screen.named["CadetMarker.Idle"] = marker->idleObject;
+    return marker;
+}
+
+// The gauntlet marker: the feature's part (hidden while the gauntlet is off) holds the button with
+// its lock (below the level a tap explains it) and the pips badge.
+Ref<GauntletMarkerPrefab> BuildGauntletMarker(BuiltScreen& screen, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    const Ref<GameObject> host = Box("GauntletMarker", parent, Vector2(1, 0.5f), Vector2(-24, -92), Vector2(36, 36));
+    screen.named["GauntletMarker"] = host;
+    const Ref<GauntletMarkerPrefab> marker = host->AddComponent<GauntletMarkerPrefab>();
+    marker->marker = NewPanel("Root", host);
+    screen.named["GauntletMarker.Root"] = marker->marker;
+    marker->button = Button(screen, "GauntletMarker.Button", "Button", marker->marker, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
+    const Ref<GameObject> lock = NewPanel("Lock", marker->button->get_gameObject());
+    NewPanel("LockIcon", lock);
+    const Ref<FeatureUnlockDisplay> display = lock->AddComponent<FeatureUnlockDisplay>();
+    display->lockGroup = AddCanvasGroup(lock);
+    display->lockText = CentredLabel("Level", lock, Vector2(30, 30), style, 10);
+    screen.named["GauntletMarker.Lock"] = lock;
+    marker->badge = NamedBadge(screen, "GauntletMarker.Badge", marker->button, style);
     return marker;
 }
 } // namespace
@@ -444,7 +471,8 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     hud->arenaMarker->featureRoot = AddCanvasGroup(arenaRoot);
     hud->arenaMarker->button =
         Button(screen, "ArenaMarker.Button", "Button", arenaRoot, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(32, 32), style);
-    hud->gauntletMarker = NewPanel("GauntletMarker", root)->AddComponent<GauntletMarkerPrefab>();
+    AddMarkerLock(screen, "ArenaMarker", hud->arenaMarker->button, style);
+    hud->gauntletMarker = BuildGauntletMarker(screen, root, style);
     hud->factionStoreBtn = NewPanel("FactionStore", root)->AddComponent<FactionStoreBtn>();
     return screen;
 }

@@ -12,8 +12,9 @@
 //     "Location.Scan.<part>" as in CadetScreens.h); the quest strip "Quests" with its slots and
 //     the inactive notifier prefab "Quests.Prefab"; the markers (the cadet marker "CadetMarker"
 //     with ".Root", ".Button", ".Lock", ".TimerGroup", ".Timer", ".TimerText", ".Idle", ".Badge";
-//     the arena marker "ArenaMarker" with ".Root", ".Button") and the ad badge; the captain widget "PlayerInfo" (its parts as below) in the top bar's
-//     captain slot, hanging under the bar's middle, and the mini chat "MiniChat" with its
+//     the arena marker "ArenaMarker" with ".Root", ".Button", ".Lock"; the gauntlet marker "GauntletMarker"
+//     with ".Root", ".Button", ".Lock", ".Badge") and the ad badge; the captain widget "PlayerInfo"
+//     (its parts as below) in the top bar's captain slot, hanging under the bar's middle, and the mini chat "MiniChat" with its
 //     "MiniChat.Expand" in "SystemMode", above the feature buttons.
 //   The top bar: groups "<bar>" (main) and "<bar>.Secondary", the texts "Credits", "Merits",
 //     "Premium", "Honor", the buttons "Exchange", "Daily", "Currency", "Info", "HonorStore", the

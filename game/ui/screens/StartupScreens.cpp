@@ -9,6 +9,7 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
+#include "game/debug/admin/TolvariCommands.h"
 #include "game/platform/CrashReporter.h"
 #include "game/platform/DeepLinks.h"
 #include "game/platform/Feedback.h"
@@ -74,6 +75,7 @@ BuiltScreen BuildFirstScene(const ScreenStyle& style)
     // The restart destroys this object, so the reloaded scene's start-up component takes over.
     screen.root = ReravUveruv::GameObject::New(ScriptRuntime::String(Protocol::Startup::kPersistentObjectName));
     screen.root->AddComponent<GameInit>();
+    screen.root->AddComponent<TolvariCommands>();
     const Ref<ReravUveruv::GameObject> loader = ReravUveruv::GameObject::New(ScriptRuntime::String("LoadLoginScene"));
     loader->AddComponent<LoadLoginScene>();
     // The outside services' receivers: deep links by this object's name, the crash reporter's log
@@ -169,6 +171,24 @@ BuiltScreen BuildPanelsRegistration(const ScreenStyle& style)
     part.root->set_name(ScriptRuntime::String("UpdateAccount"));
     return part;
 }
+
+// The fleet hub as far as it has landed: the panel the HUD's fleets button opens, with its close
+// button in the top right corner.
+BuiltScreen BuildPanelsFleetHub(const ScreenStyle& style)
+{
+    BuiltScreen part;
+    const Ref<FleetHubPanel> hub = NewStandInPanel<FleetHubPanel>("FleetHub");
+    part.root = hub->get_gameObject();
+    const Ref<ReravUveruv::RectTransform> rect = ReravUveruv::As<ReravUveruv::RectTransform>(part.root->get_transform().Get());
+    rect->set_anchorMin(Vector2(0, 0));
+    rect->set_anchorMax(Vector2(1, 1));
+    rect->set_sizeDelta(Vector2(0, 0));
+    const Ref<ReravUveruv::GameObject> close = NewButton("Close", part.root, "X", ReravUveruv::Color(0.6f, 0.2f, 0.2f, 1), style);
+    Place(close, Vector2(1, 1), Vector2(-12, -36), Vector2(16, 16));
+    hub->closeBtn = close->GetComponent<ReravUveruv::UI::Button>();
+    part.named = {{"Close", close}};
+    return part;
+}
 } // namespace
 
 BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
@@ -231,7 +251,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildCurrencyStorePanel(style));
         add(BuildConsumableStorePanel(style));
         add(BuildHonorStorePanel(style));
-        standIn(NewStandInPanel<FleetHubPanel>("FleetHub"));
+        add(BuildPanelsFleetHub(style));
         add(BuildSpecialOfferPanel(style));
         standIn(NewStandInPanel<ShipSelectPanel>("ShipSelect"));
         add(BuildMailPanel(style));

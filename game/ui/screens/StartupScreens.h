@@ -1,7 +1,8 @@
 #pragma once
 // The start-up scenes' builders, which the content build writes as the game's own scenes.
 //
-// The first scene: "Persistent" (the start-up component; the restart destroys this object), "LoadLoginScene" (the login scene's
+// The first scene: "Persistent" (the start-up component and the admin command set, which fills the
+// console's registry once the account holds the admin right; the restart destroys this object), "LoadLoginScene" (the login scene's
 // loader, which goes once the login scene is active), and the overlay canvas "Loading" holding the
 // loading bar "LoadingBar" (its group hidden, task, error and header labels and the progress
 // slider in its own group) and the wait overlay "Wait" with its prefab of six bars; and the

@@ -92,6 +92,11 @@ void GauntletMarkerPrefab::UpdatePips(int32_t count)
 void RegisterGauntletMarkerClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<GauntletMarkerPrefab>("", "GauntletMarkerPrefab")
+        .Field("button", &GauntletMarkerPrefab::button)
+        .Field("hoverGroup", &GauntletMarkerPrefab::hoverGroup)
+        .Field("hoverObject", &GauntletMarkerPrefab::hoverObject)
+        .Field("badge", &GauntletMarkerPrefab::badge)
+        .Field("marker", &GauntletMarkerPrefab::marker)
         .Field("pips", &GauntletMarkerPrefab::pips)
         .Method<&GauntletMarkerPrefab::Start>("Start")
         .Method<&GauntletMarkerPrefab::noOp>("noOp");

@@ -166,7 +166,9 @@ struct AccountServiceDouble::Impl
                 else if (name == OAuth::kText2Member)
                     user->text2 = value;
                 else if (name == OAuth::kEmailMember)
-                    user->email = value;
+                    user->email = user->userName = value; // the address is the account's sign-in name
+                else if (name == OAuth::kPasswordField)
+                    user->password = value;
             }
             return {200, UserReply(*user)};
         }

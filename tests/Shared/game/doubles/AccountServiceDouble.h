@@ -5,7 +5,9 @@
 //                     name, password), authenticated by the client in the authorization header;
 //   POST token        the password, provider and refresh grants, each with its fields in order;
 //   GET users         the user of the raw token in the authorization header;
-//   POST users/update a query-string body that sets the user's members.
+//   POST users/update a query-string body that sets the user's members (an e-mail becomes the
+//                     user's sign-in name too, a password its password: a registered guest signs
+//                     in with them).
 // Grant replies are {access, refresh, lifetime (milliseconds)}; a request that breaks the rules
 // gets 400 or 401 with the error member. A test can script the next reply to fail, and have the
 // next registrations refused because their address is taken.

@@ -4,6 +4,7 @@
 
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/AdminApiProtocol.h"
+#include "game/core/protocol/CadetScanProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/FriendsProtocol.h"
@@ -259,14 +260,29 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                                           ",\"defense_skill\":" + aggregate(120, 10, 20) + ",\"engineering_skill\":" + aggregate(90, 5, 15) +
                                           ",\"healing_skill\":" + aggregate(60, 0, 0) + ",\"negotiation_skill\":" + aggregate(200, 30, 50) + "}") +
                                "}]");
+    // The admin right, claimed, so the console's admin commands are there; "feature-gates" also turns
+    // the arena and the gauntlet on, so their HUD markers show their locks, as the cadet marker
+    // does with the schedule above.
+    namespace Rights = Game::Protocol::Entitlements;
+    const std::string adminRight = "[{" + member(Rights::kSymbol, text(Member::kAdminEntitlement)) + "}]";
+    const std::string gatedMarkers = scenario != "feature-gates" ? std::string()
+                                                                  : "," + member(Game::Protocol::Environment::kArenaEnabled, "true") + "," +
+                                                                        member(Game::Protocol::Environment::kGauntletEnabled, "true");
+    // "feature-gates": an empty cadet schedule, so the HUD's cadet marker shows its lock.
+    namespace Cadet = Game::Protocol::CadetMember;
+    const std::string gatedSchedule = scenario != "feature-gates" ? std::string()
+                                                                   : "," + member(CharacterKey::kCadetSchedule, "{" + member(Cadet::kDay, "0") + "," +
+                                                                                                                    member(Cadet::kEntries, "[]") + "," +
+                                                                                                                    member(Cadet::kMissions, "[]") + "}");
     game.Store(Type::kAccount, 1,
                member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + BalanceMembers() +
                    member(Member::kNpeComplete, scenario == "new-player" ? "false" : "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
-                   member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + feature.environmentMembers + "}") + "," +
+                   member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + feature.environmentMembers + gatedMarkers + "}") + "," +
+                   member(Member::kEntitlements, "{" + member(Rights::kGranted, "[]") + "," + member(Rights::kClaimed, adminRight) + "}") + "," +
                    feature.playerMembers + exchanges +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
                                                   Captain::kLevelMember + "\":" + std::to_string(m_CaptainLevel) + "," +
-                                                  member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage +
+                                                  member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage + gatedSchedule +
                                                   (scenario == "new-player" ? NewPlayerCaptain() : std::string()) + feature.captainMembers + tickets + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")

@@ -20,7 +20,8 @@
 // navigate request answered with the captain's destination set to kWarpTo, the arrival answered),
 // "voyage" (the new guest's road with a voyage under way, kRoadVoyageId with two seated crew; the
 // voyage routes of VoyageRoutes, each refresh bringing its log of kRoadVoyageEntries entries),
-// "feature-gates" (the new guest's road, the configuration's unlock levels gating kRoadGatedFeatures),
+// "feature-gates" (the new guest's road, the configuration's unlock levels gating kRoadGatedFeatures,
+// the arena and the gauntlet turned on in the player's environment),
 // "level-6" (the new guest's road with the captain at level 6, past the tutorial's level checks),
 // "new-player" (the new guest's road with a fresh captain at level 1, the new-player experience
 // not done: the tutorial definitions hold one new-player machine whose first state, entered as the
@@ -30,7 +31,8 @@
 // bought with kNewPlayerBundleLoot rewards, the featured offers refreshed, the saved states).
 // "cadet" and "arena" (the new guest's road with a feature's captain: CadetScenario.h, ArenaScenario.h;
 // a premium exchange into the feature's tickets answered with the new counts).
-// In every scenario the guest holds the admin right: the admin routes answer its token, a grant of
+// In every scenario the guest holds the admin right: its account claims the admin entitlement (so
+// the console's admin commands are registered), the admin routes answer its token, a grant of
 // the captain's experience answering with the captain's new level (kRoadXpPerLevel a level, from
 // kRoadCaptainLevel) and a currency grant with the new balance.
 
@@ -40,6 +42,7 @@
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/scenarios/RoadFeature.h"
 
+#include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 
 #include <string>
@@ -54,7 +57,7 @@ inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",       
                                                  "cadet",          "arena"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
-                                                     Game::Protocol::AccountMember::kGauntletFeature};
+                                                     Game::Protocol::AccountMember::kGauntletFeature, Game::Protocol::CaptainText::kShipMatchFeature};
 inline constexpr int kRoadFeatureGateLevel = 9;
 // The captain's level on the road, and the experience each further level takes.
 inline constexpr int kRoadCaptainLevel = 3;

@@ -109,7 +109,7 @@ TEST_F(GameMasterHookTest, PreTestLaunchRunsItsStepsInOrderAndSkipsTheTutorialUn
 
 TEST_F(GameMasterHookTest, TheClassSetUpGrantsTheExperienceOnceToTheFirstClassNotExcluded)
 {
-    context->ClassName = "NpeTests";
+    context->ClassName = "AccountProgressionTests";
     Run(game->GlobalSetUpClass());
     EXPECT_TRUE(Typed().empty());
     context->ClassName = "FleetTests";

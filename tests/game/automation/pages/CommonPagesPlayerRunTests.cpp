@@ -1,14 +1,21 @@
 // The common screens' page objects on the real panels of the signed-in game: the player's own
 // engine and services on the game data through HeadlessShellRun, on the virtual clock, a new guest
 // on the road with the automation switch on. Once the game is entered, the panels open one after
-// the other as a player opens them (the HUD's menu, the menu's settings and mail), and each page
-// object finds its controls on the panel as it opens. Left out: the HUD's arena and gauntlet
-// markers (the HUD the game builds gives them no button) and its location box's place name and
-// shuttle button (fields the loaded HUD does not keep).
+// the other as a player opens them (the HUD's menu, the menu's settings, the registration the
+// settings open, the menu's mail), then as the admin console brings them up (the level-up preview
+// on the rewards screen; a grant of a level's experience, whose rewards screen hands over to the
+// level-up screen), and each page object finds its controls on the panel as it opens (the road
+// leaves the mailbox's list unanswered, so the error popup over the mail is checked and closed).
+// Left out: the HUD's location box's place name and shuttle button (fields the loaded HUD does not
+// keep).
+#include "game/automation/framework/AutoConsole.h"
 #include "game/automation/pages/CommonPages.h"
+#include "game/core/account/panels/AccountPanels.h"
+#include "game/features/items/results/RewardsPanel.h"
 
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "tests/Shared/game/automation/AutomationPlayerRun.h"
+#include "tests/Shared/game/scenarios/RoadScenario.h"
 #include "tests/Shared/game/scenarios/RoadEntry.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -40,6 +47,7 @@ struct Watch
     // "<page>::<member>" of every control a page did not find, with the raised error's type.
     std::vector<std::string> missing;
     std::vector<std::string> panelsShown;
+    std::vector<std::string> console;
 };
 Watch s_Watch;
 
@@ -69,6 +77,11 @@ void Press(const Pages::ButtonRef& button)
 {
     if (button)
         button->Press();
+}
+// What the admin console answered, for the failure message.
+void RunCommand(const char* command, const std::string& arguments = "")
+{
+    s_Watch.console.push_back(std::string(command) + ": " + KorvoConsoleBroker::SendCommand(command, arguments));
 }
 // Each step checks the panel the previous step opened, then opens the next.
 const std::vector<std::function<void()>>& Steps()
@@ -100,7 +113,16 @@ const std::vector<std::function<void()>>& Steps()
             Finds("SettingsPanelTestObject::get_button_createAccount", [] { return bool(Settings::get_button_createAccount()); });
             // A guest signed in with no account name: the label is there, its text empty.
             Finds("SettingsPanelTestObject::get_string_loggedInAccount", [] { return Settings::get_string_loggedInAccount().IsEmpty(); });
-            Press(Settings::get_button_close());
+            Press(Settings::get_button_createAccount());
+        },
+        [] {
+            using Registration = UpdateAccountPanelTestObject;
+            Shown<Registration>("Registration");
+            Finds("UpdateAccountPanelTestObject::get_button_createAccount", [] { return bool(Registration::get_button_createAccount()); });
+            Finds("UpdateAccountPanelTestObject::get_input_email", [] { return bool(Registration::get_input_email()); });
+            Finds("UpdateAccountPanelTestObject::get_input_password", [] { return bool(Registration::get_input_password()); });
+            if (const auto panel = Registration::get_primary())
+                Press(panel->closeButton);
         },
         [] {
             if (!Menu::get_primary() || !Menu::get_primary()->get_Entered())
@@ -111,7 +133,42 @@ const std::vector<std::function<void()>>& Steps()
             using Mail = MailPanelTestObject;
             Shown<Mail>("Mail");
             Finds("MailPanelTestObject::get_button_close", [] { return bool(Mail::get_button_close()); });
-            Press(Mail::get_button_close());
+            // The road does not answer the mailbox's list: its error popup is up over the mail.
+            using Error = ErrorPanelTestObject;
+            Shown<Error>("Error");
+            Finds("ErrorPanelTestObject::get_button_close", [] { return bool(Error::get_button_close()); });
+            Press(Error::get_button_close());
+        },
+        [] { Press(MailPanelTestObject::get_button_close()); },
+        [] {
+            // The menu the mail went back to hides the screens below it.
+            if (const auto menu = Menu::get_primary(); menu && menu->get_Entered())
+                Press(menu->btnCloseMenu);
+            RunCommand("charxp", std::to_string(kRoadXpPerLevel));
+        },
+        [] {
+            using Rewards = RewardsPanelTestObject;
+            Shown<Rewards>("Rewards");
+            Finds("RewardsPanelTestObject::get_button_continue", [] { return bool(Rewards::get_button_continue()); });
+            Finds("RewardsPanelTestObject::get_gui_storyText", [] { return bool(Rewards::get_gui_storyText()); });
+            Finds("RewardsPanelTestObject::get_gui_successText", [] { return bool(Rewards::get_gui_successText()); });
+            Press(Rewards::get_button_continue());
+        },
+        [] {
+            using LevelUp = LevelUpPanelTestObject;
+            Shown<LevelUp>("LevelUp");
+            Finds("LevelUpPanelTestObject::get_button_continue", [] { return bool(LevelUp::get_button_continue()); });
+            Finds("LevelUpPanelTestObject::get_gui_success", [] { return bool(LevelUp::get_gui_success()); });
+            Press(LevelUp::get_button_continue());
+            RunCommand("levelup");
+        },
+        [] {
+            using Rewards = RewardsPanelTestObject;
+            Shown<Rewards>("Rewards as a level-up");
+            Finds("RewardsPanelTestObject::get_gui_successText", [] { return bool(Rewards::get_gui_successText()); });
+            // A level-up shows its own continue button in place of the page's.
+            if (const auto panel = Rewards::get_primary())
+                Press(panel->levelUpConfirmButton);
         },
     };
     return s_Steps;
@@ -149,7 +206,9 @@ TEST_F(CommonPagesPlayerRun, EachCommonPageFindsItsControlsOnTheRealPanelsAsThey
     const std::string console = shell.Console();
     ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << console;
     ASSERT_TRUE(w.done) << "every step ran within the frames\n" << console;
-    EXPECT_EQ(w.panelsShown, (std::vector<std::string>{"HUD", "Menu", "Settings", "Mail"}));
+    EXPECT_EQ(w.panelsShown,
+              (std::vector<std::string>{"HUD", "Menu", "Settings", "Registration", "Mail", "Error", "Rewards", "LevelUp", "Rewards as a level-up"}))
+        << ::testing::PrintToString(w.console);
     EXPECT_EQ(w.missing, std::vector<std::string>{});
 }
 }

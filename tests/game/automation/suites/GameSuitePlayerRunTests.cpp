@@ -127,8 +127,8 @@ protected:
 };
 }
 
-// Off until the player has its language texts (the registration's confirmation is empty) and the HUD
-// has its arena and gauntlet markers' buttons.
+// Off until the panels scene holds the gauntlet screens: "unlocks" ends at the gauntlet's close
+// button ("account" passes).
 TEST_P(GameSuitePlayerRun, DISABLED_TheCategoryLaunchPassesEveryTest)
 {
     ASSERT_EQ(shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)}), 0) << shell.Console();

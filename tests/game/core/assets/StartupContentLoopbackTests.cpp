@@ -25,6 +25,8 @@
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
+#include "game/debug/admin/TolvariCommands.h"
+#include "game/features/fleets/FleetHubPanel.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewCardXL.h"
@@ -39,6 +41,7 @@
 #include "game/features/items/EquipItemPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpDivisionsPanel.h"
@@ -353,6 +356,9 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 spending->messageText && spending->defaultGroup && spending->exchangeGroup && spending->footerGroup && spending->storeGroup &&
                 spending->storeInsert && spending->storeInsert->content && spending->insertCellWidth > 0)
         << "the spending confirmation comes wired from the scene";
+    const Ref<FleetHubPanel> fleetHub = ui->FindPanel<FleetHubPanel>();
+    EXPECT_TRUE(fleetHub && fleetHub->closeBtn) << "the fleet hub's close button";
+    EXPECT_TRUE(first->GetComponent<TolvariCommands>()) << "the admin command set on the persistent object";
     const Ref<CrewDetailsPanel> crewDetails = ui->FindPanel<CrewDetailsPanel>();
     ASSERT_TRUE(crewDetails);
     EXPECT_TRUE(crewDetails->picker && crewDetails->crewCard && crewDetails->gallery && crewDetails->gallery->nextButton &&
@@ -379,6 +385,8 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     // The cadet challenges and the arena's screens the HUD's markers open, from the panels scene;
     // a ticket counter's tap asks the spending confirmation for its currency's exchange.
     EXPECT_TRUE(hud->cadetChallengesMarker && hud->cadetChallengesMarker->markerButton && hud->arenaMarker && hud->arenaMarker->button);
+    EXPECT_TRUE(hud->gauntletMarker && hud->gauntletMarker->button && hud->gauntletMarker->badge && hud->gauntletMarker->marker)
+        << "the gauntlet marker comes wired from the scene";
     const Ref<CadetChallengePanel> cadet = ui->FindPanel<CadetChallengePanel>();
     ASSERT_TRUE(cadet);
     ASSERT_TRUE(cadet->btnClose && cadet->engageButton && cadet->todayChallenge && cadet->todayChallenge->nameText && cadet->scheduleEntries &&

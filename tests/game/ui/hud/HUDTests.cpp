@@ -19,6 +19,8 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/features/arena/gauntlet/GauntletMarker.h"
+#include "game/features/arena/gauntlet/GauntletPanel.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewRecords.h"
@@ -302,6 +304,46 @@ TEST_F(HUDTest, AGatedButtonsLockHoldsTheLockIconAndShowsBelowTheLevelOnly)
     captain->level = 9;
     lock->Refresh();
     EXPECT_FALSE(Visible(lock->lockGroup));
+}
+
+// The gauntlet marker's button: below the feature's level its lock shows and a tap explains it; at the
+// level a tap opens the gauntlet. The marker hides while the gauntlet is off.
+TEST_F(HUDTest, TheGauntletMarkersButtonExplainsItsLockBelowTheLevelAndOpensTheGauntletAtIt)
+{
+    SetUnlockLevel(GauntletMarkerPrefab::kFeatureKey, 10);
+    SetLanguageText("gauntlet_locked_text", "Gauntlet at level {0}");
+    Panel<ErrorPanel>("Error");
+    const Ref<GauntletPanel> gauntlet = Panel<GauntletPanel>("Gauntlet");
+    account->environment->gauntletEnabled = true;
+    captain->level = 3;
+    MakeHUD();
+    const Ref<GauntletMarkerPrefab> marker = hud->gauntletMarker;
+    ASSERT_TRUE(marker && marker->button && marker->badge && marker->marker);
+    EXPECT_TRUE(marker->marker->get_activeSelf());
+    const Ref<FeatureUnlockDisplay> lock = marker->button->GetComponentInChildren<FeatureUnlockDisplay>();
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(lock->get_transform()->Find(String("LockIcon")));
+    EXPECT_TRUE(Visible(lock->lockGroup));
+
+    marker->button->get_onClick()->Invoke();
+    const Ref<ErrorPanel> error = UIMgr::get_Instance()->FindPanel<ErrorPanel>();
+    ASSERT_TRUE(error->get_Entered());
+    EXPECT_EQ(error->title.ToUTF8(), "Locked");
+    EXPECT_EQ(error->message.ToUTF8(), "Gauntlet at level 10");
+    EXPECT_FALSE(gauntlet->get_Entered());
+    error->Close();
+
+    captain->level = 10;
+    lock->Refresh();
+    EXPECT_FALSE(Visible(lock->lockGroup));
+    marker->button->get_onClick()->Invoke();
+    loop->Frame();
+    EXPECT_TRUE(gauntlet->get_Entered());
+    EXPECT_FALSE(error->get_Entered());
+
+    account->environment->gauntletEnabled = false;
+    marker->Setup();
+    EXPECT_FALSE(marker->marker->get_activeSelf()) << "the gauntlet is off";
 }
 
 TEST_F(HUDTest, TheDailyActivitiesButtonUnlocksTheUIWhenItsPanelIsMissing)

@@ -1,0 +1,96 @@
+// The built-in language tables: the text files' form, and the English table the game's data folder
+// (bin/Game/Data) lists under the localisation's resource path, read as the player reads it.
+
+#include "tools/content/LanguageTables.h"
+
+#include "game/GameClasses.h"
+#include "game/automation/suites/AccountTests.h"
+#include "game/core/protocol/AccountProtocol.h"
+#include "game/core/protocol/HudProtocol.h"
+#include "game/core/protocol/LocalisationProtocol.h"
+#include "game/ui/framework/LanguageManager.h"
+
+#include "Runtime/ScriptApi/Object.h"
+
+#include "tests/Runtime/Zamo/PlayerStartupTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+using ScriptRuntime::String;
+
+class LanguageTables : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string bundled = zamotest::BundledDataFolder();
+        const std::string game = bundled.substr(0, bundled.rfind('/') + 1) + "Game/Data";
+        s_Core = &zamotest::StartPlayerWithGame(Game::kGameImageName, [] { Game::RegisterGameClasses(); }, false, game);
+    }
+    static void TearDownTestSuite() { zamotest::StopPlayer(*s_Core); }
+    static EngineCore* s_Core;
+};
+EngineCore* LanguageTables::s_Core = nullptr;
+
+TEST_F(LanguageTables, ATextFileIsReadLineByLineAndAnUnusableOneIsRefused)
+{
+    LanguageTexts texts;
+    std::string error;
+    ASSERT_TRUE(ParseLanguageTexts("# a note\n\nkey_a\tFirst\r\nkey_b\tTwo\\nlines\nkey_c\t\nkey_d\ta\ttab\n", texts, error)) << error;
+    EXPECT_EQ(texts, (LanguageTexts{{"key_a", "First"}, {"key_b", "Two\nlines"}, {"key_c", ""}, {"key_d", "a\ttab"}}));
+
+    const struct
+    {
+        const char* content;
+        const char* error;
+    } refused[] = {
+        {"key_a\tOne\nno tab here\n", "line 2 has no tab between key and text"},
+        {"\tno key\n", "line 1 has an empty key"},
+        {"Key_A\tOne\nkey_b\tTwo\nKEY_a\tThree\n", "the key 'Key_A' is given twice"},
+    };
+    for (const auto& row : refused)
+    {
+        error.clear();
+        EXPECT_FALSE(ParseLanguageTexts(row.content, texts, error)) << row.content;
+        EXPECT_EQ(error, row.error) << row.content;
+    }
+}
+
+TEST_F(LanguageTables, TheDataFolderListsTheEnglishTableWithEveryTextOfItsFile)
+{
+    const std::vector<BuiltInLanguage> languages = BuiltInLanguages();
+    ASSERT_FALSE(languages.empty());
+    EXPECT_EQ(languages[0].resourcePath, std::string(Game::Protocol::Localisation::kResourcePrefix) + "en");
+
+    std::ifstream in(std::string(KORVO_CONTENT_LANGUAGES_DIR) + "/en.txt");
+    LanguageTexts texts;
+    std::string error;
+    ASSERT_TRUE(ParseLanguageTexts(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), texts, error)) << error;
+    const ScriptRuntime::Ref<Game::LanguageTable> table = ReravUveruv::As<Game::LanguageTable>(
+        ReravUveruv::Resources::Load(String(languages[0].resourcePath), ReravUveruv::SystemTypeOf<Game::LanguageTable>()).Get());
+    ASSERT_TRUE(table) << "the resources container lists the table";
+    EXPECT_TRUE(table->IsWellFormed());
+    ASSERT_TRUE(table->keys);
+    EXPECT_EQ(table->keys->GetLength(), texts.size());
+    for (const auto& [key, text] : texts)
+        EXPECT_EQ(table->Get(String(key)).ToUTF8(), text) << key;
+}
+
+TEST_F(LanguageTables, TheGameStartsInEnglishWithTheRegistrationsTexts)
+{
+    ASSERT_TRUE(Game::LanguageManager::HasLanguage(Game::ISOLanguage::EN));
+    Game::LanguageManager::set_CurrentLanguage(Game::ISOLanguage::EN);
+    EXPECT_NE(Game::LanguageManager::Get(String(Game::Protocol::AccountPanels::kRegisteredMessageKey)).ToUTF8().find(Game::AccountContent::kAccountCreated),
+              std::string::npos);
+    EXPECT_FALSE(Game::LanguageManager::Get(String(Game::Protocol::AccountPanels::kRegisteredTitleKey)).IsEmpty());
+    EXPECT_FALSE(Game::LanguageManager::Get(String(Game::Protocol::AccountPanels::kConfirmKey)).IsEmpty());
+    // The settings screen's signed-in line carries the name the account suite looks for.
+    EXPECT_EQ(Game::LanguageManager::Get(String(Game::Protocol::Hud::kSignedInKey), String("captain@example.com")).ToUTF8(),
+              std::string(Game::AccountContent::kSignedInMarker) + "captain@example.com");
+}
+}
