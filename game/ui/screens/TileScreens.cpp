@@ -405,8 +405,10 @@ BuiltScreen BuildCrewCard(const ScreenStyle& style, TileRefs refs, const Ref<Gam
     const BuiltScreen action = BuildActionDisplay(style, TileRefs::Full, root);
     Adopt(built, "action", action);
     card->actionDisplay = action.root->GetComponent<ShipBattleActionDisplay>();
+    // The card's own button sits on its root, so a tap anywhere on the card (and a click on the
+    // card's object) reaches it; the "button" image is its graphic.
     const Ref<UIL::Image> background = NewImage(built, "button", root);
-    card->button = background->get_gameObject()->AddComponent<UIL::Button>();
+    card->button = root->AddComponent<UIL::Button>();
     card->button->set_targetGraphic(background);
     card->notificationIcon = BuildBadge("badge", root, style);
     built.named["badge"] = card->notificationIcon->get_gameObject();

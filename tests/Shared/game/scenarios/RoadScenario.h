@@ -24,11 +24,12 @@
 // the arena and the gauntlet turned on in the player's environment),
 // "level-6" (the new guest's road with the captain at level 6, past the tutorial's level checks),
 // "new-player" (the new guest's road with a fresh captain at level 1, the new-player experience
-// not done: the tutorial definitions hold one new-player machine whose first state, entered as the
-// game starts, runs the commands of tests/Shared/game/fixtures/new-player-tutorial.json; the
-// captain owns the crew and the started battle quest those commands name, and the routes of the
-// tutorial's server steps answer: the mission accepted, the crew seated, the tutorial's bundle
-// bought with kNewPlayerBundleLoot rewards, the featured offers refreshed, the saved states).
+// not done: the tutorial definitions hold the new-player machine joined from the segments of
+// NewPlayerSegments.h, entered as the game starts; the captain owns the crew and the started
+// battle quest the first segment names, and the routes of the tutorial's server steps answer: the
+// mission accepted, the crew seated, the tutorial's bundle bought with kNewPlayerBundleLoot
+// rewards, the featured offers refreshed, the saved states, and each segment's own), "new-player-2"
+// to "new-player-5" (the same, the account where the tests before that segment leave it).
 // "cadet" and "arena" (the new guest's road with a feature's captain: CadetScenario.h, ArenaScenario.h;
 // a premium exchange into the feature's tickets answered with the new counts).
 // In every scenario the guest holds the admin right: its account claims the admin entitlement (so
@@ -54,6 +55,7 @@ namespace GameTests
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
                                                  "voyage",         "feature-gates", "level-6", "new-player",
+                                                 "new-player-2",   "new-player-3", "new-player-4", "new-player-5",
                                                  "cadet",          "arena"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
