@@ -433,6 +433,14 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
         modes->Add(ScriptRuntime::String(mode));
     sort->AddOptions(modes);
     EXPECT_EQ(sort->get_options()->Count(), 5);
+    // A crew picker's card template lies outside its panel: a find of cards under the panel meets shown cards only.
+    for (const auto& [panel, picker] : {std::pair<Ref<UIPanel>, Ref<SelectCrewPanel>>{stations, stations->display->picker},
+                                        std::pair<Ref<UIPanel>, Ref<SelectCrewPanel>>{crewDetails, crewDetails->picker}})
+    {
+        ASSERT_TRUE(picker && picker->list && picker->list->cellPrefab) << panel->get_name().ToUTF8();
+        EXPECT_FALSE(picker->list->cellPrefab->get_transform()->IsChildOf(panel->get_transform())) << panel->get_name().ToUTF8();
+        EXPECT_FALSE(picker->list->cellPrefab->get_activeInHierarchy()) << panel->get_name().ToUTF8();
+    }
     stations->Start();
     EXPECT_EQ(static_cast<UIPanel&>(*stations).backButton.Get(), stations->closeButton.Get()) << "the back key leaves as the close button does";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
