@@ -245,7 +245,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterMapClasses(image);
     RegisterSocialClasses(image);
     RegisterMissionsPanelClasses(image);
-    RegisterArenaWidgetClasses(image);
     RegisterItemsPanelClasses(image);
     RegisterEventModuleClasses(image);
     RegisterStorePanelClasses(image); // after the event module base
@@ -279,6 +278,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterConfigClasses(image);
     RegisterWebCacheClasses(image);
     RegisterWebSpriteClasses(image);
+    RegisterArenaWidgetClasses(image); // after the web sprite its opponent cards hold
     RegisterStartupClasses(image);
     RegisterAdminClasses(image); // after the console window it holds
     RegisterReachabilityClasses(image);
@@ -407,7 +407,6 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterGauntletPanelClasses(image);   // after the picker, the item displays and the avatar display
     RegisterContestPanelClasses(image);    // after the crew card, the skill displays and the loot box effect it holds
     RegisterGauntletOpponentsPanelClasses(image);
-    RegisterPVPMatchPanelClasses(image);   // after the buy button, battle stats and opponent cards it holds
     RegisterPVPBattleStationsPanelClasses(image); // after the picker, the action tiles and the battle stats
     RegisterPvpLeaderboardClasses(image);
     RegisterPvpDivisionsPanelClasses(image); // after the item display and the ranking page it holds
@@ -429,6 +428,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     });
     RegisterLoadingBarClasses(image);
     RegisterLoadingServerClasses(image);
+    RegisterPVPMatchPanelClasses(image); // after the buy button, opponent cards and loading indicator it holds
     RegisterChatPanelClasses(image); // after the badges and the loading indicator it holds
     RegisterFriendPanelClasses(image); // after the avatar display and the web sprite its rows hold
     RegisterPlayerInspectorClasses(image); // after the avatar display, the crew card, the item tile and the pips it holds

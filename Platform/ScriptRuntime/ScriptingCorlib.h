@@ -284,7 +284,8 @@ class List final : public ScriptingObject
     {
         if (!_items || size_t(_size) == _items->GetLength())
         {
-            Ref<Array<T>> grown = NewArray<T>(_items ? _items->GetLength() * 2 : 4);
+            // An empty backing array (a loaded empty list has one) grows as no array does.
+            Ref<Array<T>> grown = NewArray<T>(_items && _items->GetLength() > 0 ? _items->GetLength() * 2 : 4);
             for (int32_t i = 0; i < _size; ++i)
                 (*grown)[size_t(i)] = (*_items)[size_t(i)];
             _items = grown;

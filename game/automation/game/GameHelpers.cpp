@@ -94,7 +94,7 @@ void GameAssert::CheckNoErrorPopups()
     if (!errorPanel && !Shown(pages.ConfirmationPopupPanel_primary()))
         return;
     std::string source;
-    if (Alive(pages.ErrorPanel_primary().Get()))
+    if (Alive(pages.ErrorPanel_primary().Get()) && Shown(pages.ErrorPanel_button_close()))
         source = pages.ErrorPanel_string_message().ToUTF8();
     else if (pages.ConfirmationPopupPanel_string_title().ToUTF8() == Texts::kErrorTitle)
         source = pages.ConfirmationPopupPanel_text_confirmText().ToUTF8();

@@ -166,6 +166,15 @@ ScriptRuntime::Ref<Opponent> PvpOpponentItem::get_Opponent() const
 
 void RegisterArenaWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<PvpOpponentItem>("", "PvpOpponentItem").Field("button", &PvpOpponentItem::button);
+    image.Class<PvpOpponentItem>("", "PvpOpponentItem")
+        .Field("button", &PvpOpponentItem::button)
+        .Field("portraitImage", &PvpOpponentItem::portraitImage)
+        .Field("shipImage", &PvpOpponentItem::shipImage)
+        .Field("captainNameText", &PvpOpponentItem::captainNameText)
+        .Field("levelText", &PvpOpponentItem::levelText)
+        .Field("shipNameText", &PvpOpponentItem::shipNameText)
+        .Field("rankText", &PvpOpponentItem::rankText)
+        .Field("infoButton", &PvpOpponentItem::infoButton)
+        .Field("rarityDisplay", &PvpOpponentItem::rarityDisplay);
 }
 }

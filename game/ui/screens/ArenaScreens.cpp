@@ -1,5 +1,6 @@
 #include "game/ui/screens/ArenaScreens.h"
 
+#include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/config/WebSprite.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
@@ -9,6 +10,7 @@
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreTypes.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/screens/HudScreens.h"
@@ -18,6 +20,7 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/DefaultControls.h"
+#include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Text.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
@@ -110,6 +113,23 @@ void ArenaStats(BuiltScreen& built, const std::string& prefix, const Ref<GameObj
     }
 }
 
+// The waiting spinner: a label over a row of bars the animation colours in turn.
+Ref<LoadingServerPrefab> NewSpinner(BuiltScreen& built, const Ref<GameObject>& host, const ScreenStyle& style)
+{
+    const Ref<LoadingServerPrefab> spinner = host->AddComponent<LoadingServerPrefab>();
+    spinner->label = NewText(built, "WaitingLabel", host, style);
+    Place(spinner->label->get_gameObject(), Vector2(0.5f, 1), Vector2(0, 6), Vector2(120, 12));
+    constexpr size_t kBars = 5;
+    spinner->bars = ScriptRuntime::NewArray<Ref<UIL::Graphic>>(kBars);
+    for (size_t i = 0; i < kBars; ++i)
+    {
+        const Ref<GameObject> bar = NewPanel(("WaitingBar." + std::to_string(i)).c_str(), host);
+        Place(bar, Vector2(0.5f, 0.5f), Vector2(-20.0f + 10.0f * float(i), -4), Vector2(6, 14));
+        (*spinner->bars)[i] = bar->AddComponent<UIL::Image>();
+    }
+    return spinner;
+}
+
 Ref<PvpDivisionItem> NewDivisionItem(BuiltScreen& built, int index, const Ref<GameObject>& parent, const ScreenStyle& style)
 {
     const std::string prefix = "DivisionItem." + std::to_string(index);
@@ -192,8 +212,21 @@ BuiltScreen BuildPVPMatchPanel(const ScreenStyle& style, const Ref<GameObject>& 
     panel->divisionImage = NewWebSprite(built, "DivisionImage", root);
     ArenaAt(panel->divisionImage->get_gameObject(), Vector2(0, 1), Vector2(24, -56), Vector2(24, 24));
     panel->noSetupMarker = ArenaAt(ArenaPart(built, "NoSetup", root), Vector2(0.5f, 0), Vector2(-50, 36), Vector2(10, 10));
-    panel->waitingAnimation = ArenaAt(ArenaPart(built, "Waiting", root), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(30, 30));
+    panel->waitingAnimation = ArenaAt(ArenaPart(built, "Waiting", root), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(60, 30));
+    panel->waitingPrefab = NewSpinner(built, panel->waitingAnimation, style);
     panel->waitingAnimation->SetActive(false);
+
+    // The saved defending ship.
+    const Ref<GameObject> ship = ArenaAt(ArenaPart(built, "ShipInfo", root), Vector2(0.5f, 0), Vector2(0, 66), Vector2(170, 40));
+    PVPShipInfo& info = panel->shipInfo;
+    info.shipImage = PartSprite(built, "ShipInfo.Image", ship);
+    ArenaAt(info.shipImage->get_gameObject(), Vector2(0, 0.5f), Vector2(20, 0), Vector2(30, 20));
+    info.shipNameText = ArenaLabel(built, "ShipInfo.Name", ship, Vector2(-10, -4), Vector2(80, 12), style);
+    info.levelText = ArenaLabel(built, "ShipInfo.Level", ship, Vector2(-10, -18), Vector2(80, 10), style);
+    info.rankText = ArenaLabel(built, "ShipInfo.Rank", ship, Vector2(50, -4), Vector2(50, 12), style);
+    info.rarityDisplay = NewRarity(built, "ShipInfo.Rarity", ship, 5);
+    ArenaAt(info.rarityDisplay->get_gameObject(), Vector2(0.5f, 0), Vector2(-10, 6), Vector2(50, 8));
+    info.infoButton = PartButton(built, "ShipInfo.Info", ship, Vector2(1, 0.5f), Vector2(-10, 0), Vector2(14, 14));
 
     panel->overlayHolder = ArenaPart(built, "Overlays", root);
     panel->closedOverlay = ArenaPart(built, "Closed", panel->overlayHolder);
@@ -226,8 +259,6 @@ BuiltScreen BuildPVPBattleStationsPanel(const ScreenStyle& style, const Ref<Game
     panel->engageButton = ArenaButton(built, "Engage", root, Vector2(0.5f, 0), Vector2(0, 20), Vector2(80, 24));
     panel->nextShipButton = ArenaButton(built, "NextShip", root, Vector2(1, 1), Vector2(-16, -60), Vector2(16, 16));
     panel->previousShipButton = ArenaButton(built, "PreviousShip", root, Vector2(0, 1), Vector2(16, -60), Vector2(16, 16));
-    // The back key leaves as the close button does.
-    static_cast<UIPanel&>(*panel).backButton = panel->closeButton;
     panel->headerGroup = NewGroup(built, "Header", root);
     const Ref<GameObject> header = panel->headerGroup->get_gameObject();
     panel->divisionNameText = ArenaLabel(built, "DivisionName", header, Vector2(0, -28), Vector2(160, 14), style);

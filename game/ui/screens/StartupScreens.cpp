@@ -16,6 +16,7 @@
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
+#include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsPanels.h"
 #include "game/features/fleets/FleetHubPanel.h"
@@ -195,6 +196,21 @@ BuiltScreen BuildPanelsFleetHub(const ScreenStyle& style)
     part.named = {{"Close", close}};
     return part;
 }
+
+// Every crew picker's cell template moves to the scene's root, so a find of cards under a panel
+// meets the shown cards only.
+void KeepPickerTemplatesOutside(const BuiltScreen& screen)
+{
+    const Ref<ReravUveruv::Transform> top = screen.root->get_transform();
+    const auto pickers = screen.root->GetComponentsInChildren<SelectCrewPanel>(true);
+    for (size_t i = 0; pickers && i < pickers->GetLength(); ++i)
+    {
+        const Ref<AbstractVirtualList> list = (*pickers)[i]->list;
+        const Ref<ReravUveruv::Transform> templates = list && list->cellPrefab ? list->cellPrefab->get_transform()->get_parent() : nullptr;
+        if (templates && templates != top)
+            templates->SetParent(top, false);
+    }
+}
 } // namespace
 
 BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
@@ -336,6 +352,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildConfirmationPopup(style));
         add(BuildErrorPanel(style));
     }
+    KeepPickerTemplatesOutside(screen);
     return screen;
 }
 

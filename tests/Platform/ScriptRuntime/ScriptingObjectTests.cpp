@@ -162,6 +162,15 @@ TEST_F(ScriptRuntimeTest, ArrayElementsFollowTheHeaderAndReferenceSlotsCount)
         list->Add(i * i);
     EXPECT_EQ(10, list->Count());
     EXPECT_EQ(81, (*list)[9]);
+
+    // A list over an empty array, as an empty list loads: adding grows it.
+    Ref<List<Ref<Creature>>> loaded = New<List<Ref<Creature>>>();
+    loaded->_items = ScriptRuntime::NewArray<Ref<Creature>>(0);
+    for (int32_t i = 0; i < 5; ++i)
+        loaded->Add(New<Creature>());
+    EXPECT_EQ(5, loaded->Count());
+    EXPECT_GE(loaded->GetCapacity(), 5);
+    EXPECT_TRUE((*loaded)[4]);
 }
 
 TEST_F(ScriptRuntimeTest, AGCHandleKeepsItsObjectUntilFreed)

@@ -316,6 +316,9 @@ void PVPBattleStationsPanel::Start()
     if (m_Started)
         return;
     m_Started = true;
+    // The back key leaves as the close button does.
+    if (!UIPanel::backButton)
+        UIPanel::backButton = closeButton;
     Wire(closeButton, WhileAlive<PVPBattleStationsPanel>(this, [](PVPBattleStationsPanel& self) { self.OnCloseClick(); }));
     Wire(backButton, WhileAlive<PVPBattleStationsPanel>(this, [](PVPBattleStationsPanel& self) { self.OnBackClick(); }));
     Wire(engageButton, WhileAlive<PVPBattleStationsPanel>(this, [](PVPBattleStationsPanel& self) { self.OnEngageClick(); }));

@@ -623,6 +623,14 @@ void RegisterPVPMatchPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("engageSound", &PVPMatchPanel::engageSound)
         .Field("fightButtons", &PVPMatchPanel::fightButtons)
         .Field("opponentItems", &PVPMatchPanel::opponentItems)
+        .Field("waitingPrefab", &PVPMatchPanel::waitingPrefab)
+        // The saved ship's group, its widgets under their own names.
+        .Field("shipImage", &PVPMatchPanel::shipInfo, &PVPShipInfo::shipImage)
+        .Field("rarityDisplay", &PVPMatchPanel::shipInfo, &PVPShipInfo::rarityDisplay)
+        .Field("shipNameText", &PVPMatchPanel::shipInfo, &PVPShipInfo::shipNameText)
+        .Field("levelText", &PVPMatchPanel::shipInfo, &PVPShipInfo::levelText)
+        .Field("rankText", &PVPMatchPanel::shipInfo, &PVPShipInfo::rankText)
+        .Field("infoButton", &PVPMatchPanel::shipInfo, &PVPShipInfo::infoButton)
         .Method<&PVPMatchPanel::UpdateRefreshTimer>("UpdateRefreshTimer")
         .Method<&PVPMatchPanel::UpdatePlayerRank>("UpdatePlayerRank");
     ArenaScreens::MatchOpener() = [](const Ref<Division>& shown) { PVPMatchPanel::Open(shown); };

@@ -26,6 +26,8 @@
 #include "game/core/protocol/StoreProtocol.h"
 
 #include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/scenarios/ArenaScenario.h"
+#include "tests/Shared/game/scenarios/CadetScenario.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/VoyageRoutes.h"
 #include "tests/Shared/game/scenarios/NewPlayerFreeCrew.h"
@@ -43,6 +45,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -119,6 +122,16 @@ std::string Location(const char* system, const char* place)
 {
     return std::string("{\"system\":\"") + system + "\",\"place\":\"" + place + "\"}";
 }
+// A feature scenario's road; none for the others.
+RoadFeature FeatureRoad(const std::string& scenario)
+{
+    if (scenario == "cadet")
+        return CadetScenario::Road();
+    if (scenario == "arena")
+        return ArenaScenario::Road();
+    return RoadFeature();
+}
+
 // The tutorial bundle's rewards: `count` items.
 std::string BundleLoot(int count)
 {
@@ -130,6 +143,24 @@ std::string BundleLoot(int count)
 }
 } // namespace
 
+namespace Captain = Game::Protocol::Captain;
+namespace Member = Game::Protocol::AccountMember;
+
+std::string RoadTickets(int count, int refill)
+{
+    namespace Energy = Game::Protocol::EnergyMember;
+    return std::string("{\"") + Energy::kTicketCount + "\":" + std::to_string(count) + ",\"" + Energy::kTicketRefillAmount + "\":" + std::to_string(refill) + "}";
+}
+
+std::string RoadExchanges(const RoadTicketExchange& exchange)
+{
+    namespace Ex = Game::Protocol::Currencies;
+    return std::string("[{\"") + Ex::kExchangeId + "\":" + std::to_string(exchange.currency) + ",\"" + Ex::kExchangeBonus + "\":0,\"" +
+           Ex::kExchangeAmount + "\":" + std::to_string(exchange.perExchange) + ",\"" + Ex::kExchangeLimit + "\":-1,\"" + Ex::kExchangeTargetCurrency +
+           "\":\"" + exchange.currencyName + "\",\"" + Ex::kExchangeSourceCurrency + "\":\"Veltrium\",\"" + Ex::kExchangeRates + "\":[" +
+           std::to_string(exchange.price) + "],\"" + Ex::kExchangesDone + "\":0}]";
+}
+
 RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleFolder)
     : accounts(kStartupClientId), content(bundleFolder)
 {
@@ -137,6 +168,14 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     if (!m_Valid)
         return;
     const int newPlayer = NewPlayerStart(scenario);
+    const RoadFeature feature = FeatureRoad(scenario);
+    m_CaptainLevel = feature.captainLevel > 0 ? feature.captainLevel
+                     : scenario == "level-6"  ? 6
+                     : newPlayer              ? NewPlayerAccountAt(newPlayer).level
+                                              : kRoadCaptainLevel;
+    const RoadTicketExchange& exchange = feature.exchange;
+    const std::string tickets = *exchange.member ? ",\"" + std::string(exchange.member) + "\":" + RoadTickets(exchange.startCount, exchange.startCount) : "";
+    const std::string exchanges = *exchange.member ? "\"" + std::string(Member::kExchanges) + "\":" + RoadExchanges(exchange) + "," : "";
     // The game server's routes ask for no token: the guest's comes from the account service.
     const std::string gates = scenario == "feature-gates" ? FeatureGates(kRoadGatedFeatures, kRoadFeatureGateLevel) + ","
                               : newPlayer               ? FeatureGates(kNewPlayerLockedFeatures, kNewPlayerFeatureLevel) + ","
@@ -149,8 +188,6 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                           (newPlayer ? NewPlayerStoreLayouts() + "," : std::string()) + R"("game_config":{"realm":{"id":7,"name":"Alpha"}}}})",
                       {}}},
                true);
-    namespace Captain = Game::Protocol::Captain;
-    namespace Member = Game::Protocol::AccountMember;
     namespace Event = Game::Protocol::EventMember;
     const auto member = [](const char* name, const std::string& value) { return std::string("\"") + name + "\":" + value; };
     // A mailbox counter with one reason's count.
@@ -224,14 +261,15 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     game.Store(Type::kAccount, 1,
                member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + BalanceMembers() +
                    member(Member::kNpeComplete, newPlayer ? "false" : "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
-                   member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + gatedMarkers +
+                   member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") + feature.environmentMembers + gatedMarkers +
                                                      (newPlayer ? NewPlayerEnvironmentMembers() : std::string()) +
                                                      (scenario == "store" ? "," + StoreScenario::EnvironmentMembers() : std::string()) + "}") + "," +
                    member(Member::kEntitlements, "{" + member(Rights::kGranted, "[]") + "," + member(Rights::kClaimed, adminRight) + "}") + "," +
+                   feature.playerMembers + exchanges +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
-                                                  Captain::kLevelMember + "\":" + std::to_string(scenario == "level-6" ? 6 : newPlayer ? NewPlayerAccountAt(newPlayer).level : kRoadCaptainLevel) + "," +
+                                                  Captain::kLevelMember + "\":" + std::to_string(m_CaptainLevel) + "," +
                                                   member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage + gatedSchedule +
-                                                  (newPlayer ? NewPlayerCaptainMembers(newPlayer) : std::string()) + "}"));
+                                                  (newPlayer ? NewPlayerCaptainMembers(newPlayer) : std::string()) + feature.captainMembers + tickets + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")
         player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};
@@ -312,8 +350,17 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     }
     if (newPlayer)
         NewPlayerRoutes();
+    if (feature.routes)
+        feature.routes(game);
+    if (scenario == "arena")
+    {
+        namespace Battle = Game::Protocol::ShipBattleRequest;
+        game.Route("POST", Battle::kCompletePath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+        game.Route("POST", Battle::kResignPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+    }
     m_QuestBattle = scenario == "quest-battle";
-    AnswerGrants();
+    m_ArenaBattle = scenario == "arena";
+    AnswerGrants(exchange);
     if (scenario == "store")
         store = std::make_unique<StoreScenario>(game, [progress = m_Progress](long long change) {
             std::lock_guard<std::mutex> lock(progress->mutex);
@@ -321,18 +368,22 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
         });
 }
 
-void RoadDoubles::AnswerGrants()
+void RoadDoubles::AnswerGrants(const RoadTicketExchange& exchange)
 {
     namespace AdminApi = Game::Protocol::AdminApi;
     admin.AdmitAnyToken(true);
+    // The admin routes call the bodies one at a time, under their lock; the exchange and the store's
+    // purchases are answered on the game server's own thread: the progress has a lock of its own.
     const std::shared_ptr<Progress> progress = m_Progress;
     for (const Balance& balance : kBalances)
         progress->balances[balance.member] = balance.amount;
-    admin.ReplyWith(AdminApi::kGiveCharacterXpPath, [progress](const GameServerDouble::Call& call) {
+    progress->tickets = exchange.startCount;
+    const int captainLevel = m_CaptainLevel;
+    admin.ReplyWith(AdminApi::kGiveCharacterXpPath, [progress, captainLevel](const GameServerDouble::Call& call) {
         std::lock_guard<std::mutex> lock(progress->mutex);
         bool found = false;
         progress->xp += std::atoll(FindPair(call.query, AdminApi::kExperienceKey, &found).c_str());
-        const long long level = kRoadCaptainLevel + progress->xp / kRoadXpPerLevel;
+        const long long level = captainLevel + progress->xp / kRoadXpPerLevel;
         return std::string(R"({"action":"update",")") + Type::kCharacter + R"(":{"id":2,")" + Game::Protocol::Captain::kLevelMember +
                "\":" + std::to_string(level) + ",\"" + Game::Protocol::CharacterMember::kXp + "\":" + std::to_string(progress->xp) + "}}";
     });
@@ -356,6 +407,25 @@ void RoadDoubles::AnswerGrants()
         }
         return std::string(R"({"action":"update",")") + Type::kAccount + R"(":{"id":1)" + members + "}}";
     });
+    if (!*exchange.member)
+        return;
+    // An exchange into the tickets: each one adds its count for its premium price, while the premium
+    // covers it (else the refusal the client shows as an error).
+    game.Answer("POST", Game::Protocol::CommerceRequest::kExchangePath, [progress, exchange](const GameServerDouble::Call& call) {
+        namespace Commerce = Game::Protocol::CommerceRequest;
+        std::lock_guard<std::mutex> lock(progress->mutex);
+        bool found = false;
+        const bool tickets = std::atoi(FindPair(call.form, Commerce::kToKey, &found).c_str()) == exchange.currency && found;
+        const long long count = std::atoll(FindPair(call.form, Commerce::kCountKey, &found).c_str());
+        long long& premium = progress->balances[Member::kPremium];
+        if (!tickets || count < 1 || count > 100 || premium < count * exchange.price)
+            return GameServerDouble::MakeReply(400, R"({"error":"exchange"})");
+        premium -= count * exchange.price;
+        progress->tickets += count * exchange.perExchange;
+        return GameServerDouble::MakeReply(
+            200, std::string(R"({"action":"update",")") + Type::kAccount + R"(":{"id":1,")" + Member::kPremium + "\":" + std::to_string(premium) + "},\"" +
+                     Type::kCharacter + "\":{\"id\":2,\"" + exchange.member + "\":" + RoadTickets(int(progress->tickets), exchange.startCount) + "}}");
+    });
 }
 
 void RoadDoubles::NewPlayerRoutes()
@@ -372,7 +442,7 @@ void RoadDoubles::NewPlayerRoutes()
 void RoadDoubles::SendBattle(const std::string& battleJson)
 {
     namespace Battle = Game::Protocol::ShipBattleRequest;
-    game.Route("POST", m_QuestBattle ? Battle::kQuestPath : Battle::kCreatePath,
+    game.Route("POST", m_QuestBattle ? Battle::kQuestPath : m_ArenaBattle ? Battle::kIdBattlePath : Battle::kCreatePath,
                {Reply{200, GameServerDouble::PlainReply(std::string("\"") + kCreatedBattleMember + "\":" + battleJson), {}}}, true);
 }
 

@@ -33,6 +33,8 @@
 // where the tests before that segment leave it).
 // "store" (the new guest's road with the store fronts of StoreScenario, the honour store on; its
 // purchases take their honour from the balances the admin's grants raise).
+// "cadet" and "arena" (the new guest's road with a feature's captain: CadetScenario.h, ArenaScenario.h;
+// a premium exchange into the feature's tickets answered with the new counts).
 // In every scenario the guest holds the admin right: its account claims the admin entitlement (so
 // the console's admin commands are registered), the admin routes answer its token, a grant of
 // the captain's experience answering with the captain's new level (kRoadXpPerLevel a level, from
@@ -42,6 +44,7 @@
 #include "tests/Shared/game/doubles/AdminRoutes.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
+#include "tests/Shared/game/scenarios/RoadFeature.h"
 #include "tests/Shared/game/scenarios/StoreScenario.h"
 
 #include "game/core/protocol/CaptainProtocol.h"
@@ -60,7 +63,7 @@ inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",       
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
                                                  "voyage",         "feature-gates", "level-6", "new-player",
                                                  "new-player-2",   "new-player-3", "new-player-4", "new-player-5",
-                                                 "store"};
+                                                 "store",          "cadet",        "arena"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
                                                      Game::Protocol::AccountMember::kGauntletFeature, Game::Protocol::CaptainText::kShipMatchFeature};
@@ -113,7 +116,7 @@ public:
     // "<server> <METHOD> <path>[?<query>]" per call; the server is "game" or "accounts".
     std::vector<std::string> CallLog() const;
     // "ship-battle": the battle-create request is answered with the battle (its JSON object);
-    // "quest-battle": the quest's start request.
+    // "quest-battle": the quest's start request; "arena": the fight's request.
     void SendBattle(const std::string& battleJson);
     // Writes the overrides, then the further preferences, into a user-defaults file (created with
     // its folder; false on failure).
@@ -131,19 +134,23 @@ public:
     std::unique_ptr<StoreScenario> store;
 
 private:
-    // The captain's experience and the player's balances, as the grants and purchases move them.
+    // The captain's experience, the player's balances and the feature's tickets, as the grants,
+    // exchanges and purchases move them.
     struct Progress
     {
         std::mutex mutex;
         long long xp = 0;
         std::map<std::string, long long> balances;
+        long long tickets = 0;
     };
     std::shared_ptr<Progress> m_Progress = std::make_shared<Progress>();
 
-    void AnswerGrants();
+    void AnswerGrants(const RoadTicketExchange& exchange);
     void NewPlayerRoutes();
 
     bool m_Valid = false;
     bool m_QuestBattle = false;
+    bool m_ArenaBattle = false;
+    int m_CaptainLevel = kRoadCaptainLevel;
 };
 }

@@ -295,8 +295,9 @@ TEST_F(GameHelpersTest, AnErrorPanelIsReportedAndAPopupOnlyWhenTitledAsAnError)
     pages->popup = PanelButton("Popup");
     pages->popupTitle = String("Reward");
     pages->popupText = String("You won");
+    pages->errorPanel = PanelButton("ErrorPanel"); // there, closed
     Game::GameAssert::CheckNoErrorPopups();
-    EXPECT_FALSE(state.ErrorPopupDetected);
+    EXPECT_FALSE(state.ErrorPopupDetected) << "a confirmation beside the closed error panel";
 
     pages->popupTitle = String(Texts::kErrorTitle);
     pages->popupText = String("Server said no");

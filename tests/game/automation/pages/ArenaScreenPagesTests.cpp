@@ -94,6 +94,7 @@ TEST_F(ArenaScreenPagesTest, TheArenaPagesFindTheirControlsOnTheBuiltScreens)
     (*stations->display->stationTiles)[3]->get_gameObject()->SetActive(false); // a ship of three stations
     EXPECT_EQ(PVPBattleStationsPanelTestObject::get_buttons_shipCrewSlot().size(), 3u);
     EXPECT_EQ(PVPBattleStationsPanelTestObject::get_button_engage().Get(), stations->engageButton.Get());
+    stations->Start(); // the back key takes the close button as the panel starts
     EXPECT_EQ(PVPBattleStationsPanelTestObject::get_button_close().Get(), stations->closeButton.Get());
     EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationButtons), Screens::kArenaStationSlots);
     EXPECT_TRUE(stations->display->picker);

@@ -4,10 +4,14 @@
 // launch's tests, every one passed. The account service answers the first registrations with a
 // taken address, so the account suite's retries run; the unlocks launch runs on the road whose
 // configuration gates the features. One player run a process: the program runs each launch in a
-// child of its own (the same program, filtered to that launch).
+// child of its own (the same program, filtered to that launch). The arena's fight gets the scripted test battle.
 #include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/framework/AutomationReport.h"
+
+#include "game/core/json/JsonReader.h"
+#include "game/core/serialize/StreamSerializer.h"
+#include "game/features/ships/BattleModel.h"
 
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
@@ -75,8 +79,19 @@ struct Watch
     int launchFrame = -1;
     int endFrame = -1;
     std::string entries;
+    RoadDoubles* arenaRoad = nullptr; // given the fight's battle as the launch goes out (the script runtime is up)
 };
 Watch s_Watch;
+
+// The arena fight's battle as the server sends it: the scripted test battle, full, as a match.
+std::string ArenaBattle()
+{
+    const ScriptRuntime::Ref<Game::Battle> battle = Game::Battle::MakeTest();
+    for (Game::UnitSpec* unit : {battle->player.Get(), battle->enemy.Get()})
+        unit->shields = unit->maxShields, unit->hull = unit->maxHull;
+    battle->type = Game::BattleType::ArenaMatch;
+    return Game::Json::Write(Game::JsonSerializable::Serialize(battle.Get()));
+}
 
 void WatchLaunch(int frame)
 {
@@ -88,6 +103,8 @@ void WatchLaunch(int frame)
         if (frame < w.entry.enteredFrame + kLaunchDelayFrames || !arbiter)
             return;
         w.launchFrame = frame;
+        if (w.arenaRoad)
+            w.arenaRoad->SendBattle(ArenaBattle());
         arbiter->ReceiveMessage("{\"launch\":\"run " + w.launch + "\"}", true);
         return;
     }
@@ -128,6 +145,8 @@ protected:
         home = korvotest::MakeTempDir("suite-player-home");
         ASSERT_TRUE(road->Valid());
         road->accounts.AnswerAddressTaken(kTakenAddresses);
+        if (std::string(GetParam().scenario) == "arena")
+            s_Watch.arenaRoad = road.get();
         const std::string defaults = home + "/Library/Preferences/standard.defaults";
         ASSERT_TRUE(road->WriteOverrides(defaults, {{Game::AutomationNames::kSwitchKey, "True"}}));
         shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
@@ -159,7 +178,10 @@ TEST_P(GameSuitePlayerRun, TheCategoryLaunchPassesEveryTest)
     ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << console;
     ASSERT_GE(w.launchFrame, 0) << "the automation host was made at start-up\n" << console;
     ASSERT_GE(w.endFrame, 0) << "the launch reported its tests within the frames\n" << console;
-    EXPECT_EQ(Count(w.entries, "\"status\": \"Passed\""), size_t(w.tests)) << w.entries << "\n" << console;
+    std::string calls;
+    for (const std::string& call : WithoutAnalytics(road->CallLog()))
+        calls += call + "\n";
+    EXPECT_EQ(Count(w.entries, "\"status\": \"Passed\""), size_t(w.tests)) << w.entries << "\n" << console << "\nThe calls:\n" << calls;
 }
 
 // A test name holds letters, digits and underscores only.
@@ -173,10 +195,12 @@ static std::string LaunchName(const ::testing::TestParamInfo<Launch>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"}), LaunchName);
-// Off until the store scenario answers purchases as the store's tiles read them (rewards named in
-// the loot form) and the wheel has its routes.
+// Off until they pass: the store scenario answers purchases in a form the store's tiles do not
+// read and the wheel has no routes; the cadet road does not answer the conflict's routes; the
+// arena's confirmation is asked for before it is registered.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, GameSuitePlayerRun,
                          ::testing::Values(Launch{"time portal/honor hall", 14, "store"}, Launch{"time portal/crew store", 5, "store"},
-                                           Launch{"time portal/boosts store", 7, "store"}),
+                                           Launch{"time portal/boosts store", 7, "store"}, Launch{"cadet challenge", 2, "cadet"},
+                                           Launch{"arena", 3, "arena"}),
                          LaunchName);
 }

@@ -12,6 +12,7 @@
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/assets/AssetBundleLoadOperations.h"
 #include "game/core/assets/AssetBundleManager.h"
+#include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/assets/NavigationLoader.h"
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/config/WebSprite.h"
@@ -33,6 +34,7 @@
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/FusionPanel.h"
+#include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/crew/StasisVault.h"
 #include "game/features/crew/TrainingPopUpPanel.h"
 #include "game/features/items/CraftingPanel.h"
@@ -94,6 +96,7 @@
 #include "tools/content/StartupContent.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/Dropdown.h"
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 
 #include "Runtime/ScriptApi/Animation.h"
@@ -380,6 +383,10 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                                    "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel",
                                    "SettingsPanel", "CreditsPanel", "CinematicBarsPanel"})
         EXPECT_TRUE(ui->FindPanelByName(panelClass)) << panelClass;
+    const Ref<ConfirmationPopupPanel> confirmation = ui->FindPanel<ConfirmationPopupPanel>();
+    ASSERT_TRUE(confirmation);
+    for (const Ref<PopupConfirm>& layout : {confirmation->bigLayout, confirmation->standardLayout})
+        EXPECT_TRUE(layout && layout->root && layout->confirmButton && layout->cancelButton) << "the confirmation's layouts keep their buttons";
     const Ref<PurchasePopupPanel> spending = ui->FindPanel<PurchasePopupPanel>();
     ASSERT_TRUE(spending);
     EXPECT_TRUE(spending->confirmButton && spending->confirmButton->label && spending->confirmButton->costLabel && spending->cancelButton &&
@@ -450,6 +457,13 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_EQ(match->EntryCount(), Screens::kArenaOpponentChoices);
     EXPECT_EQ(match->fightButtons->Count(), Screens::kArenaOpponentChoices);
     EXPECT_TRUE((*match->fightButtons)[0] && (*match->fightButtons)[0]->button);
+    const Ref<PvpOpponentItem> opponent = (*match->opponentItems)[0];
+    EXPECT_TRUE(opponent && opponent->portraitImage && opponent->captainNameText && opponent->levelText && opponent->shipNameText && opponent->rankText)
+        << "the opponent cards' portrait and texts";
+    const PVPShipInfo& ship = match->shipInfo;
+    EXPECT_TRUE(ship.shipImage && ship.shipNameText && ship.levelText && ship.rankText && ship.rarityDisplay && ship.infoButton)
+        << "the saved ship's group";
+    EXPECT_TRUE(match->waitingPrefab && match->waitingPrefab->label && match->waitingPrefab->bars) << "the waiting spinner";
     ASSERT_TRUE(stations->closeButton && stations->engageButton && stations->display && stations->display->picker)
         << "the battle stations come wired from the scene";
     EXPECT_EQ(PVPBattleStationsDisplay::SizeOf(stations->display->stationTiles), Screens::kArenaStationSlots);
@@ -475,6 +489,24 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 contest->engageButton && contest->claimButton && contest->pointsView);
     const Ref<ReravUveruv::GameObject> trophies = contest->pointsView->get_transform()->Find(String(Screens::GauntletScreenNames::kTrophiesContinue))->get_gameObject();
     EXPECT_EQ(trophies->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->GetPersistentEventCount(), 1);
+    // The picker's sort list loads empty; it takes the sort modes as the picker opens.
+    const Ref<ReravUveruv::UI::Dropdown> sort = stations->display->picker->sortDropdown;
+    ASSERT_TRUE(sort && sort->get_options());
+    const auto modes = ScriptRuntime::New<ScriptRuntime::List<ScriptRuntime::String>>();
+    for (const char* mode : {"level", "rarity", "name", "skill", "power"})
+        modes->Add(ScriptRuntime::String(mode));
+    sort->AddOptions(modes);
+    EXPECT_EQ(sort->get_options()->Count(), 5);
+    // A crew picker's card template lies outside its panel: a find of cards under the panel meets shown cards only.
+    for (const auto& [panel, picker] : {std::pair<Ref<UIPanel>, Ref<SelectCrewPanel>>{stations, stations->display->picker},
+                                        std::pair<Ref<UIPanel>, Ref<SelectCrewPanel>>{crewDetails, crewDetails->picker}})
+    {
+        ASSERT_TRUE(picker && picker->list && picker->list->cellPrefab) << panel->get_name().ToUTF8();
+        EXPECT_FALSE(picker->list->cellPrefab->get_transform()->IsChildOf(panel->get_transform())) << panel->get_name().ToUTF8();
+        EXPECT_FALSE(picker->list->cellPrefab->get_activeInHierarchy()) << panel->get_name().ToUTF8();
+    }
+    stations->Start();
+    EXPECT_EQ(static_cast<UIPanel&>(*stations).backButton.Get(), stations->closeButton.Get()) << "the back key leaves as the close button does";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
     EXPECT_TRUE(log->Take(0, SpaceWorld::kShipPrefabPath)) << "the ship's load ran; the start-up content holds no ship prefab yet";
     // This server has no real-time routes (the road's has): the subscriber details fail once, with no

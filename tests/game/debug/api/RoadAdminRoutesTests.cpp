@@ -1,15 +1,24 @@
 // The road's admin routes: the guest's token, which the account service hands out, holds the right
 // in every scenario; experience and currency grants answer with the captain's level and the
 // player's balances they make, and the road's player fetch stays the road's own. The feature-gates
-// road's configuration gates its features.
+// road's configuration gates its features; the cadet and arena roads exchange premium into their
+// tickets.
 #include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/scenarios/ArenaScenario.h"
+#include "tests/Shared/game/scenarios/CadetScenario.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/AdminApiProtocol.h"
+#include "game/core/protocol/ArenaProtocol.h"
+#include "game/core/protocol/CadetScanProtocol.h"
+#include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/protocol/LoginProtocol.h"
+#include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
+#include "game/core/protocol/StoreProtocol.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -139,5 +148,137 @@ TEST(RoadFeatureGates, TheFeatureGatesScenarioGatesItsFeaturesAndTheNewGuestsRoa
             EXPECT_EQ(features[symbol].value(Config::kUnlockLevel, 0), kRoadFeatureGateLevel) << symbol;
         EXPECT_EQ(config["game_config"]["realm"].value("id", 0), 7) << "the rest of the configuration as on the new guest's road";
     }
+}
+}
+
+namespace GameTests
+{
+namespace
+{
+struct FeatureRoadCase
+{
+    const char* scenario;
+    int currency;
+    const char* tickets; // the captain's member
+    int start, perExchange, price;
+};
+constexpr FeatureRoadCase kFeatureRoads[] = {
+    {"cadet", CadetScenario::kTicketCurrency, Game::Protocol::CharacterMember::kCadetTickets, CadetScenario::kStartTickets, 6, CadetScenario::kTicketPrice},
+    {"arena", ArenaScenario::kTicketCurrency, Game::Protocol::CharacterMember::kPvpTickets, ArenaScenario::kStartTickets, 10, ArenaScenario::kTicketPrice},
+};
+
+nlohmann::json Json(const GameServerDouble::Reply& reply) { return nlohmann::json::parse(reply.body, nullptr, false); }
+
+nlohmann::json FetchPlayer(RoadDoubles& road)
+{
+    namespace Request = Game::Protocol::Request;
+    return Json(road.game.Dispatch("GET", std::string("/") + Game::Protocol::ObjectType::kAccount + "?" + Request::kClientParameter + "=" +
+                                              Request::kClientValue))[Game::Protocol::ObjectType::kAccount];
+}
+
+GameServerDouble::Reply Exchange(RoadDoubles& road, int to, int count)
+{
+    namespace Commerce = Game::Protocol::CommerceRequest;
+    namespace Request = Game::Protocol::Request;
+    const std::string form = std::string(Request::kClientParameter) + "=" + Request::kClientValue + "&" + Commerce::kFromKey + "=1&" + Commerce::kToKey +
+                             "=" + std::to_string(to) + "&" + Commerce::kCountKey + "=" + std::to_string(count);
+    return road.game.Dispatch("POST", Commerce::kExchangePath, form, {{"Content-Type", "application/x-www-form-urlencoded"}});
+}
+
+void GrantPremium(RoadDoubles& road, int amount)
+{
+    namespace Request = Game::Protocol::Request;
+    const std::string target = std::string(Game::Protocol::AdminApi::kGiveMoneyPath) + "?" + Request::kTokenParameter + "=acc-7-1700000000&" +
+                               Request::kClientParameter + "=" + Request::kClientValue + "&" + Game::Protocol::AdminApi::kCurrencyKeys[1] + "=" +
+                               std::to_string(amount);
+    ASSERT_EQ(road.game.Dispatch("GET", target).status, 200);
+}
+}
+
+TEST(RoadFeatureScenarios, ACaptainAboveLevelNineHoldsTheTicketsAndTheirExchange)
+{
+    const std::string bundles = korvotest::MakeTempDir("road-feature-bundles");
+    for (const FeatureRoadCase& road : kFeatureRoads)
+    {
+        RoadDoubles doubles(road.scenario, bundles);
+        ASSERT_TRUE(doubles.Valid()) << road.scenario;
+        const nlohmann::json player = FetchPlayer(doubles);
+        const nlohmann::json& captain = player[Member::kCharacter];
+        EXPECT_GT(captain.value(Game::Protocol::Captain::kLevelMember, 0), 9) << road.scenario;
+        EXPECT_EQ(captain[road.tickets].value(Game::Protocol::EnergyMember::kTicketCount, -1), road.start) << road.scenario;
+        const nlohmann::json& exchanges = player[Member::kExchanges];
+        ASSERT_EQ(exchanges.size(), 1u) << road.scenario;
+        EXPECT_EQ(exchanges[0].value(Game::Protocol::Currencies::kExchangeAmount, 0), road.perExchange) << road.scenario;
+        EXPECT_EQ(exchanges[0][Game::Protocol::Currencies::kExchangeRates], nlohmann::json::array({road.price})) << road.scenario;
+    }
+}
+
+TEST(RoadFeatureScenarios, EachExchangeRaisesTheTicketsByItsCountForItsPriceWhileThePremiumCoversIt)
+{
+    const std::string bundles = korvotest::MakeTempDir("road-exchange-bundles");
+    for (const FeatureRoadCase& road : kFeatureRoads)
+    {
+        RoadDoubles doubles(road.scenario, bundles);
+        EXPECT_EQ(Exchange(doubles, road.currency, 1).status, 400) << road.scenario << ": the fixture's 7 premium covers no exchange";
+        GrantPremium(doubles, 250);
+        long long premium = 257;
+        for (int round = 1; round <= 2; ++round)
+        {
+            const GameServerDouble::Reply reply = Exchange(doubles, road.currency, 1);
+            ASSERT_EQ(reply.status, 200) << road.scenario;
+            const nlohmann::json body = Json(reply);
+            premium -= road.price;
+            EXPECT_EQ(body[Game::Protocol::ObjectType::kAccount].value(Member::kPremium, 0LL), premium) << road.scenario;
+            const nlohmann::json& tickets = body[Game::Protocol::ObjectType::kCharacter][road.tickets];
+            EXPECT_EQ(tickets.value(Game::Protocol::EnergyMember::kTicketCount, 0), road.start + round * road.perExchange) << road.scenario;
+        }
+        const int other = road.currency == CadetScenario::kTicketCurrency ? ArenaScenario::kTicketCurrency : CadetScenario::kTicketCurrency;
+        EXPECT_EQ(Exchange(doubles, other, 1).status, 400) << road.scenario << ": only the feature's tickets";
+        EXPECT_EQ(Exchange(doubles, road.currency, 0).status, 400) << road.scenario;
+        EXPECT_EQ(Exchange(doubles, road.currency, 100).status, 400) << road.scenario << ": more than the premium covers";
+    }
+}
+
+TEST(RoadFeatureScenarios, TheCadetRoadSchedulesTheFiveChallengesAndEntryAnswersTheChallengesMission)
+{
+    namespace Cadet = Game::Protocol::CadetMember;
+    RoadDoubles road("cadet", korvotest::MakeTempDir("road-cadet-bundles"));
+    const nlohmann::json schedule = FetchPlayer(road)[Member::kCharacter][Game::Protocol::CharacterMember::kCadetSchedule];
+    ASSERT_EQ(schedule[Cadet::kMissions].size(), CadetScenario::kChallenges.size());
+    for (size_t i = 0; i < CadetScenario::kChallenges.size(); ++i)
+        EXPECT_EQ(schedule[Cadet::kMissions][i].value(Cadet::kName, ""), CadetScenario::kChallenges[i].missionType) << i;
+    EXPECT_EQ(schedule.value(Cadet::kCurrentMissionId, 0), CadetScenario::kFirstMissionId);
+
+    const std::string form = std::string(Game::Protocol::MissionRequest::kIdParam) + "=" + std::to_string(CadetScenario::kFirstMissionId + 4);
+    const GameServerDouble::Reply reply =
+        road.game.Dispatch("POST", Game::Protocol::CaptainRequest::kEnterCadetPath, form, {{"Content-Type", "application/x-www-form-urlencoded"}});
+    ASSERT_EQ(reply.status, 200);
+    const nlohmann::json mission = Json(reply)[Game::Protocol::ObjectType::kCharacter][Game::Protocol::CharacterMember::kMissions][0];
+    EXPECT_EQ(mission.value("id", 0), CadetScenario::kFirstMissionId + 4);
+    EXPECT_EQ(mission[Game::Protocol::MissionMember::kQuests][0].value(Game::Protocol::MissionMember::kName, ""), "Boarding Action");
+}
+
+TEST(RoadFeatureScenarios, TheArenaRoadOffersThreeOpponentsAndKeepsTheSavedSetupAsTheDivisions)
+{
+    namespace Pvp = Game::Protocol::ArenaMember;
+    namespace PvpPath = Game::Protocol::ArenaRequest;
+    namespace Request = Game::Protocol::Request;
+    RoadDoubles road("arena", korvotest::MakeTempDir("road-arena-bundles"));
+    const nlohmann::json player = FetchPlayer(road);
+    EXPECT_TRUE(player[Member::kEnvironment].value(Game::Protocol::Environment::kArenaEnabled, false));
+    EXPECT_EQ(player[Member::kCharacter][Game::Protocol::CharacterMember::kPvpDivisions][0].value(Pvp::kName, ""), ArenaScenario::kDivisionName);
+
+    const std::string query = std::string("?") + Request::kClientParameter + "=" + Request::kClientValue + "&" + PvpPath::kDivisionParam + "=1";
+    const GameServerDouble::Reply opponents = road.game.Dispatch("GET", PvpPath::kOpponentsPath + query);
+    ASSERT_EQ(opponents.status, 200);
+    EXPECT_EQ(Json(opponents)[Pvp::kOpponents].size(), size_t(ArenaScenario::kOpponents));
+
+    const std::string form = std::string(PvpPath::kDivisionParam) + "=1&ship=51&crew_0_id=62&crew_2_id=63&crew_1_id=61";
+    const GameServerDouble::Reply saved =
+        road.game.Dispatch("POST", PvpPath::kSetShipSetupPath, form, {{"Content-Type", "application/x-www-form-urlencoded"}});
+    ASSERT_EQ(saved.status, 200);
+    const nlohmann::json setup = Json(saved)[Pvp::kDivisionType][Pvp::kShipSetup];
+    EXPECT_EQ(setup.value(Pvp::kShipId, 0), ArenaScenario::kShipId);
+    EXPECT_EQ(setup[Pvp::kCrewIds], nlohmann::json::array({62, 61, 63})) << "in station order";
 }
 }
