@@ -172,7 +172,10 @@
 #include "game/features/map/Map.h"
 #include "game/features/missions/CadetChallenges.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/missions/ConflictPanel.h"
 #include "game/features/missions/DisputePanel.h"
+#include "game/features/missions/DisputeWidgets.h"
+#include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/QuestDetails.h"
 #include "game/features/missions/QuestLine.h"
 #include "game/features/missions/ConflictCrewSelect.h"
@@ -447,6 +450,11 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterFactionWidgetClasses(image); // after the buy button, item tiles and goal poller they hold
     RegisterFactionStoreClasses(image);
     RegisterTutorialGuidanceClasses(image); // after the texts, web sprite, pulse and image reference they hold
+    RegisterMissionResponsePanelFields(); // after the texts, web sprite, rows and buttons its parts hold
+    RegisterQuestPopupFields();    // after the warp buttons, reward strip and stars it holds
+    RegisterDisputeWidgetFields(); // after the texts, web sprites, sliders and badges they hold
+    RegisterDisputePanelFields();  // after the rows, item tiles, timer and quest line it holds
+    RegisterConflictPanelFields(); // after the crew cards, item tiles, displays and node field they hold
 }
 
 // The server object types, in registration order.

@@ -20,7 +20,7 @@ namespace Game
 {
 namespace PageNames
 {
-inline constexpr char kSectorMapPool[] = "SectorMap";
+inline constexpr char kSectorMapPool[] = "UI_Main"; // the scene that holds the sector map and its markers
 inline constexpr char kDisputeMarker[] = "DisputeMarker";
 inline constexpr char kTestDisputeMarker[] = "TestDispute";
 inline constexpr char kPanelContent[] = "main";

@@ -199,6 +199,12 @@ void ConflictPanel::Start()
     if (started)
         return;
     started = true;
+    if (crewCards.empty() && crewCardList)
+        for (int32_t i = 0; i < crewCardList->Count(); ++i)
+            crewCards.push_back((*crewCardList)[i]);
+    if (challengeButtons.empty() && challengeButtonList)
+        for (int32_t i = 0; i < challengeButtonList->Count(); ++i)
+            challengeButtons.push_back((*challengeButtonList)[i]);
     SetNodeFieldVisible(false, false, true, kShownStages);
     const WeakRef<ConflictPanel> weak(Ref<ConflictPanel>(this));
     if (IsLive(closeButton))
@@ -1018,6 +1024,87 @@ Ref<ExpeditionContent> ConflictPanel::FindExpedition() const
     const Ref<Character> captain = Account::get_Captain();
     const Ref<GameEvent> event = captain ? captain->FindGameEvent(mission->eventId) : nullptr;
     return event ? Ref<ExpeditionContent>(ReravUveruv::As<ExpeditionContent>(event->content.Get())) : nullptr;
+}
+
+// The screen's scene references and its buttons' and result card's, once the cards, tiles, texts,
+// pictures and displays they hold are registered.
+void RegisterConflictPanelFields()
+{
+    ScriptRuntime::ClassBuilder<ConflictButton>(ScriptRuntime::ClassOf<ConflictButton>())
+        .Field("button", &ConflictButton::button)
+        .Field("nameText", &ConflictButton::nameText)
+        .Field("challengeImage", &ConflictButton::challengeImage)
+        .Field("skillIcon", &ConflictButton::skillIcon)
+        .Field("dropTarget", &ConflictButton::dropTarget)
+        .Field("chanceGroup", &ConflictButton::chanceGroup)
+        .Field("fitGroup", &ConflictButton::fitGroup)
+        .Field("cardSlotGroup", &ConflictButton::cardSlotGroup)
+        .Field("impossibleColor", &ConflictButton::impossibleColor)
+        .Field("chanceColor", &ConflictButton::chanceColor)
+        .Field("sureColor", &ConflictButton::sureColor)
+        .Field("chanceGraphic", &ConflictButton::chanceGraphic)
+        .Field("chanceText", &ConflictButton::chanceText)
+        .Field("rewardDisplay", &ConflictButton::rewardDisplay)
+        .Field("rewardGroup", &ConflictButton::rewardGroup)
+        .Field("lockedGroup", &ConflictButton::lockedGroup)
+        .Field("traitLockGroup", &ConflictButton::traitLockGroup)
+        .Field("lockGroup", &ConflictButton::lockGroup)
+        .Field("factionLockGroup", &ConflictButton::factionLockGroup)
+        .Field("factionIcon", &ConflictButton::factionIcon)
+        .Field("lockText", &ConflictButton::lockText)
+        .Field("traitLockText", &ConflictButton::traitLockText)
+        .Field("difficultyText", &ConflictButton::difficultyText)
+        .Field("raisedColor", &ConflictButton::raisedColor)
+        .Field("dimColor", &ConflictButton::dimColor)
+        .Field("baseColor", &ConflictButton::baseColor)
+        .Field("overlayGroup", &ConflictButton::overlayGroup);
+    ScriptRuntime::ClassBuilder<ConflictChallengeResult>(ScriptRuntime::ClassOf<ConflictChallengeResult>())
+        .Field("cardGroup", &ConflictChallengeResult::cardGroup)
+        .Field("cardButton", &ConflictChallengeResult::cardButton)
+        .Field("crewImage", &ConflictChallengeResult::crewImage)
+        .Field("challengeImage", &ConflictChallengeResult::challengeImage)
+        .Field("competencyBar", &ConflictChallengeResult::competencyBar)
+        .Field("successZone", &ConflictChallengeResult::successZone)
+        .Field("criticalZone", &ConflictChallengeResult::criticalZone)
+        .Field("attemptGroup", &ConflictChallengeResult::attemptGroup)
+        .Field("attemptGroup2", &ConflictChallengeResult::attemptGroup2)
+        .Field("challengeNameText", &ConflictChallengeResult::challengeNameText)
+        .Field("skillIcon", &ConflictChallengeResult::skillIcon)
+        .Field("tintGraphic", &ConflictChallengeResult::tintGraphic)
+        .Field("outcomeGroup", &ConflictChallengeResult::outcomeGroup)
+        .Field("headlineText", &ConflictChallengeResult::headlineText)
+        .Field("failTintGraphic", &ConflictChallengeResult::failTintGraphic)
+        .Field("outcomeText", &ConflictChallengeResult::outcomeText)
+        .Field("debuffGraphic", &ConflictChallengeResult::debuffGraphic)
+        .Field("debuffParticle", &ConflictChallengeResult::debuffParticle)
+        .Field("itemRewardRoot", &ConflictChallengeResult::itemRewardRoot)
+        .Field("itemDisplay", &ConflictChallengeResult::itemDisplay)
+        .Field("modifierRoot", &ConflictChallengeResult::modifierRoot)
+        .Field("modifierBadge", &ConflictChallengeResult::modifierBadge)
+        .Field("modifierIcon", &ConflictChallengeResult::modifierIcon)
+        .Field("modifierText", &ConflictChallengeResult::modifierText)
+        .Field("criticalColor", &ConflictChallengeResult::criticalColor)
+        .Field("failureColor", &ConflictChallengeResult::failureColor)
+        .Field("normalColor", &ConflictChallengeResult::normalColor)
+        .Field("fillSound", &ConflictChallengeResult::fillSound)
+        .Field("successSound", &ConflictChallengeResult::successSound)
+        .Field("criticalSound", &ConflictChallengeResult::criticalSound)
+        .Field("failureSound", &ConflictChallengeResult::failureSound)
+        .Field("bonusDisplay", &ConflictChallengeResult::bonusDisplay)
+        .Field("rollDisplay", &ConflictChallengeResult::rollDisplay);
+    ScriptRuntime::ClassBuilder<ConflictPanel>(ScriptRuntime::ClassOf<ConflictPanel>())
+        .Field("titleText", &ConflictPanel::titleText)
+        .Field("crewCardList", &ConflictPanel::crewCardList)
+        .Field("choiceGroup", &ConflictPanel::choiceGroup)
+        .Field("choiceRoot", &ConflictPanel::choiceRoot)
+        .Field("challengeResult", &ConflictPanel::challengeResult)
+        .Field("closeButton", &ConflictPanel::closeButton)
+        .Field("challengeButtonList", &ConflictPanel::challengeButtonList)
+        .Field("stageTextRoot", &ConflictPanel::stageTextRoot)
+        .Field("stageText", &ConflictPanel::stageText)
+        .Field("rewardsTally", &ConflictPanel::rewardsTally)
+        .Field("music", &ConflictPanel::music)
+        .Field("nodeField", &ConflictPanel::nodeField);
 }
 
 void RegisterConflictPanelClasses(ScriptRuntime::ImageBuilder& image)

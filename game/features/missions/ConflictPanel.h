@@ -125,6 +125,10 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton;
     ScriptRuntime::Ref<ConflictProgress> progress;
     std::vector<ScriptRuntime::Ref<ConflictButton>> challengeButtons;
+    // The cards and buttons as a written scene carries them; Start takes them when the lists
+    // above are empty.
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<CrewCard>>> crewCardList;
+    ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ConflictButton>>> challengeButtonList;
     ScriptRuntime::Ref<ReravUveruv::GameObject> stageTextRoot;
     ScriptRuntime::Ref<Text::LumitextUI> stageText;
     ScriptRuntime::Ref<RewardsTally> rewardsTally;
@@ -246,4 +250,6 @@ public:
 };
 
 void RegisterConflictPanelClasses(ScriptRuntime::ImageBuilder& image);
+// The fields of the screen, its buttons and its result card (after the classes they hold).
+void RegisterConflictPanelFields();
 }

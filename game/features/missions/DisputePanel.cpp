@@ -677,6 +677,31 @@ void DisputeResolutionPopup::OnExit()
     PanelShow(effectObject, false);
 }
 
+// The panel's scene references, once the tiles, timer, rows and quest line it holds are registered.
+void RegisterDisputePanelFields()
+{
+    ScriptRuntime::ClassBuilder<DisputePanel>(ScriptRuntime::ClassOf<DisputePanel>())
+        .Field("closeButton", &DisputePanel::closeButton)
+        .Field("titleText", &DisputePanel::titleText)
+        .Field("factionList", &DisputePanel::factionList)
+        .Field("factionItems", &DisputePanel::factionItems)
+        .Field("resolutionItems", &DisputePanel::resolutionItems)
+        .Field("rewardDisplays", &DisputePanel::rewardDisplays)
+        .Field("contestGroup", &DisputePanel::contestGroup)
+        .Field("victoryGroup", &DisputePanel::victoryGroup)
+        .Field("victoryIcon", &DisputePanel::victoryIcon)
+        .Field("victoryText", &DisputePanel::victoryText)
+        .Field("missionGroup", &DisputePanel::missionGroup)
+        .Field("missionImage", &DisputePanel::missionImage)
+        .Field("missionDescription", &DisputePanel::missionDescription)
+        .Field("cadetObjectA", &DisputePanel::cadetObjectA)
+        .Field("cadetObjectB", &DisputePanel::cadetObjectB)
+        .Field("standardObject", &DisputePanel::standardObject)
+        .Field("expeditionTimer", &DisputePanel::expeditionTimer)
+        .Field("endExpeditionButton", &DisputePanel::endExpeditionButton)
+        .Field("questLine", &DisputePanel::questLine);
+}
+
 void RegisterDisputePanelClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<DisputePanel>("", "DisputePanel").Messages();

@@ -177,4 +177,6 @@ private:
 };
 
 void RegisterDisputePanelClasses(ScriptRuntime::ImageBuilder& image);
+// The panel's fields (after the classes they hold).
+void RegisterDisputePanelFields();
 }

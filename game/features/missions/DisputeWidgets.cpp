@@ -602,6 +602,44 @@ void DisputeLeaderboardItem::Init(const Entry& entry)
     SetText(scoreText, Decimal(entry.score));
 }
 
+// The scene references of the faction rows and the map marker, once the texts, pictures and
+// badges they hold are registered.
+void RegisterDisputeWidgetFields()
+{
+    ScriptRuntime::ClassBuilder<DisputeFactionItem>(ScriptRuntime::ClassOf<DisputeFactionItem>())
+        .Field("icon", &DisputeFactionItem::icon)
+        .Field("image", &DisputeFactionItem::image)
+        .Field("nameText", &DisputeFactionItem::nameText)
+        .Field("mainSlider", &DisputeFactionItem::mainSlider)
+        .Field("fillGraphic", &DisputeFactionItem::fillGraphic)
+        .Field("previewSlider", &DisputeFactionItem::previewSlider)
+        .Field("percentText", &DisputeFactionItem::percentText)
+        .Field("gainText", &DisputeFactionItem::gainText)
+        .Field("maxText", &DisputeFactionItem::maxText)
+        .Field("notificationIcon", &DisputeFactionItem::notificationIcon)
+        .Field("factionMissionButton", &DisputeFactionItem::factionMissionButton)
+        .Field("resolveGroup", &DisputeFactionItem::resolveGroup)
+        .Field("factionMissionGroup", &DisputeFactionItem::factionMissionGroup);
+    ScriptRuntime::ClassBuilder<DisputeInfoPrefab>(ScriptRuntime::ClassOf<DisputeInfoPrefab>())
+        .Field("billboard", &DisputeInfoPrefab::billboard)
+        .Field("openButton", &DisputeInfoPrefab::openButton)
+        .Field("secondButton", &DisputeInfoPrefab::secondButton)
+        .Field("markerColour", &DisputeInfoPrefab::markerColour)
+        .Field("activeMaterial", &DisputeInfoPrefab::activeMaterial)
+        .Field("historyMaterial", &DisputeInfoPrefab::historyMaterial)
+        .Field("disputeImage", &DisputeInfoPrefab::disputeImage)
+        .Field("winnerIcon", &DisputeInfoPrefab::winnerIcon)
+        .Field("marker3d", &DisputeInfoPrefab::marker3d)
+        .Field("canvasGroup", &DisputeInfoPrefab::canvasGroup)
+        .Field("statusText", &DisputeInfoPrefab::statusText)
+        .Field("episodeLabel", &DisputeInfoPrefab::episodeLabel)
+        .Field("nameText", &DisputeInfoPrefab::nameText)
+        .Field("historyEpisodeText", &DisputeInfoPrefab::historyEpisodeText)
+        .Field("disputeOnlyObject", &DisputeInfoPrefab::disputeOnlyObject)
+        .Field("historyOnlyObject", &DisputeInfoPrefab::historyOnlyObject)
+        .Field("historyProgressText", &DisputeInfoPrefab::historyProgressText);
+}
+
 void RegisterDisputeWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<DisputeFactionItem>("", "DisputeFactionItem").Messages().Field("bonus", &DisputeFactionItem::bonus);

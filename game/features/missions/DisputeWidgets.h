@@ -201,4 +201,6 @@ public:
 };
 
 void RegisterDisputeWidgetClasses(ScriptRuntime::ImageBuilder& image);
+// The faction rows' and the map marker's fields (after the classes they hold).
+void RegisterDisputeWidgetFields();
 }

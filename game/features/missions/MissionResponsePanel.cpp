@@ -616,6 +616,33 @@ void MissionResponsePanel::OnQuestChanged()
     OnNarrativeResponseReceived();
 }
 
+// The screen's parts as a written scene carries them, once the texts and pictures they hold are
+// registered.
+void RegisterMissionResponsePanelFields()
+{
+    ScriptRuntime::ClassBuilder<NarrativeOptionButton>(ScriptRuntime::ClassOf<NarrativeOptionButton>()).Field("label", &NarrativeOptionButton::label);
+    ScriptRuntime::ClassBuilder<MissionResponsePanel::UIElements>(ScriptRuntime::ClassOf<MissionResponsePanel::UIElements>())
+        .Serializable()
+        .Field("bodyText", &MissionResponsePanel::UIElements::bodyText)
+        .Field("narratorName", &MissionResponsePanel::UIElements::narratorName)
+        .Field("confirmLabel", &MissionResponsePanel::UIElements::confirmLabel)
+        .Field("portraitImage", &MissionResponsePanel::UIElements::portraitImage)
+        .Field("rewardsArea", &MissionResponsePanel::UIElements::rewardsArea)
+        .Field("factionArea", &MissionResponsePanel::UIElements::factionArea)
+        .Field("continueArea", &MissionResponsePanel::UIElements::continueArea)
+        .Field("confirmArea", &MissionResponsePanel::UIElements::confirmArea)
+        .Field("optionsArea", &MissionResponsePanel::UIElements::optionsArea)
+        .Field("hiddenA", &MissionResponsePanel::UIElements::hiddenA)
+        .Field("hiddenB", &MissionResponsePanel::UIElements::hiddenB)
+        .Field("confirmRewards", &MissionResponsePanel::UIElements::confirmRewards)
+        .Field("factionItem", &MissionResponsePanel::UIElements::factionItem)
+        .Field("continueButton", &MissionResponsePanel::UIElements::continueButton)
+        .Field("confirmButton", &MissionResponsePanel::UIElements::confirmButton)
+        .Field("closeButton", &MissionResponsePanel::UIElements::closeButton)
+        .Field("tapArea", &MissionResponsePanel::UIElements::tapArea)
+        .Field("optionButtons", &MissionResponsePanel::UIElements::optionButtons);
+}
+
 void RegisterMissionResponseClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<ConfirmContext>("", "ConfirmContext").Field("text", &ConfirmContext::text).Field("narrator", &ConfirmContext::narrator);

@@ -170,4 +170,6 @@ private:
 };
 
 void RegisterMissionResponseClasses(ScriptRuntime::ImageBuilder& image);
+// The screen's part fields (after the classes they hold).
+void RegisterMissionResponsePanelFields();
 }

@@ -506,6 +506,23 @@ void QuestDetailContainer::ChangePossibleItemsWithNum(int32_t n)
             indicator->set_color(UIColor::Get(n > k ? kOnColour : kOffColour));
 }
 
+// The popup's scene references, once the warp buttons, reward strip, stars and texts it holds are
+// registered.
+void RegisterQuestPopupFields()
+{
+    ScriptRuntime::ClassBuilder<QuestPopup>(ScriptRuntime::ClassOf<QuestPopup>())
+        .Field("masteryIcon", &QuestPopup::masteryIcon)
+        .Field("titleText", &QuestPopup::titleText)
+        .Field("questImage", &QuestPopup::questImage)
+        .Field("rewardStrip", &QuestPopup::rewardStrip)
+        .Field("body", &QuestPopup::body)
+        .Field("stars", &QuestPopup::stars)
+        .Field("closeButton", &QuestPopup::closeButton)
+        .Field("actionButton", &QuestPopup::actionButton)
+        .Field("actionLabel", &QuestPopup::actionLabel)
+        .Field("warpButtons", &QuestPopup::warpButtons);
+}
+
 void RegisterQuestDetailClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<StarDisplay>("", "StarDisplay").Messages().Field("image", &StarDisplay::image).Field("on", &StarDisplay::on);

@@ -213,4 +213,6 @@ public:
 };
 
 void RegisterQuestDetailClasses(ScriptRuntime::ImageBuilder& image);
+// The quest popup's fields (after the classes they hold).
+void RegisterQuestPopupFields();
 }

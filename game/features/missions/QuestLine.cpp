@@ -704,7 +704,30 @@ void RegisterQuestLineClasses(ScriptRuntime::ImageBuilder& image)
         .Field("tutorialId", &AeonixQuestItem::tutorialId);
     image.Class<AeonixLineItem>("", "AeonixLineItem").Messages().Field("line", &AeonixLineItem::line);
     image.Class<AeonixLockItem>("", "AeonixLockItem").Messages().Field("label", &AeonixLockItem::label).Field("lockIcon", &AeonixLockItem::lockIcon);
-    image.Class<AeonixResolutionItem>("", "AeonixResolutionItem").Messages();
-    image.Class<AeonixDisplay>("", "AeonixDisplay").Messages();
+    image.Class<AeonixResolutionItem>("", "AeonixResolutionItem")
+        .Messages()
+        .Field("button", &AeonixResolutionItem::button)
+        .Field("label", &AeonixResolutionItem::label);
+    image.Class<AeonixDisplay>("", "AeonixDisplay")
+        .Messages()
+        .Field("questItemPrefab", &AeonixDisplay::questItemPrefab)
+        .Field("lineItemPrefab", &AeonixDisplay::lineItemPrefab)
+        .Field("lockItemPrefab", &AeonixDisplay::lockItemPrefab)
+        .Field("content", &AeonixDisplay::content)
+        .Field("questRow", &AeonixDisplay::questRow)
+        .Field("lineRow", &AeonixDisplay::lineRow)
+        .Field("scrollRect", &AeonixDisplay::scrollRect)
+        .Field("viewport", &AeonixDisplay::viewport)
+        .Field("tab0Toggle", &AeonixDisplay::tab0Toggle)
+        .Field("tab1Toggle", &AeonixDisplay::tab1Toggle)
+        .Field("tab2Toggle", &AeonixDisplay::tab2Toggle)
+        .Field("tab0Count", &AeonixDisplay::tab0Count)
+        .Field("tab1Count", &AeonixDisplay::tab1Count)
+        .Field("tab2Count", &AeonixDisplay::tab2Count)
+        .Field("tabAccent", &AeonixDisplay::tabAccent)
+        .Field("tabIcon", &AeonixDisplay::tabIcon)
+        .Field("tab0Colour", &AeonixDisplay::tab0Colour)
+        .Field("tab1Colour", &AeonixDisplay::tab1Colour)
+        .Field("tab2Colour", &AeonixDisplay::tab2Colour);
 }
 }

@@ -185,10 +185,16 @@ BuiltScreen BuildConflictPanel(const ScreenStyle& style, TileRefs refs, const Re
         decorator->debuffCounter = Text(built, name + ".debuffs.text", debuffs, style);
         panel->crewCards.push_back(card.root->GetComponent<CrewCard>());
     }
+    panel->crewCardList = ScriptRuntime::New<ScriptRuntime::List<Ref<CrewCard>>>();
+    for (const Ref<CrewCard>& card : panel->crewCards)
+        panel->crewCardList->Add(card);
     panel->choiceGroup = Group(built, "choice", root);
     panel->choiceRoot = NewPart(built, "choiceRoot", panel->choiceGroup->get_gameObject());
     for (int j = 0; j < kChallengeButtons; ++j)
         panel->challengeButtons.push_back(NewChallengeButton(built, "button." + std::to_string(j), panel->choiceRoot, style, 90.0f - 48.0f * float(j)));
+    panel->challengeButtonList = ScriptRuntime::New<ScriptRuntime::List<Ref<ConflictButton>>>();
+    for (const Ref<ConflictButton>& button : panel->challengeButtons)
+        panel->challengeButtonList->Add(button);
     panel->challengeResult = NewResultCard(built, root, style);
     panel->closeButton = NewTileButton(built, "close", root);
     Place(panel->closeButton->get_gameObject(), Vector2(1, 1), Vector2(-15, -15), Vector2(24, 24));

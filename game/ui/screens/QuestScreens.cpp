@@ -21,6 +21,7 @@
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Toggle.h"
+#include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
 
 #include <string>
@@ -274,6 +275,27 @@ BuiltScreen BuildDisputeOverview(const ScreenStyle& style, const Ref<ReravUveruv
     popup->descriptionText = QSP::Label(built, "description", built.root, style);
     popup->introImage = QSP::Sprite(built, "image", built.root);
     built.root->SetActive(true);
+    return built;
+}
+
+BuiltScreen BuildDisputeMarker(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent)
+{
+    BuiltScreen built;
+    built.root = NewPanel("DisputeInfo", parent);
+    built.root->SetActive(false);
+    const Ref<ReravUveruv::GameObject> root = built.root;
+    Place(root, QSP::Vector2(0.5f, 0.5f), QSP::Vector2(0.0f, 0.0f), QSP::Vector2(160.0f, 80.0f));
+    const Ref<DisputeInfoPrefab> marker = root->AddComponent<DisputeInfoPrefab>();
+    marker->canvasGroup = root->AddComponent<ReravUveruv::CanvasGroup>();
+    marker->markerColour = ReravUveruv::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    marker->openButton = QSP::Button(built, "DisputeMarker", root);
+    const Ref<ReravUveruv::GameObject> button = marker->openButton->get_gameObject();
+    marker->nameText = QSP::Label(built, "DisputeMarker.name", button, style);
+    marker->statusText = QSP::Label(built, "DisputeMarker.status", button, style);
+    marker->episodeLabel = QSP::Label(built, "DisputeMarker.episode", button, style);
+    marker->historyOnlyObject = QSP::Object(built, "historyOnly", root);
+    marker->historyEpisodeText = QSP::Label(built, "history.episode", marker->historyOnlyObject, style);
+    marker->historyProgressText = QSP::Label(built, "history.progress", marker->historyOnlyObject, style);
     return built;
 }
 

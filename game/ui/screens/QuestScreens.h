@@ -24,6 +24,10 @@ BuiltScreen BuildQuestPopup(const ScreenStyle& style, const Ref<ReravUveruv::Gam
 // "victory.icon" and "victory.text", "mission" with "mission.image" and "mission.description",
 // "cadetA", "cadetB", "standard", "expeditionTimer", "endExpedition" and the quest line "line.".
 BuiltScreen BuildDisputePanel(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The sector map's dispute marker prefab (root "DisputeInfo", inactive): the open button
+// "DisputeMarker" with "DisputeMarker.name", "DisputeMarker.status" and "DisputeMarker.episode",
+// and "historyOnly" with "history.episode" and "history.progress".
+BuiltScreen BuildDisputeMarker(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 // The overview popup (root "DisputeOverview", layer 8): "close", "description", "image".
 BuiltScreen BuildDisputeOverview(const ScreenStyle& style, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 // The resolution popup (root "DisputeResolution", layer 4): "close", "title", "episode",

@@ -35,6 +35,7 @@
 #include "game/ui/screens/ArenaScreens.h"
 #include "game/ui/screens/BattleScreens.h"
 #include "game/ui/screens/CadetScreens.h"
+#include "game/ui/screens/ConflictScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
 #include "game/ui/screens/GauntletScreens.h"
@@ -195,9 +196,21 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildTopMenuPanel());
         BuiltScreen map;
         map.root = NewPanel("SectorMap", screen.root);
-        map.root->AddComponent<SectorMapPanel>();
+        const Ref<SectorMapPanel> mapPanel = map.root->AddComponent<SectorMapPanel>();
         map.root->AddComponent<MapTravel>();
+        // The markers' canvas is a child of the map, shown with it; the marker prefabs wait in an
+        // inactive holder after the map, so a search of the scene meets the live markers first.
+        const Ref<ReravUveruv::GameObject> markers = NewPanel("MissionCanvas", map.root);
+        mapPanel->MissionCanvas = markers->AddComponent<ReravUveruv::Canvas>();
+        map.named["MissionCanvas"] = markers;
         add(map);
+        BuiltScreen prefabs;
+        prefabs.root = NewPanel("SectorMapPrefabs", screen.root);
+        prefabs.root->SetActive(false);
+        const BuiltScreen disputeMarker = BuildDisputeMarker(style, prefabs.root);
+        mapPanel->disputeInfoPrefab = disputeMarker.root;
+        prefabs.named["DisputeInfo"] = disputeMarker.root;
+        add(prefabs);
         // The overlay's voyage button opens the voyage screens of the panels' scene.
         const Ref<SectorMapUIPanel> overlay = NewStandInPanel<SectorMapUIPanel>("SectorMapUI");
         const Ref<ReravUveruv::RectTransform> overlayRect = ReravUveruv::As<ReravUveruv::RectTransform>(overlay->get_transform().Get());
@@ -224,6 +237,9 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildRewardsPanel(style, TileRefs::Full));
         add(BuildLevelUpPanel(style, TileRefs::Full)); // shown by the rewards after a level-up
         add(BuildDisputeResolutionPopup(style)); // shown by the map for a resolved dispute
+        add(BuildDisputePanel(style));            // opened from the map's dispute markers
+        add(BuildQuestPopup(style));              // a quest of the dispute's line
+        add(BuildConflictPanel(style, TileRefs::Full));
         add(BuildMissionResponsePanel(style));
         add(BuildTutorialTooltipPanel(style));
         standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));

@@ -2,8 +2,10 @@
 // The tutorial suite's launch in the player on the road: once the game is entered, the admin
 // console's trusted entry launches the "NPE" category; the watch keeps the run's tests, results
 // and failures, and the player runs on until the automation-server double has the whole summary.
-// NewPlayerTutorialRun adds the test-case double that the tests' case marks go to. One player run
-// per program: each scenario's tests have a program of their own.
+// NewPlayerTutorialRun adds the test-case double that the tests' case marks go to; given a segment
+// k of 2..5, it plays "new-player-k" and launches that segment's test alone (its dependencies
+// disregarded, so the earlier tests are not pulled in). One player run per program: each
+// scenario's tests have a program of their own.
 #include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/Assert.h"
 #include "game/automation/framework/AutomationMaster.h"
@@ -16,6 +18,7 @@
 #include "tests/Shared/game/automation/AutomationPlayerRun.h"
 #include "tests/Shared/game/doubles/AutomationServerDouble.h"
 #include "tests/Shared/game/doubles/TestCaseServerDouble.h"
+#include "tests/Shared/game/scenarios/NewPlayerSegments.h"
 #include "tests/Shared/game/scenarios/RoadEntry.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +52,8 @@ struct Watch
     AutomationServerDouble* automation = nullptr;
     std::chrono::steady_clock::time_point ended;
     std::string queueAtLaunch;
+    std::string launch = "run npe";
+    bool alone = false; // the launch disregards the tests' dependencies
 };
 inline Watch s_Watch;
 
@@ -71,7 +76,8 @@ inline void WatchLaunch(int frame)
         w.launchFrame = frame;
         if (const ScriptRuntime::Ref<Game::TutorialManager> queue = Game::TutorialManager::get_instance())
             w.queueAtLaunch = queue->QueueInfo() + (queue->get_Current() ? " current" : " none");
-        arbiter->ReceiveMessage("{\"launch\":\"run npe\"}", true);
+        run.DisregardDependencies = w.alone;
+        arbiter->ReceiveMessage("{\"launch\":\"" + w.launch + "\"}", true);
         return;
     }
     w.busySeen = w.busySeen || run.Busy;
@@ -116,12 +122,12 @@ protected:
 
     // The run's channel at the automation-server double: one device announced, a result entry per
     // test and the whole chunked summary.
-    void ExpectEveryTestReported(AutomationServerDouble::Channel& channel) const
+    void ExpectEveryTestReported(AutomationServerDouble::Channel& channel, size_t tests = 6) const
     {
         const std::vector<std::string> devices = automation.Announced();
         ASSERT_EQ(devices.size(), 1u) << "the device announced itself to the automation server";
         channel = automation.Of(devices.front());
-        EXPECT_EQ(channel.entries.size(), 6u) << "one result entry per test";
+        EXPECT_EQ(channel.entries.size(), tests) << "one result entry per test";
         ASSERT_TRUE(channel.reportComplete) << "the whole summary arrived";
         EXPECT_EQ(channel.chunkCount, std::to_string(channel.chunks.size()));
     }
@@ -132,7 +138,16 @@ protected:
 class NewPlayerTutorialRun : public TutorialPlayerRun
 {
 protected:
-    NewPlayerTutorialRun() : TutorialPlayerRun("new-player") { Game::TestRailsAPIClient::Settings() = {"ci", "secret", cases.BaseUrl()}; }
+    explicit NewPlayerTutorialRun(int segment = 1)
+        : TutorialPlayerRun(kNewPlayerScenarios[segment - 1])
+    {
+        Game::TestRailsAPIClient::Settings() = {"ci", "secret", cases.BaseUrl()};
+        if (segment > 1)
+        {
+            s_Watch.launch = std::string("run *") + NewPlayerSegmentAt(segment).test;
+            s_Watch.alone = true;
+        }
+    }
     ~NewPlayerTutorialRun() override { Game::TestRailsAPIClient::Settings() = {}; }
 
     // The cases marked passed under the suite's run.

@@ -27,6 +27,7 @@
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/VoyageRoutes.h"
+#include "tests/Shared/game/scenarios/NewPlayerSegments.h"
 
 #include "game/core/account/Base64.h"
 
@@ -114,34 +115,6 @@ std::string Location(const char* system, const char* place)
 {
     return std::string("{\"system\":\"") + system + "\",\"place\":\"" + place + "\"}";
 }
-// "new-player": the captain's own records (the crew and the started battle quest the tutorial's
-// commands name, the quest at the captain's place, so the HUD offers it) and the fetch reply of
-// the tutorial definitions.
-std::string NewPlayerCaptain()
-{
-    namespace CharacterKey = Game::Protocol::CharacterMember;
-    namespace Enum = Game::Protocol::MissionEnum;
-    return std::string(",\"") + CharacterKey::kCrew + "\":[{\"id\":21,\"symbol\":\"kirk\"}],\"" + CharacterKey::kFreestandingQuests +
-           "\":[{\"type\":\"" + Enum::kShipBattle + "\",\"id\":31,\"symbol\":\"first_battle\",\"status\":\"" + Enum::kStarted + "\",\"place\":\"" + kWarpFrom + "\"}],\"" +
-           CharacterKey::kLocation + "\":" + Location(kWarpFromSystem, kWarpFrom);
-}
-
-// One new-player machine whose first state runs the fixture's commands. The state names no enter
-// condition: one that names the game's start already holds when the definitions arrive, so the
-// machine would count it as passed; this one is entered by the first event, the reply's start.
-std::string NewPlayerTutorials()
-{
-    namespace Key = Game::Protocol::TutorialKey;
-    const std::string commands = korvotest::ReadFileBytes(korvotest::SourceDir() + "/tests/Shared/game/fixtures/new-player-tutorial.json");
-    const std::string start = std::string("{\"") + Key::kEventType + "\":\"" + Game::Protocol::Tutorial::kGameStartedEvent + "\"}";
-    const std::string state = std::string("{\"") + Key::kId + "\":\"start\",\"" + Key::kOrder + "\":0,\"" +
-                              Key::kCommands + "\":" + (commands.empty() ? std::string("[]") : commands) + "}";
-    const std::string machine = std::string("{\"") + Key::kSymbol + "\":\"" + kNewPlayerTutorial + "\",\"" + Key::kNpe + "\":true,\"" + Key::kStates +
-                                "\":[" + state + "]}";
-    return GameServerDouble::PlainReply(std::string("\"") + Key::kTutorials + "\":[" + machine + "],\"" + Key::kEvents + "\":[{\"" +
-                                        Key::kEventArgs + "\":" + start + "}]");
-}
-
 // The tutorial bundle's rewards: `count` items.
 std::string BundleLoot(int count)
 {
@@ -159,6 +132,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     m_Valid = std::find(std::begin(kRoadScenarios), std::end(kRoadScenarios), scenario) != std::end(kRoadScenarios);
     if (!m_Valid)
         return;
+    const int newPlayer = NewPlayerStart(scenario);
     // The game server's routes ask for no token: the guest's comes from the account service.
     game.Route("GET", "/config",
                {Reply{scenario == "config-failure" ? 503 : 200,
@@ -228,13 +202,13 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                                "}]");
     game.Store(Type::kAccount, 1,
                member(Member::kPlayerId, "42") + "," + member(Member::kVipLevel, "0") + "," + BalanceMembers() +
-                   member(Member::kNpeComplete, scenario == "new-player" ? "false" : "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
+                   member(Member::kNpeComplete, newPlayer ? "false" : "true") + "," + member(Member::kMailCounts, counts(Game::Protocol::Mail::kReason1, "3")) + "," +
                    member(Member::kEnvironment, "{" + member(Game::Protocol::Environment::kHudOfferPollInterval, "300") +
                                                     (scenario == "store" ? "," + StoreScenario::EnvironmentMembers() : std::string()) + "}") + "," +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
-                                                  Captain::kLevelMember + "\":" + std::to_string(scenario == "level-6" ? 6 : scenario == "new-player" ? 1 : kRoadCaptainLevel) + "," +
+                                                  Captain::kLevelMember + "\":" + std::to_string(scenario == "level-6" ? 6 : newPlayer ? NewPlayerAccountAt(newPlayer).level : kRoadCaptainLevel) + "," +
                                                   member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage +
-                                                  (scenario == "new-player" ? NewPlayerCaptain() : std::string()) + "}"));
+                                                  (newPlayer ? NewPlayerCaptainMembers(newPlayer) : std::string()) + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")
         player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};
@@ -243,7 +217,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     // The tutorial definitions: none, or the new player's.
     game.Route("GET", Game::Protocol::TutorialPath::kFetch,
                {Reply{200,
-                      scenario == "new-player" ? NewPlayerTutorials()
+                      newPlayer ? NewPlayerTutorialsReply(newPlayer)
                                                : GameServerDouble::PlainReply(std::string("\"") + Game::Protocol::TutorialKey::kTutorials + "\":[]"),
                       {}}},
                true);
@@ -313,7 +287,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                         VoyageRoutes::Entry(kind(2), "A drifting cache is brought aboard.")},
                        ""}});
     }
-    if (scenario == "new-player")
+    if (newPlayer)
         NewPlayerRoutes();
     m_QuestBattle = scenario == "quest-battle";
     AnswerGrants();
@@ -369,6 +343,7 @@ void RoadDoubles::NewPlayerRoutes()
     game.Route("POST", Game::Protocol::CommerceRequest::kItemBundlePurchasePath, {Reply{200, BundleLoot(kNewPlayerBundleLoot), {}}}, true);
     game.Route("GET", Game::Protocol::CommerceRequest::kRefreshFeaturedOffersPath, {Reply{200, ok, {}}}, true);
     game.Route("POST", Game::Protocol::TutorialPath::kSave, {Reply{200, ok, {}}}, true);
+    GameTests::NewPlayerRoutes(game);
 }
 
 void RoadDoubles::SendBattle(const std::string& battleJson)

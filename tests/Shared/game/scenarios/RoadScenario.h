@@ -23,11 +23,12 @@
 // "feature-gates" (the new guest's road, the configuration's unlock levels gating kRoadGatedFeatures),
 // "level-6" (the new guest's road with the captain at level 6, past the tutorial's level checks),
 // "new-player" (the new guest's road with a fresh captain at level 1, the new-player experience
-// not done: the tutorial definitions hold one new-player machine whose first state, entered as the
-// game starts, runs the commands of tests/Shared/game/fixtures/new-player-tutorial.json; the
-// captain owns the crew and the started battle quest those commands name, and the routes of the
-// tutorial's server steps answer: the mission accepted, the crew seated, the tutorial's bundle
-// bought with kNewPlayerBundleLoot rewards, the featured offers refreshed, the saved states).
+// not done: the tutorial definitions hold the new-player machine joined from the segments of
+// NewPlayerSegments.h, entered as the game starts; the captain owns the crew and the started
+// battle quest the first segment names, and the routes of the tutorial's server steps answer: the
+// mission accepted, the crew seated, the tutorial's bundle bought with kNewPlayerBundleLoot
+// rewards, the featured offers refreshed, the saved states, and each segment's own), "new-player-2"
+// to "new-player-5" (the same, the account where the tests before that segment leave it).
 // "store" (the new guest's road with the store fronts of StoreScenario, the honour store on; its
 // purchases take their honour from the balances the admin's grants raise).
 // In every scenario the guest holds the admin right: the admin routes answer its token, a grant of
@@ -54,6 +55,7 @@ namespace GameTests
 inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",         "config-failure", "manifest-failure",
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
                                                  "voyage",         "feature-gates", "level-6", "new-player",
+                                                 "new-player-2",   "new-player-3", "new-player-4", "new-player-5",
                                                  "store"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
