@@ -35,6 +35,7 @@
 #include "game/ui/screens/ArenaScreens.h"
 #include "game/ui/screens/BattleScreens.h"
 #include "game/ui/screens/CadetScreens.h"
+#include "game/ui/screens/ConflictCrewSelectScreen.h"
 #include "game/ui/screens/ConflictScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
@@ -239,6 +240,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildDisputeResolutionPopup(style)); // shown by the map for a resolved dispute
         add(BuildDisputePanel(style));            // opened from the map's dispute markers
         add(BuildQuestPopup(style));              // a quest of the dispute's line
+        add(BuildConflictCrewSelectPanel(style, TileRefs::Full)); // a conflict quest's crew before it starts
         add(BuildConflictPanel(style, TileRefs::Full));
         add(BuildMissionResponsePanel(style));
         add(BuildTutorialTooltipPanel(style));

@@ -208,7 +208,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
                                                   Captain::kLevelMember + "\":" + std::to_string(scenario == "level-6" ? 6 : newPlayer ? NewPlayerAccountAt(newPlayer).level : kRoadCaptainLevel) + "," +
                                                   member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage +
-                                                  (newPlayer ? NewPlayerCaptainMembers(newPlayer) : std::string()) + "}"));
+                                                  (newPlayer ? NewPlayerCaptainMembers(newPlayer) : std::string()) +
+                                                  (scenario == "dispute" ? "," + DisputeScenario::CaptainMembers() : std::string()) + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")
         player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};
@@ -291,6 +292,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
         NewPlayerRoutes();
     m_QuestBattle = scenario == "quest-battle";
     AnswerGrants();
+    if (scenario == "dispute")
+        dispute = std::make_unique<DisputeScenario>(game);
     if (scenario == "store")
         store = std::make_unique<StoreScenario>(game, [progress = m_Progress](long long change) {
             std::lock_guard<std::mutex> lock(progress->mutex);

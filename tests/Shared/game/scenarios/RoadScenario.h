@@ -30,7 +30,8 @@
 // rewards, the featured offers refreshed, the saved states, and each segment's own), "new-player-2"
 // to "new-player-5" (the same, the account where the tests before that segment leave it).
 // "store" (the new guest's road with the store fronts of StoreScenario, the honour store on; its
-// purchases take their honour from the balances the admin's grants raise).
+// purchases take their honour from the balances the admin's grants raise), "dispute" (the new
+// guest's road with the roster, dispute and conflict replies of DisputeScenario).
 // In every scenario the guest holds the admin right: the admin routes answer its token, a grant of
 // the captain's experience answering with the captain's new level (kRoadXpPerLevel a level, from
 // kRoadCaptainLevel) and a currency grant with the new balance.
@@ -39,6 +40,7 @@
 #include "tests/Shared/game/doubles/AdminRoutes.h"
 #include "tests/Shared/game/doubles/ContentServerDouble.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
+#include "tests/Shared/game/scenarios/DisputeScenario.h"
 #include "tests/Shared/game/scenarios/StoreScenario.h"
 
 #include "game/core/protocol/PlayerProtocol.h"
@@ -56,7 +58,7 @@ inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",       
                                                  "refused-player", "ship-battle", "quest-battle", "warp",
                                                  "voyage",         "feature-gates", "level-6", "new-player",
                                                  "new-player-2",   "new-player-3", "new-player-4", "new-player-5",
-                                                 "store"};
+                                                 "store",          "dispute"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
                                                      Game::Protocol::AccountMember::kGauntletFeature};
@@ -125,6 +127,8 @@ public:
     AdminRoutes admin{game};
     // "store": the store fronts and their purchases; null in the other scenarios.
     std::unique_ptr<StoreScenario> store;
+    // "dispute": the dispute and its conflict's replies; null in the other scenarios.
+    std::unique_ptr<DisputeScenario> dispute;
 
 private:
     // The captain's experience and the player's balances, as the grants and purchases move them.
