@@ -4,6 +4,7 @@
 
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/CrewProtocol.h"
+#include "game/core/protocol/MapProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -177,7 +178,7 @@ std::string DisputeScenario::DisputeRecord()
     return "{\"id\":" + Decimal(kDisputeId) + "," + Pair(MKey::kType, InQuotes(Game::Protocol::DisputeEnum::kStandard)) + "," +
            Pair(MKey::kSymbol, InQuotes("dispute_outpost")) + "," + Pair(MKey::kName, InQuotes("The Outpost Dispute")) + "," +
            Pair(DKey::kStarted, "true") + "," + Pair(MKey::kDescription, InQuotes("Two factions claim the outpost.")) + "," +
-           Pair(MKey::kMapPosition, "{\"x\":10,\"y\":10}") + "," + Pair(DKey::kMaxInfluence, "100") + "," +
+           Pair(Game::Protocol::MapMember::kSystems, "[" + InQuotes(kSystem) + "]") + "," + Pair(MKey::kMapPosition, "{\"x\":10,\"y\":10}") + "," + Pair(DKey::kMaxInfluence, "100") + "," +
            Pair(DKey::kExpiresAt, "86400") + "," + Pair(DKey::kFirstMissionId, Decimal(kMissionId)) + "," +
            Pair(DKey::kFactions, "[" + faction(81, "fed", "Federation", 20) + "," + faction(82, "rom", "Romulan", 10) + "]") + "}";
 }

@@ -58,6 +58,7 @@ const std::vector<std::function<void()>>& Steps()
 {
     static const std::vector<std::function<void()>> s_Steps = {
         [] { PanelStepsRun::Press(HUDTestObject::get_button_sectorMap()); },
+        [] {}, // the map's markers show once it has faded in
         [] {
             const Pages::GameObjects markers = SectorMapTestObject::get_button_disputes();
             s_Watch.Finds("SectorMapTestObject::get_button_disputes", [&] { return !markers.empty(); });
@@ -124,8 +125,8 @@ protected:
     }
 };
 
-// Not run yet: the sector map's dispute markers stay inactive in the hierarchy while the map is
-// open, so the marker's press opens no dispute panel; the later steps are unproven.
+// Not run yet: the marker opens the dispute panel and its quest node the quest popup, but the
+// popup's button opens no crew selection; the later steps are unproven.
 TEST_F(DisputePagesPlayerRun, DISABLED_RunDisputeTakesTheRequestedCrewAndOneMorePlaysTheConflictAndContinuesOnItsRewards)
 {
     RunFrames(kFrameLimit);
