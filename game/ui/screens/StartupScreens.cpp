@@ -301,8 +301,8 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildDisputeResolutionPopup(style)); // shown by the map for a resolved dispute
         add(BuildDisputePanel(style));            // opened from the map's dispute markers
         add(BuildQuestPopup(style));              // a quest of the dispute's line
+        add(BuildConflictCrewSelectPanel(style, TileRefs::Full)); // a conflict quest's crew before it starts
         add(BuildConflictPanel(style, TileRefs::Full));
-        add(BuildConflictCrewSelectPanel(style, TileRefs::Full)); // a dispute quest's crew before its conflict
         add(BuildMissionResponsePanel(style));
         add(BuildTutorialTooltipPanel(style));
         standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));

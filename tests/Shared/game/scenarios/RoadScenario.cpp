@@ -269,7 +269,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
                                                   Captain::kLevelMember + "\":" + std::to_string(m_CaptainLevel) + "," +
                                                   member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage + gatedSchedule +
-                                                  (newPlayer ? NewPlayerCaptainMembers(newPlayer) : std::string()) + feature.captainMembers + tickets + "}"));
+                                                  (newPlayer ? NewPlayerCaptainMembers(newPlayer) : std::string()) + feature.captainMembers + tickets +
+                                                  (scenario == "dispute" ? "," + DisputeScenario::CaptainMembers() : std::string()) + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")
         player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};
@@ -361,6 +362,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     m_QuestBattle = scenario == "quest-battle";
     m_ArenaBattle = scenario == "arena";
     AnswerGrants(exchange);
+    if (scenario == "dispute")
+        dispute = std::make_unique<DisputeScenario>(game);
     if (scenario == "store")
         store = std::make_unique<StoreScenario>(game, [progress = m_Progress](long long change) {
             std::lock_guard<std::mutex> lock(progress->mutex);
