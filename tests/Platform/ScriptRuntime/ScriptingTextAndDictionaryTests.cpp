@@ -56,7 +56,7 @@ TEST_F(ScriptRuntimeTest, EncodingsByNameEncodeAndDecode)
 TEST_F(ScriptRuntimeTest, EncodingArgumentsAreChecked)
 {
     const std::pair<const char*, std::function<void()>> kCases[] = {
-        {"System.ArgumentException", [] { Encoding::GetEncoding(String("x-klingon")); }},
+        {"System.ArgumentException", [] { Encoding::GetEncoding(String("x-vorathi")); }},
         {"System.ArgumentNullException", [] { Encoding::GetEncoding(String()); }},
         {"System.ArgumentNullException", [] { Encoding::get_UTF8()->GetBytes(String()); }},
         {"System.ArgumentNullException", [] { Encoding::get_UTF8()->GetString(Ref<Array<uint8_t>>()); }},

@@ -290,9 +290,9 @@ TEST_F(AccountCommandsTest, InfoNamesTheCaptainsCrewMemberOfTheId)
     captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::OwnedCrew>>>();
     const Ref<Game::OwnedCrew> crew = ScriptRuntime::New<Game::OwnedCrew>();
     crew->id = 41;
-    crew->name = String("Kirk");
+    crew->name = String("Rhee");
     captain->crew->Add(crew);
-    EXPECT_EQ(commands->Info(Words({"41"})).ToUTF8(), "Kirk (id 41)");
+    EXPECT_EQ(commands->Info(Words({"41"})).ToUTF8(), "Rhee (id 41)");
     EXPECT_ANY_THROW(commands->Info(Words({"4x"})));
 
     account->playerId = 3000000000LL;

@@ -154,7 +154,7 @@ struct World
         captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::OwnedCrew>>>();
         const Ref<Game::OwnedCrew> crew = ScriptRuntime::New<Game::OwnedCrew>();
         crew->id = 7;
-        crew->symbol = String("kirk");
+        crew->symbol = String("rhee");
         captain->crew->Add(crew);
         account->character = captain;
     }

@@ -74,8 +74,8 @@ TEST_F(GrantCommandsTest, EachHandlerReturnsItsTextSendsItsRequestsAndRaisesTheF
           {Api::kDonateToRoomPath, {{Api::kQuantityKey, "5"}, {Api::kDonatedItemKey, "gas"}, {Api::kRoomKey, "9"}}}}, false},
         {"donate n of 0", &T::DonateAmountTo, {"5", "0", "ore", "9"}, "", {}, false},
         {"donate short", &T::DonateAmountTo, {"5", "ore"}, GrantTexts::kDonateUsage, {}, false},
-        {"crew defaults", &T::GiveCrew, {"kirk"}, "", {{Api::kGiveCrewPath, {{Api::kSymbolKey, "kirk"}, {Api::kLevelKey, "1"}, {Api::kCrewNumberKey, "1"}}}}, true},
-        {"crew lenient", &T::GiveCrew, {"kirk", "5x", " 7"}, "", {{Api::kGiveCrewPath, {{Api::kSymbolKey, "kirk"}, {Api::kLevelKey, "0"}, {Api::kCrewNumberKey, "7"}}}}, true},
+        {"crew defaults", &T::GiveCrew, {"rhee"}, "", {{Api::kGiveCrewPath, {{Api::kSymbolKey, "rhee"}, {Api::kLevelKey, "1"}, {Api::kCrewNumberKey, "1"}}}}, true},
+        {"crew lenient", &T::GiveCrew, {"rhee", "5x", " 7"}, "", {{Api::kGiveCrewPath, {{Api::kSymbolKey, "rhee"}, {Api::kLevelKey, "0"}, {Api::kCrewNumberKey, "7"}}}}, true},
         {"credits", &T::GiveNonpremium, {"-5"}, "Giving -5 credits.", {{Api::kGiveMoneyPath, {{Api::kCurrencyKeys[0], "-5"}}}}, true},
         {"veltrium", &T::GivePremiumPurchasable, {"9"}, "", {{Api::kGiveMoneyPath, {{Api::kCurrencyKeys[1], "9"}}}}, true},
         {"merits", &T::GivePremiumEarnable, {"9"}, "", {{Api::kGiveMoneyPath, {{Api::kCurrencyKeys[2], "9"}}}}, true},
@@ -133,17 +133,17 @@ TEST_F(GrantCommandsTest, FindCrewTakesAnIdThenAnExactSymbol)
         captain->crew->Add(crew);
         return crew;
     };
-    const Ref<Game::OwnedCrew> kirk = add(5, "kirk");
+    const Ref<Game::OwnedCrew> rhee = add(5, "rhee");
     const Ref<Game::OwnedCrew> seven = add(9, "7");
-    EXPECT_EQ(TolvariCommands::FindCrew(String("5")).Get(), kirk.Get());
+    EXPECT_EQ(TolvariCommands::FindCrew(String("5")).Get(), rhee.Get());
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(TolvariCommands::FindCrew(String("7")).Get(), seven.Get());
     ASSERT_EQ(printed.size(), 1u) << "the fallback notice";
     EXPECT_NE(printed[0].find("7"), std::string::npos);
-    EXPECT_TRUE(TolvariCommands::FindCrew(String("KIRK")) == nullptr) << "symbols are case-sensitive";
-    EXPECT_EQ(TolvariCommands::FindCrew(String("kirk")).Get(), kirk.Get());
+    EXPECT_TRUE(TolvariCommands::FindCrew(String("RHEE")) == nullptr) << "symbols are case-sensitive";
+    EXPECT_EQ(TolvariCommands::FindCrew(String("rhee")).Get(), rhee.Get());
 
-    EXPECT_EQ(commands->GiveXp(Args({"kirk", "30"})).ToUTF8(), GrantTexts::kCrewXp);
+    EXPECT_EQ(commands->GiveXp(Args({"rhee", "30"})).ToUTF8(), GrantTexts::kCrewXp);
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Requests()[0].pairs, (KeyValues{{Api::kCrewKey, "5"}, {Api::kExperienceKey, "30"}}));
     ScriptedTransport::Get().Clear();

@@ -283,14 +283,14 @@ TEST_F(ResetCommandsTest, DebuffsGoToTheCurrentEventsIdForTheCrewMemberFound)
     captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::OwnedCrew>>>();
     const Ref<Game::OwnedCrew> crew = ScriptRuntime::New<Game::OwnedCrew>();
     crew->id = 9;
-    crew->symbol = String("kirk");
+    crew->symbol = String("rhee");
     captain->crew->Add(crew);
 
     EXPECT_EQ(commands->SetDebuffs(Words({"nobody", "2"})).ToUTF8(), "No crew member nobody.");
     EXPECT_EQ(ScriptedTransport::Get().Count(), 0u);
-    EXPECT_ANY_THROW(commands->SetDebuffs(Words({"kirk", "2x"})));
+    EXPECT_ANY_THROW(commands->SetDebuffs(Words({"rhee", "2x"})));
     EXPECT_EQ(ScriptedTransport::Get().Count(), 0u);
-    EXPECT_EQ(commands->SetDebuffs(Words({"kirk", "2"})).ToUTF8(), std::string(ProgressTexts::kDebuffsSet) + "9");
+    EXPECT_EQ(commands->SetDebuffs(Words({"rhee", "2"})).ToUTF8(), std::string(ProgressTexts::kDebuffsSet) + "9");
     EXPECT_EQ(OnlyPairs(Api::kSetCrewDebuffsPath), std::string(Api::kEventKey) + "=5;" + Api::kCrewKey + "=9;" + Api::kDebuffKey + "=2;");
     EXPECT_FALSE(commands->asyncCommandInProcess);
     AnswerAll(200);

@@ -231,7 +231,7 @@ TEST_F(ScriptWWWTest, TextTakesItsCharsetFromTheContentType)
         {"content-type: text/plain; CHARSET=\"ISO-8859-1\"; format=flowed\r\n", "\xE9", "\xC3\xA9", false},
         {"Content-Type: text/plain; charset='utf-16'\r\n", std::string("h\0i\0", 4), "hi", false},
         {"Content-Type: text/plain; charset=us-ascii\r\n", "a\xE9", "a?", false},
-        {"Content-Type: text/plain; charset=x-klingon\r\n", "\xC3\xA9", "\xC3\xA9", true},
+        {"Content-Type: text/plain; charset=x-vorathi\r\n", "\xC3\xA9", "\xC3\xA9", true},
         {"Content-Type: text/plain; charset=utf-8\r\n", "\xFF", "\xEF\xBF\xBD", false},
     };
     for (const auto& c : kCases)
@@ -244,7 +244,7 @@ TEST_F(ScriptWWWTest, TextTakesItsCharsetFromTheContentType)
         Ref<ScriptWWW> www = Bind(request);
         LogCapture log;
         EXPECT_EQ(Utf8(www->get_text()), c.text);
-        EXPECT_EQ(log.Contains("x-klingon"), c.logged) << "the unsupported charset is named";
+        EXPECT_EQ(log.Contains("x-vorathi"), c.logged) << "the unsupported charset is named";
         EXPECT_EQ(log.Messages().size(), c.logged ? 1u : 0u);
     }
 }

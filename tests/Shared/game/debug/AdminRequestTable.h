@@ -33,8 +33,8 @@ inline std::vector<AdminRequestRow> AdminRequestRows()
     return {
         {"ClearStarbase", [](C s, C e) { AdminMessages::ClearStarbase(3000000000LL, s, e); }, Api::kClearStarbasePath, {{Api::kFleetKey, "3000000000"}}},
         {"CompleteStarbaseRoom", [](C s, C e) { AdminMessages::CompleteStarbaseRoom(s, e); }, Api::kCompleteStarbaseRoomPath, {}},
-        {"DonateToRoom", [](C s, C e) { AdminMessages::DonateToRoom(String("12"), String("dilithium"), String("3"), s, e); }, Api::kDonateToRoomPath,
-         {{Api::kQuantityKey, "12"}, {Api::kDonatedItemKey, "dilithium"}, {Api::kRoomKey, "3"}}},
+        {"DonateToRoom", [](C s, C e) { AdminMessages::DonateToRoom(String("12"), String("lithonite"), String("3"), s, e); }, Api::kDonateToRoomPath,
+         {{Api::kQuantityKey, "12"}, {Api::kDonatedItemKey, "lithonite"}, {Api::kRoomKey, "3"}}},
         {"GrantEntitlement", [](C s, C e) { AdminMessages::GrantEntitlement(String("admin"), s, e); }, Api::kGrantEntitlementPath, {{Api::kEntitlementKey, "admin"}}},
         {"RevokeEntitlement", [](C s, C e) { AdminMessages::RevokeEntitlement(String("vip"), s, e); }, Api::kRevokeEntitlementPath, {{Api::kEntitlementKey, "vip"}}},
         {"GiveRandomItems", [](C s, C e) { AdminMessages::GiveRandomItems(4, s, e); }, Api::kGiveRandomItemsPath, {{Api::kQuantityKey, "4"}}},

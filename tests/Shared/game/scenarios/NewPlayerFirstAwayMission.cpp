@@ -55,7 +55,7 @@ std::string Update(const std::string& characterMembers)
 std::string Crew()
 {
     std::string crew;
-    const char* symbols[] = {"kirk", "spock", "uhura"};
+    const char* symbols[] = {"rhee", "tavin", "oriel"};
     for (size_t i = 0; i < std::size(kAwayTeam); ++i)
         crew += std::string(i ? "," : "") + R"({"id":)" + std::to_string(kAwayTeam[i]) + R"(,"symbol":")" + symbols[i] +
                 R"(","skills":{"Leadership":{"core":12,"range_min":4,"range_max":9}}})";
@@ -170,7 +170,7 @@ std::string Results(const Rolls& rolls)
 void NewPlayerFirstAwayMissionLeaves(NewPlayerAccount& account)
 {
     account.level = std::max(account.level, 3);
-    for (const std::string& crew : {std::string(R"({"id":22,"symbol":"spock"})"), std::string(R"({"id":23,"symbol":"uhura"})")})
+    for (const std::string& crew : {std::string(R"({"id":22,"symbol":"tavin"})"), std::string(R"({"id":23,"symbol":"oriel"})")})
         account.crew.push_back(crew);
 }
 

@@ -20,7 +20,7 @@ NewPlayerAccount NewPlayerFreshAccount()
 {
     namespace Enum = Game::Protocol::MissionEnum;
     NewPlayerAccount account;
-    account.crew = {R"({"id":21,"symbol":"kirk"})"};
+    account.crew = {R"({"id":21,"symbol":"rhee"})"};
     const std::string started = std::string("\",\"status\":\"") + Enum::kStarted + "\",\"place\":\"" + kWarpFrom + "\",";
     // The battle's intro is the mission dialogue the HUD's quest opens; the briefing is played by
     // the tutorial after the arrival, screen by screen.

@@ -84,12 +84,12 @@ TEST_F(CommandsTest, SingleCommandsTypeTheirArguments)
 {
     EXPECT_EQ(1, Run(commands->Grant("premium", std::nullopt)));
     Run(commands->Grant("credits", std::string("12")));
-    Run(commands->GetCrew("kirk_captain", 3, 2));
+    Run(commands->GetCrew("rhee_captain", 3, 2));
     Run(commands->StartGuantlet());
     Run(commands->SeedGuantlet());
     Run(commands->EndGuantlet());
     Run(commands->Grant("unknown", std::optional<int32_t>(4)));
-    EXPECT_EQ((Names{"premium", "credits [12]", "givecrew [kirk_captain] [3] [2]", "gauntlet [start]", "gauntlet [seed]", "gauntlet [end]"}),
+    EXPECT_EQ((Names{"premium", "credits [12]", "givecrew [rhee_captain] [3] [2]", "gauntlet [start]", "gauntlet [seed]", "gauntlet [end]"}),
               Typed());
 }
 

@@ -137,19 +137,19 @@ TEST_F(GameHelpersTest, PurchasesAndRewardsCompareCrewIgnoringCaseAndItemsByCase
     pages->crewPanel = PanelButton("CrewPanel");
     Rect("CrewScrollView", pages->crewPanel->get_gameObject());
     pages->crewClose = PanelButton("CrewClose");
-    pages->crew = {CrewWithImage("portraits\\kirk_captain_b"), CrewWithImage("portraits/spock_b"), CrewWithImage("")};
+    pages->crew = {CrewWithImage("portraits\\rhee_captain_b"), CrewWithImage("portraits/tavin_b"), CrewWithImage("")};
     pages->hudMenu = PanelButton("HudMenu");
     pages->menuEquipment = PanelButton("Equipment");
     pages->inventoryClose = PanelButton("InventoryClose");
-    pages->items = {ItemWithImage("items/Phaser_Mk2", 3), ItemWithImage("items/Medkit", 1)};
-    Run(help->VerifyPurchasesOrRewards({"KIRK", "McCoy", ""},
-                                       {{"Phaser", 2}, {"phaser", 1}, {"Medkit", 4}, {Texts::kExcludedItemName, 9}, {"", 1}}));
+    pages->items = {ItemWithImage("items/Pulser_Mk2", 3), ItemWithImage("items/Medkit", 1)};
+    Run(help->VerifyPurchasesOrRewards({"RHEE", "Brenn", ""},
+                                       {{"Pulser", 2}, {"pulser", 1}, {"Medkit", 4}, {Texts::kExcludedItemName, 9}, {"", 1}}));
     EXPECT_EQ((Names{"click:HudCrew", "click:CrewClose", "click:HudMenu", "click:Equipment", "click:InventoryClose"}), Clicks());
-    // The fixture's list area is no scroll view (the driver's failure); then McCoy is missing,
-    // "phaser" matches no item name's case, and the medkits are too few.
+    // The fixture's list area is no scroll view (the driver's failure); then Brenn is missing,
+    // "pulser" matches no item name's case, and the medkits are too few.
     ASSERT_EQ(4u, Failures().size()) << ::testing::PrintToString(Failures());
-    EXPECT_NE(std::string::npos, Failures()[1].find("McCoy"));
-    EXPECT_NE(std::string::npos, Failures()[2].find("phaser"));
+    EXPECT_NE(std::string::npos, Failures()[1].find("Brenn"));
+    EXPECT_NE(std::string::npos, Failures()[2].find("pulser"));
     EXPECT_NE(std::string::npos, Failures()[3].find("Medkit"));
 }
 

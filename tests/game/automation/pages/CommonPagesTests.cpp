@@ -319,7 +319,7 @@ TEST_F(CommonPagesTest, RevealedRewardsFileNameIsThePathsLastPiece)
     popup->image = picture->AddComponent<WebSprite>();
     EXPECT_EQ(Raises([] { SpecialRewardPopupTestObject::get_string_itemsUniqueImageFileName(); }), kNullReference);
     for (const auto& [path, name] : std::vector<std::pair<const char*, const char*>>{
-             {"crew/portraits\\kirk_head.png", "kirk_head.png"}, {"plain", "plain"}, {"ends/", ""}, {"", ""}})
+             {"crew/portraits\\rhee_head.png", "rhee_head.png"}, {"plain", "plain"}, {"ends/", ""}, {"", ""}})
     {
         popup->image->set_ImageRef(ImageRef::New(String(path)));
         EXPECT_EQ(SpecialRewardPopupTestObject::get_string_itemsUniqueImageFileName().ToUTF8(), name) << path;

@@ -282,11 +282,11 @@ TEST_F(ConflictPagesTest, TheDisputePanelKeepsItsLastQuestButtonsAndFindsFaction
 
 TEST_F(ConflictPagesTest, TheCrewListIsThePickersOwnListSoCrewAddedLaterShow)
 {
-    const Ref<Game::ConflictCrewSelectPanel> panel = CrewSelect({"Kirk", "Spock"}, {});
+    const Ref<Game::ConflictCrewSelectPanel> panel = CrewSelect({"Rhee", "Tavin"}, {});
     const std::vector<Ref<Game::Crew>>& crew = ConflictCrewSelectPanelTestObject::get_crew_all();
     ASSERT_EQ(2u, crew.size());
     const Ref<Game::SelectCrewPanel> picker = Game::Driver::FindIn(panel, Game::By::Name, String(SharedNames::kCrewPicker), false)->GetComponent<Game::SelectCrewPanel>();
-    picker->SetExtraCrew({Member("Kirk"), Member("Spock"), Member("Uhura")});
+    picker->SetExtraCrew({Member("Rhee"), Member("Tavin"), Member("Oriel")});
     EXPECT_EQ(3u, crew.size());
     EXPECT_EQ(&picker->get_AllCrew(), &ConflictCrewSelectPanelTestObject::get_crew_all());
     EXPECT_EQ(3u, ConflictCrewSelectPanelTestObject::get_items_crewSlots().size());
@@ -326,20 +326,20 @@ TEST_F(ConflictPagesTest, ThePickerScrollMovesTheListToTheIndex)
 
 TEST_F(ConflictPagesTest, ADisputeFillsRequestedThenRandomCrewAndPlaysAtMostFiveRounds)
 {
-    CrewSelect({"Kirk", "Spock", "McCoy"}, {"Kirk", "Spock", "McCoy"});
+    CrewSelect({"Rhee", "Tavin", "Brenn"}, {"Rhee", "Tavin", "Brenn"});
     const Ref<Game::ConflictPanel> conflict = ConflictScreen({"8", "12", "15"});
     WireRoll(conflict);
     const Ref<Game::RewardsPanel> rewards = FieldPanel<Game::RewardsPanel>("RewardsPanel");
     rewards->confirmButton = UIButton("RewardsContinue");
     EventLog().clear();
 
-    const std::vector<Game::CrewRequest> requests = {{"crew_1", {"Spock", "first officer"}}, {"crew_2", {"Kirk", "captain"}}};
+    const std::vector<Game::CrewRequest> requests = {{"crew_1", {"Tavin", "first officer"}}, {"crew_2", {"Rhee", "captain"}}};
     Start(DisputePanelTestObject::get_steps()->RunDispute(requests));
     EXPECT_GT(Finish(300), 0);
     const Names clicks = Clicks();
     ASSERT_GE(clicks.size(), 7u) << ::testing::PrintToString(clicks);
-    EXPECT_EQ((Names{"click:slot.0.slot", "click:CrewCard.Spock", "click:slot.1.slot", "click:CrewCard.Kirk", "click:slot.2.slot",
-                     "click:CrewCard.McCoy", "click:Energize"}),
+    EXPECT_EQ((Names{"click:slot.0.slot", "click:CrewCard.Tavin", "click:slot.1.slot", "click:CrewCard.Rhee", "click:slot.2.slot",
+                     "click:CrewCard.Brenn", "click:Energize"}),
               Names(clicks.begin(), clicks.begin() + 7));
     // The cards stay shown: five rounds of the card above the difficulty, the challenge and the roll.
     Names rounds;
@@ -352,7 +352,7 @@ TEST_F(ConflictPagesTest, ADisputeFillsRequestedThenRandomCrewAndPlaysAtMostFive
 
 TEST_F(ConflictPagesTest, ARoundsEndWhenTheCardsGoAndARequestedCrewMemberOutsideTheRosterEndsTheDispute)
 {
-    CrewSelect({"Kirk", "Spock", "McCoy"}, {"Kirk", "Spock", "McCoy"});
+    CrewSelect({"Rhee", "Tavin", "Brenn"}, {"Rhee", "Tavin", "Brenn"});
     const Ref<Game::ConflictPanel> conflict = ConflictScreen({"8"});
     WireRoll(conflict);
     // The roll's click hides the only card too: one round.
@@ -361,36 +361,36 @@ TEST_F(ConflictPagesTest, ARoundsEndWhenTheCardsGoAndARequestedCrewMemberOutside
     const GameObjectRef card = conflict->crewCards[0]->get_gameObject();
     conflict->challengeResult->cardButton->get_gameObject()->AddComponent<ClickSwitch>()->hide = card;
     EventLog().clear();
-    Start(DisputePanelTestObject::get_steps()->RunDispute({{"crew_1", {"Kirk", ""}}, {"crew_2", {"Spock", ""}}}));
+    Start(DisputePanelTestObject::get_steps()->RunDispute({{"crew_1", {"Rhee", ""}}, {"crew_2", {"Tavin", ""}}}));
     EXPECT_GT(Finish(300), 0);
     EXPECT_EQ(1u, EventsStarting("click:Challenge0").size()) << ::testing::PrintToString(Clicks());
     EXPECT_EQ(1u, EventsStarting("click:RewardsContinue").size());
     EXPECT_EQ(3u, EventsStarting("click:slot.").size());
 
     EventLog().clear();
-    Start(DisputePanelTestObject::get_steps()->RunDispute({{"crew_9", {"Sulu", ""}}}));
+    Start(DisputePanelTestObject::get_steps()->RunDispute({{"crew_9", {"Dace", ""}}}));
     EXPECT_GT(Finish(120), 0);
     EXPECT_EQ((Names{"click:slot.0.slot"}), Clicks()); // the missing card's read ended it
 }
 
 TEST_F(ConflictPagesTest, RandomSlotsTakeCrewNoSlotTookYetAndNeverACardWithoutAName)
 {
-    // The unnamed card comes first; the two random slots must take Spock and McCoy, one each.
-    CrewSelect({"Kirk", "Spock", "McCoy"}, {"", "Kirk", "Spock", "McCoy"});
+    // The unnamed card comes first; the two random slots must take Tavin and Brenn, one each.
+    CrewSelect({"Rhee", "Tavin", "Brenn"}, {"", "Rhee", "Tavin", "Brenn"});
     const Ref<Game::RewardsPanel> rewards = FieldPanel<Game::RewardsPanel>("RewardsPanel");
     rewards->confirmButton = UIButton("RewardsContinue");
     for (int run = 0; run < 4; ++run) // the picks are random: a repeat shows within a few runs
     {
         EventLog().clear();
-        Start(DisputePanelTestObject::get_steps()->RunDispute({{"crew_1", {"Kirk", ""}}}));
+        Start(DisputePanelTestObject::get_steps()->RunDispute({{"crew_1", {"Rhee", ""}}}));
         EXPECT_GT(Finish(120), 0);
         const Names clicks = Clicks();
         ASSERT_GE(clicks.size(), 6u) << ::testing::PrintToString(clicks);
-        EXPECT_EQ((Names{"click:slot.0.slot", "click:CrewCard.Kirk", "click:slot.1.slot"}), Names(clicks.begin(), clicks.begin() + 3));
+        EXPECT_EQ((Names{"click:slot.0.slot", "click:CrewCard.Rhee", "click:slot.1.slot"}), Names(clicks.begin(), clicks.begin() + 3));
         EXPECT_EQ("click:slot.2.slot", clicks[4]);
         Names randomCards{clicks[3], clicks[5]};
         std::sort(randomCards.begin(), randomCards.end());
-        EXPECT_EQ((Names{"click:CrewCard.McCoy", "click:CrewCard.Spock"}), randomCards) << ::testing::PrintToString(clicks);
+        EXPECT_EQ((Names{"click:CrewCard.Brenn", "click:CrewCard.Tavin"}), randomCards) << ::testing::PrintToString(clicks);
     }
 }
 
@@ -426,7 +426,7 @@ TEST_F(ConflictPagesTest, CrewCardObjectsWithoutTheirComponentAreListedAsNull)
     const GameObjectRef object = Rect("ConflictCrewSelectPanel");
     object->AddComponent<Game::ConflictCrewSelectPanel>();
     Seconds(1);
-    Card("Kirk", object);
+    Card("Rhee", object);
     Rect("CrewCardFrame", object);
     const std::vector<Ref<Game::CrewCard>> cards = ConflictCrewSelectPanelTestObject::get_crewCards_all();
     ASSERT_EQ(2u, cards.size());

@@ -77,26 +77,26 @@ TEST_F(CrewPagesTest, PortraitNameIsTheTextureNameBeforeItsLastUnderscore)
         const char* texture;
         const char* portrait;
     };
-    for (const Case& c : std::vector<Case>{{"kirk_head", "kirk"}, {"the_old_one_128", "the_old_one"}, {"_x", ""}, {"plain", "plain"}, {nullptr, ""}})
+    for (const Case& c : std::vector<Case>{{"rhee_head", "rhee"}, {"the_old_one_128", "the_old_one"}, {"_x", ""}, {"plain", "plain"}, {nullptr, ""}})
         EXPECT_EQ(CrewDetailsPanelTestObject::GetPortraitNameFromCrew(Card(c.texture), String(PageNames::kPortraitImage)).ToUTF8(), c.portrait)
             << (c.texture ? c.texture : "no image");
-    EXPECT_EQ(CrewDetailsPanelTestObject::GetPortraitNameFromCrew(Card("kirk_head"), String("portrait")).ToUTF8(), ""); // no such child
+    EXPECT_EQ(CrewDetailsPanelTestObject::GetPortraitNameFromCrew(Card("rhee_head"), String("portrait")).ToUTF8(), ""); // no such child
 }
 
 TEST_F(CrewPagesTest, SpecificCardIsTheFirstMatchByEqualityOrLowerCaseContainment)
 {
     const GameObjectRef noImage = Card(nullptr);
-    const GameObjectRef captain = Card("captain_kirk_head");
-    const GameObjectRef kirk = Card("kirk_head");
-    const GameObjectRef spock = Card("Spock_head");
-    EXPECT_EQ(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("KIRK")).Get(), captain.Get()); // containment before the exact match
-    EXPECT_EQ(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("captain_kirk")).Get(), captain.Get());
-    EXPECT_EQ(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("Spock")).Get(), spock.Get()); // equal, case kept
-    EXPECT_FALSE(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("SPOCK"))); // "spock" is not in "Spock"
-    EXPECT_FALSE(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("McCoy")));
+    const GameObjectRef captain = Card("captain_rhee_head");
+    const GameObjectRef rhee = Card("rhee_head");
+    const GameObjectRef tavin = Card("Tavin_head");
+    EXPECT_EQ(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("RHEE")).Get(), captain.Get()); // containment before the exact match
+    EXPECT_EQ(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("captain_rhee")).Get(), captain.Get());
+    EXPECT_EQ(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("Tavin")).Get(), tavin.Get()); // equal, case kept
+    EXPECT_FALSE(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("TAVIN"))); // "tavin" is not in "Tavin"
+    EXPECT_FALSE(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("Brenn")));
     EXPECT_EQ(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("")).Get(), noImage.Get());
     EXPECT_EQ(Raises([] { CrewDetailsPanelTestObject::GetSpecificCrewCard(String()); }), kNullReference);
-    (void)kirk;
+    (void)rhee;
     EXPECT_TRUE(Failures().empty());
 }
 
@@ -108,7 +108,7 @@ TEST_F(CrewPagesTest, WithoutThePanelMembersRaiseOrFail)
     EXPECT_EQ(Raises([] { CrewDetailsPanelTestObject::get_button_close(); }), kNullReference);
     EXPECT_EQ(Raises([] { ItemsInventoryPanelTestObject::get_items_all(); }), kNullReference);
     EXPECT_EQ(Raises([] { CharacterPanelTestObject::get_gui_captainName(); }), kNullReference);
-    EXPECT_FALSE(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("kirk")));
+    EXPECT_FALSE(CrewDetailsPanelTestObject::GetSpecificCrewCard(String("rhee")));
     EXPECT_EQ(Failures().size(), 1u); // the find's missing parent
     EXPECT_TRUE(ItemsInventoryPanelTestObject::get_objs_inventoryItems().empty());
     EXPECT_EQ(Failures().size(), 2u);

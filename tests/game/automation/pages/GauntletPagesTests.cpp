@@ -246,10 +246,10 @@ TEST_F(GauntletPagesTest, TheContestButtonsAndTheOpponentRowsButtonsAreFound)
 
 TEST_F(GauntletPagesTest, TheRosterTakesTheRequestedCrewInOrderThenDistinctRandomCrewForFiveSlots)
 {
-    RosterScreen({"Kirk", "Spock", "McCoy", "Uhura", "Sulu", "Chekov"});
+    RosterScreen({"Rhee", "Tavin", "Brenn", "Oriel", "Dace", "Pashin"});
     EXPECT_TRUE(GauntletPanelTestObject::get_obj_selectCrew());
     EventLog().clear();
-    const std::vector<Game::CrewRequest> requests = {{"crew_1", {"Uhura", "bridge"}}, {"crew_2", {"Kirk", "bridge"}}};
+    const std::vector<Game::CrewRequest> requests = {{"crew_1", {"Oriel", "bridge"}}, {"crew_2", {"Rhee", "bridge"}}};
     EXPECT_GT(Run(GauntletPanelTestObject::get_steps()->FillCrewRoster(requests), 300), 0);
     const Names clicks = Clicks();
     ASSERT_EQ(10u, clicks.size()) << ::testing::PrintToString(clicks);
@@ -259,19 +259,19 @@ TEST_F(GauntletPagesTest, TheRosterTakesTheRequestedCrewInOrderThenDistinctRando
         EXPECT_EQ("click:GauntletSlot." + std::to_string(i / 2), clicks[i]);
         cards.push_back(clicks[i + 1]);
     }
-    EXPECT_EQ("click:GauntletCrewCard.Uhura", cards[0]);
-    EXPECT_EQ("click:GauntletCrewCard.Kirk", cards[1]);
+    EXPECT_EQ("click:GauntletCrewCard.Oriel", cards[0]);
+    EXPECT_EQ("click:GauntletCrewCard.Rhee", cards[1]);
     Names random(cards.begin() + 2, cards.end());
     std::sort(random.begin(), random.end());
     EXPECT_EQ(random.end(), std::unique(random.begin(), random.end())) << ::testing::PrintToString(cards);
     for (const std::string& card : random)
-        EXPECT_TRUE(card != "click:GauntletCrewCard.Uhura" && card != "click:GauntletCrewCard.Kirk") << card;
+        EXPECT_TRUE(card != "click:GauntletCrewCard.Oriel" && card != "click:GauntletCrewCard.Rhee") << card;
     EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
 }
 
 TEST_F(GauntletPagesTest, AnEmptyRequestListFillsAllFiveAtRandomAndEndsAFrameAfterTheLastCard)
 {
-    RosterScreen({"Kirk", "Spock", "McCoy", "Uhura", "Sulu"});
+    RosterScreen({"Rhee", "Tavin", "Brenn", "Oriel", "Dace"});
     EventLog().clear();
     Start(GauntletPanelTestObject::get_steps()->FillCrewRoster({}));
     int steps = 0;
@@ -293,8 +293,8 @@ TEST_F(GauntletPagesTest, AnEmptyRequestListFillsAllFiveAtRandomAndEndsAFrameAft
     for (size_t i = 1; i < Clicks().size(); i += 2)
         cards.push_back(Clicks()[i]);
     std::sort(cards.begin(), cards.end());
-    EXPECT_EQ((Names{"click:GauntletCrewCard.Kirk", "click:GauntletCrewCard.McCoy", "click:GauntletCrewCard.Spock", "click:GauntletCrewCard.Sulu",
-                     "click:GauntletCrewCard.Uhura"}),
+    EXPECT_EQ((Names{"click:GauntletCrewCard.Rhee", "click:GauntletCrewCard.Brenn", "click:GauntletCrewCard.Tavin", "click:GauntletCrewCard.Dace",
+                     "click:GauntletCrewCard.Oriel"}),
               cards);
     EXPECT_EQ(10u, Clicks().size());
     EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());

@@ -77,8 +77,8 @@ TEST_F(StorePagesTest, HonorOffersMatchTheirTitleExactlyOrByContainmentAndTheirP
         bool matches;
     };
     const std::vector<Case> titles = {
-        {"Phaser", "Phaser", true, true},          {"Phaser Mk II", "Phaser", true, false}, {"Phaser Mk II", "Phaser", false, true},
-        {"phaser", "Phaser", false, false},        {"Pha", "Phaser", false, false},         {"\xC3\x89lan", "\xC3\x89lan", true, true},
+        {"Pulser", "Pulser", true, true},          {"Pulser Mk II", "Pulser", true, false}, {"Pulser Mk II", "Pulser", false, true},
+        {"pulser", "Pulser", false, false},        {"Pha", "Pulser", false, false},         {"\xC3\x89lan", "\xC3\x89lan", true, true},
         {"Any", "", false, true},
     };
     for (const Case& c : titles)
@@ -104,7 +104,7 @@ TEST_F(StorePagesTest, TheHonorHallFindsAnOfferByTitleAndPrice)
     EXPECT_FALSE(HonorStorePanelTestObject::GetPurchaseButtonForHonorItem("Medkit", true, 75));
     EXPECT_EQ(BuyOf(longer).Get(), HonorStorePanelTestObject::GetPurchaseButtonForHonorItem("Medkit", false, 75).Get());
     EXPECT_FALSE(HonorStorePanelTestObject::GetPurchaseButtonForHonorItem("Medkit", false, 99));
-    EXPECT_FALSE(HonorStorePanelTestObject::GetPurchaseButtonForHonorItem("Tricorder", false, 0));
+    EXPECT_FALSE(HonorStorePanelTestObject::GetPurchaseButtonForHonorItem("Sensorkit", false, 0));
     EXPECT_EQ(3u, HonorStorePanelTestObject::get_objs_primaryPurchases().size());
     EXPECT_EQ(2u, HonorStorePanelTestObject::get_objs_secondaryPurchases().size());
     EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
@@ -171,34 +171,34 @@ TEST_F(StorePagesTest, PurchaseResultsListRewardsWithoutTheExcludedOneAndPickCre
 {
     const Ref<Game::PurchaseResultsPanel> panel = FieldPanel<Game::PurchaseResultsPanel>("PurchaseResultsPanel");
     const GameObjectRef root = panel->get_gameObject();
-    Picture(N::kRewardImage, Rect(Game::PageNames::kRewardTile, root), "crew_kirk_captain_portrait");
+    Picture(N::kRewardImage, Rect(Game::PageNames::kRewardTile, root), "crew_rhee_captain_portrait");
     Picture(N::kRewardImage, Rect(Game::PageNames::kRewardTile, root), "HoNoR");
     Picture(N::kRewardImage, Rect(Game::PageNames::kRewardTile, root), "Medkit_Mk2");
-    Picture(N::kRewardImage, Rect(Game::PageNames::kRewardTile, root), "crew_spock");
+    Picture(N::kRewardImage, Rect(Game::PageNames::kRewardTile, root), "crew_tavin");
     Rect(Game::PageNames::kRewardTile, root); // no image: the empty name
-    EXPECT_EQ((std::vector<RewardPair>{{"crew_kirk_captain", true}, {"Medkit_Mk2", false}, {"crew_spock", true}, {"", false}}),
+    EXPECT_EQ((std::vector<RewardPair>{{"crew_rhee_captain", true}, {"Medkit_Mk2", false}, {"crew_tavin", true}, {"", false}}),
               PurchaseResultsPanelTestObject::get_keyvals_rewards());
     EXPECT_EQ("", PurchaseResultsPanelTestObject::GetPortraitNameFromReward(nullptr));
 
     std::vector<GameObjectRef> selects;
-    for (const char* name : {"Uhura", "Sulu"})
+    for (const char* name : {"Oriel", "Dace"})
     {
         const GameObjectRef option = Rect(N::kCrewOption, root);
         RichLabel(N::kCrewNameLabel, option, name);
         selects.push_back(Button(N::kSelectButton, option));
     }
     EXPECT_EQ(2u, PurchaseResultsPanelTestObject::get_buttons_crewSelect().size());
-    EXPECT_EQ(selects[1].Get(), PurchaseResultsPanelTestObject::SelectCrewOption(std::string("Sulu")).Get());
-    EXPECT_FALSE(PurchaseResultsPanelTestObject::SelectCrewOption(std::string("sulu")));
+    EXPECT_EQ(selects[1].Get(), PurchaseResultsPanelTestObject::SelectCrewOption(std::string("Dace")).Get());
+    EXPECT_FALSE(PurchaseResultsPanelTestObject::SelectCrewOption(std::string("dace")));
     EXPECT_EQ(selects[0].Get(), PurchaseResultsPanelTestObject::SelectCrewOption(0).Get());
     EXPECT_EQ(selects[1].Get(), PurchaseResultsPanelTestObject::SelectCrewOption(1).Get());
     EXPECT_EQ("System.ArgumentOutOfRangeException", Raised([] { PurchaseResultsPanelTestObject::SelectCrewOption(2); }));
-    EXPECT_EQ("Uhura", PurchaseResultsPanelTestObject::GetCrewName(selects[0]->get_transform()->get_parent()->get_gameObject()));
+    EXPECT_EQ("Oriel", PurchaseResultsPanelTestObject::GetCrewName(selects[0]->get_transform()->get_parent()->get_gameObject()));
     EXPECT_EQ("", PurchaseResultsPanelTestObject::GetCrewName(selects[0]));
 
     // A name label without its text component raises.
     Rect(N::kCrewNameLabel, Rect(N::kCrewOption, root));
-    EXPECT_EQ("System.NullReferenceException", Raised([] { PurchaseResultsPanelTestObject::SelectCrewOption(std::string("Chekov")); }));
+    EXPECT_EQ("System.NullReferenceException", Raised([] { PurchaseResultsPanelTestObject::SelectCrewOption(std::string("Pashin")); }));
     EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
 }
 
@@ -235,10 +235,10 @@ TEST_F(StorePagesTest, TheWheelListsFeaturedThenOtherRewardsWithTheCrewMarkerTak
         return display;
     };
     tile(N::kOtherWheelReward, "Credits");
-    tile(N::kFeaturedWheelReward, "crew_kirk_wheel_portrait_wheel");
+    tile(N::kFeaturedWheelReward, "crew_rhee_wheel_portrait_wheel");
     tile(N::kOtherWheelReward, nullptr); // no image: left out
     tile(N::kFeaturedWheelReward, "Merits_wheel");
-    EXPECT_EQ((std::vector<RewardPair>{{"crew_kirk_portrait", true}, {"Merits_wheel", false}, {"Credits", false}}),
+    EXPECT_EQ((std::vector<RewardPair>{{"crew_rhee_portrait", true}, {"Merits_wheel", false}, {"Credits", false}}),
               Game::ZelboWheelPanelTestObject::get_keyvals_allRewards());
     EXPECT_EQ(4u, Game::ZelboWheelPanelTestObject::get_itemDisplay_allRewards().size());
 

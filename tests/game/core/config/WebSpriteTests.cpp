@@ -123,12 +123,12 @@ TEST_F(WebSpriteTest, AssetAndBundleNamesComeFromThePathOrTheAtlas)
         const char* asset;
         const char* bundle;
     } cases[] = {
-        {"/crew/portraits/kirk.png", "", "kirk", "crew_portraits_kirk"},
-        {"crew/portraits/kirk.big.png", "", "kirk", "crew_portraits_kirk"},
+        {"/crew/portraits/rhee.png", "", "rhee", "crew_portraits_rhee"},
+        {"crew/portraits/rhee.big.png", "", "rhee", "crew_portraits_rhee"},
         {"//a/b", "", "b", "_a_b"},
         {"plain", "", "plain", "plain"},
         {"dir.v2/file", "", "dir", "dir"},
-        {"crew/kirk", "icons", "icons", "icons"},
+        {"crew/rhee", "icons", "icons", "icons"},
     };
     for (const auto& c : cases)
     {
@@ -177,13 +177,13 @@ TEST_F(WebSpriteTest, TheSameReferenceDoesNotReloadButAPathChangedInPlaceDoes)
 
 TEST_F(WebSpriteTest, AnAtlasSpriteIsShownAsACopyAndFadesInUnlessTimeStands)
 {
-    Ref<ReravUveruv::Sprite> kirk = MakeSprite(8, 8);
-    Game::SpriteAtlasInfo::Add(String("crew/kirk"), kirk);
+    Ref<ReravUveruv::Sprite> rhee = MakeSprite(8, 8);
+    Game::SpriteAtlasInfo::Add(String("crew/rhee"), rhee);
     Ref<WebSprite> sprite = MakeWebSprite();
-    sprite->set_ImageRef(ImageRef::New(String("crew/kirk"), String("atlas1")));
+    sprite->set_ImageRef(ImageRef::New(String("crew/rhee"), String("atlas1")));
     ASSERT_TRUE(Pump([&] { return sprite->get_CurrentSprite() && sprite->get_CurrentSprite().Get() != loading.Get(); }));
     const Ref<ReravUveruv::Sprite> shown = sprite->get_CurrentSprite();
-    EXPECT_NE(shown.Get(), kirk.Get()) << "a copy";
+    EXPECT_NE(shown.Get(), rhee.Get()) << "a copy";
     EXPECT_EQ(sprite->get_ImageCom()->get_sprite().Get(), shown.Get());
     EXPECT_EQ(sprite->get_LoadingBundle().ToUTF8(), "atlas1") << "held while shown";
     EXPECT_EQ(RefCount("atlas1"), 1);
@@ -224,10 +224,10 @@ TEST_F(WebSpriteTest, AnAtlasSpriteIsShownAsACopyAndFadesInUnlessTimeStands)
 TEST_F(WebSpriteTest, ASpriteMadeFromATextureHasItsPivotAtTheCornerAnd100PixelsPerUnit)
 {
     Ref<ReravUveruv::Texture2D> texture = ReravUveruv::Texture2D::New(16, 8);
-    const Ref<ReravUveruv::Sprite> sprite = WebSprite::SpriteOfTexture(texture, String("kirk"));
+    const Ref<ReravUveruv::Sprite> sprite = WebSprite::SpriteOfTexture(texture, String("rhee"));
     ASSERT_TRUE(sprite);
     EXPECT_FLOAT_EQ(sprite->get_pixelsPerUnit(), 100.0f);
-    EXPECT_EQ(sprite->get_name().ToUTF8(), "kirk");
+    EXPECT_EQ(sprite->get_name().ToUTF8(), "rhee");
     const ReravUveruv::Rect rect = sprite->get_rect();
     EXPECT_EQ(rect.width(), 16.0f);
     EXPECT_EQ(rect.height(), 8.0f);

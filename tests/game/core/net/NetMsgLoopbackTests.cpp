@@ -36,7 +36,7 @@ protected:
 
 TEST_F(NetMsgLoopbackTest, TheServerSeesTheQueryTheFormAndTheHeaders)
 {
-    server->Store("item", 5, R"("name":"phaser")");
+    server->Store("item", 5, R"("name":"pulser")");
     server->Route("GET", "/items", {{200, server->UpdateReply({{"item", 5}}), {}}});
     server->Route("POST", "/buy", {{200, GameServerDouble::PlainReply(R"("paid":12)"), {}}});
     NetMsg::Get(String("/items"), Recorder("get"), Recorder("error"), Pairs({"kind", "a b&c"}));

@@ -161,8 +161,8 @@ TEST_F(LaunchMessageTest, TheLanguageKeyIsTheAccountsElseTheSystemLanguageInLowe
     EXPECT_EQ(ServerLaunchMessageStatus::MessageLanguage().ToUTF8(), "french");
     const Ref<Account> account = NetMsg::GetFirstAvailableInstance<Account>(String(Protocol::ObjectType::kAccount));
     ASSERT_TRUE(account);
-    account->language = String("klingon");
-    EXPECT_EQ(ServerLaunchMessageStatus::MessageLanguage().ToUTF8(), "klingon");
+    account->language = String("vorathi");
+    EXPECT_EQ(ServerLaunchMessageStatus::MessageLanguage().ToUTF8(), "vorathi");
     account->language = String("");
     EXPECT_EQ(ServerLaunchMessageStatus::MessageLanguage().ToUTF8(), "french");
 }

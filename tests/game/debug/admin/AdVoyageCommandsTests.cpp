@@ -240,12 +240,12 @@ TEST_F(AdVoyageCommandsTest, TheReplyPrintoutsEndWithTheFlagLoweredOnSuccessAndF
     voyage->grantedRewards->loot = ScriptRuntime::New<Game::Reward::List>();
     const Ref<Game::Reward> reward = ScriptRuntime::New<Game::Reward>();
     reward->quantity = 3;
-    reward->symbol = String("dilithium");
+    reward->symbol = String("lithonite");
     voyage->grantedRewards->loot->Add(reward);
     ScriptedTransport::Get().Clear();
     Run("vspeed");
     AnswerAll(200, R"({"action":"data"})");
-    EXPECT_TRUE(Printed("  3 x dilithium"));
+    EXPECT_TRUE(Printed("  3 x lithonite"));
     EXPECT_FALSE(Printed(VoyageTexts::kNoRewards));
 
     printed.clear();

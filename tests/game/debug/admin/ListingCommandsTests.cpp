@@ -78,7 +78,7 @@ protected:
 TEST_F(ListingCommandsTest, OwnedListsPrintOneLinePerObjectInServerOrder)
 {
     captain->items = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::Item>>>();
-    for (const auto& [id, name] : {std::pair{9, "Phaser"}, std::pair{3, "Tricorder"}})
+    for (const auto& [id, name] : {std::pair{9, "Pulser"}, std::pair{3, "Sensorkit"}})
     {
         const Ref<Game::Item> item = ScriptRuntime::New<Game::Item>();
         item->id = id;
@@ -94,7 +94,7 @@ TEST_F(ListingCommandsTest, OwnedListsPrintOneLinePerObjectInServerOrder)
     Hire(2, "Bo");
 
     EXPECT_EQ(Run(&TolvariCommands::Items, {}), "");
-    EXPECT_EQ(printed, (std::vector<std::string>{"9: Phaser", "3: Tricorder"}));
+    EXPECT_EQ(printed, (std::vector<std::string>{"9: Pulser", "3: Sensorkit"}));
     printed.clear();
     Run(&TolvariCommands::ListShips, {});
     EXPECT_EQ(printed, (std::vector<std::string>{"12: Kestrel"}));

@@ -43,11 +43,11 @@ TEST_F(CrewAvatarTest, AListReplyFillsTheAvatarsWithTheirImagesAndFlag)
 {
     Ref<Game::ListResponse> list = ScriptRuntime::New<Game::ListResponse>();
     const Game::Json::Value reply = Game::Json::Read(
-        R"({"crew_avatars":[{"id":1,"symbol":"kirk","name":"K","icon":{"file":"a.png"},"portrait":{"file":"b.png"},"always_available":true},{"id":2,"symbol":"spock"}]})");
+        R"({"crew_avatars":[{"id":1,"symbol":"rhee","name":"K","icon":{"file":"a.png"},"portrait":{"file":"b.png"},"always_available":true},{"id":2,"symbol":"tavin"}]})");
     ASSERT_TRUE(Game::JsonSerializable::Deserialize(list.Get(), reply, 0));
     ASSERT_TRUE(list->crewAvatars);
     ASSERT_EQ(list->crewAvatars->Count(), 2);
-    EXPECT_EQ((*list->crewAvatars)[0]->symbol.ToUTF8(), "kirk");
+    EXPECT_EQ((*list->crewAvatars)[0]->symbol.ToUTF8(), "rhee");
     EXPECT_TRUE((*list->crewAvatars)[0]->listedFirst);
     EXPECT_FALSE((*list->crewAvatars)[1]->listedFirst);
     ASSERT_TRUE((*list->crewAvatars)[0]->portrait);

@@ -178,7 +178,7 @@ TEST_F(EventRewardPagesTest, AClaimOfOneRewardRevealsItAndOfSeveralOpensTheRewar
     RunFrames(1);
     footer->Set(host, event);
 
-    Answer(Path::kClaimThresholdRewardsPath, 200, R"("rewards":{"loot":[{"type":"Equipment","name":"Phaser","rarity":4}]})");
+    Answer(Path::kClaimThresholdRewardsPath, 200, R"("rewards":{"loot":[{"type":"Equipment","name":"Pulser","rarity":4}]})");
     Click(footer->claimButton->get_gameObject());
     EXPECT_TRUE(Locked());
     ASSERT_TRUE(AwaitAnswer([&] { return reveal->get_Entered(); }));

@@ -188,7 +188,7 @@ TEST_F(GatherAdventureTest, VictoryPointsAreTheTypeElevenRewardOfTheFlattenedLis
 }
 
 // [SECTION] Requests
-TEST_F(GatherAdventureTest, CompleteSendsOnlyWhenTheDemandsAreMetAndAPhaseRuns)
+TEST_F(GatherAdventureTest, CompleteSendsOnlyWhenTheDemandsAreMetAndAPulseruns)
 {
     GatherEvent();
     Hold(5, 4);

@@ -356,7 +356,7 @@ TEST_F(FleetActivitiesTest, ClaimAllSumsEqualStacksAndARewardlessReplyOnlyUnlock
     EXPECT_EQ(module->badge->get_Count(), 3);
 
     // Three stacks of one item reveal once, with the summed quantity.
-    Route(FleetPath::kClaimPath, 200, ClaimReply({RewardJson(9, "dilithium", 1), RewardJson(9, "dilithium", 1), RewardJson(9, "dilithium", 1)}));
+    Route(FleetPath::kClaimPath, 200, ClaimReply({RewardJson(9, "lithonite", 1), RewardJson(9, "lithonite", 1), RewardJson(9, "lithonite", 1)}));
     Click(module->claimAllBtn->get_gameObject());
     ASSERT_TRUE(WaitUntil([&] { return reveal->get_Entered(); }));
     EXPECT_TRUE(Own(CallsTo(FleetPath::kClaimPath)[0]).empty()) << "claim-all names no activity";

@@ -53,7 +53,7 @@ protected:
         event->squadronRankBrackets = ScriptRuntime::NewArray<Ref<RankBracket>>(0);
         shared = ScriptRuntime::New<OwnedCrew>();
         shared->id = 7;
-        shared->name = String("spock");
+        shared->name = String("tavin");
         account->character->crew->Add(shared);
         RouteBorrowable(GameServerDouble::PlainReply(std::string("\"") + CrewPath::kBorrowableCrew + "\":[]"));
         for (const char* method : {"GET", "POST"})

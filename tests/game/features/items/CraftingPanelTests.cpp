@@ -44,11 +44,11 @@ namespace
 using ReravUveruv::Vector3;
 namespace Keys = Protocol::CraftingScreen;
 
-// 100 Phaser = [10 Alloy × 2, 10 × 1]; 200 Visor = [20 Lens]; 20 Lens = [10 Alloy]; 300 Scanner =
+// 100 Pulser = [10 Alloy × 2, 10 × 1]; 200 Visor = [20 Lens]; 20 Lens = [10 Alloy]; 300 Scanner =
 // [30 Cell]; 30 Cell (a boost, no crafting cost) = [10 Alloy]; 400 Relic = [10 Alloy] with a
 // jackpot. Alloy has no recipe and a token source.
 const char kArchetypes[] =
-    R"({"id":100,"symbol":"phaser","name":"Phaser","type":"Equipment","rarity":1},)"
+    R"({"id":100,"symbol":"pulser","name":"Pulser","type":"Equipment","rarity":1},)"
     R"({"id":200,"symbol":"visor","name":"Visor","type":"Equipment","rarity":1},)"
     R"({"id":20,"symbol":"lens","name":"Lens","type":"Component","rarity":1},)"
     R"({"id":300,"symbol":"scanner","name":"Scanner","type":"Equipment","rarity":1},)"

@@ -26,10 +26,10 @@ protected:
     void SetUp() override
     {
         ItemScreensWorld::SetUp();
-        // 100 Phaser = [10 Alloy × 2]; Alloy = [5 Ore × 1]; Ore has no recipe.
+        // 100 Pulser = [10 Alloy × 2]; Alloy = [5 Ore × 1]; Ore has no recipe.
         LoadServerConfig(RecipeTreeJson({{100, {{10, 2}}}, {10, {{5, 1}}}}));
         Apply(R"({"action":"update","item_archetype_cache":{"id":1,"archetypes":[)"
-              R"({"id":100,"symbol":"phaser","name":"Phaser","type":"Equipment","rarity":1},)"
+              R"({"id":100,"symbol":"pulser","name":"Pulser","type":"Equipment","rarity":1},)"
               R"({"id":10,"symbol":"alloy","name":"Alloy","type":"Component","rarity":0},)"
               R"({"id":5,"symbol":"ore","name":"Ore","type":"Component","rarity":0,"item_sources":[{"type":1,"id":5,"name":"Ore tokens"}]}]}})");
         captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<OwnedCrew>>>();
@@ -120,7 +120,7 @@ TEST_F(CrewQuartersCraftContextTest, AfterASourceTwoLevelsDownTheReturnLandsOnTh
 {
     Build();
     MakeContext(0);
-    // The crafting panel, following Ore's source from Phaser → Alloy → Ore, keeps the path above it.
+    // The crafting panel, following Ore's source from Pulser → Alloy → Ore, keeps the path above it.
     const Ref<ItemArchetypeCache> cache = ItemArchetypeCache::get_Instance();
     context->path = {cache->FindArchetype(100), cache->FindArchetype(10)};
     for (int pass = 0; pass < 2; ++pass) // one context serves repeated returns

@@ -29,10 +29,10 @@ protected:
         ItemScreensWorld::SetUp();
         for (const char* key : {EquipKeys::kLevel, EquipKeys::kEquip, EquipKeys::kEquipped, EquipKeys::kCraft, EquipKeys::kGet})
             SetLanguageText(key, key);
-        // 100 Phaser = [10 Alloy × 2]; Alloy has no recipe and one token source.
+        // 100 Pulser = [10 Alloy × 2]; Alloy has no recipe and one token source.
         LoadServerConfig(RecipeTreeJson({{100, {{10, 2}}}}));
         Apply(R"({"action":"update","item_archetype_cache":{"id":1,"archetypes":[)"
-              R"({"id":100,"symbol":"phaser","name":"Phaser","type":"Equipment","rarity":1},)"
+              R"({"id":100,"symbol":"pulser","name":"Pulser","type":"Equipment","rarity":1},)"
               R"({"id":10,"symbol":"alloy","name":"Alloy","type":"Component","rarity":0,"item_sources":[{"type":1,"id":10,"name":"Alloy tokens"}]}]}})");
         crew = ScriptRuntime::New<Crew>();
         crew->id = 77;
@@ -87,7 +87,7 @@ TEST_F(EquipItemPanelTest, ALevelTooLowShowsTheWarningAndCraftOrGetWithReplicate
     EXPECT_TRUE(Shown("get"));
     EXPECT_TRUE(Shown("replicate"));
     EXPECT_FALSE(Shown("equip"));
-    EXPECT_EQ(Label("get.label"), EquipKeys::kCraft) << "the Phaser has a recipe";
+    EXPECT_EQ(Label("get.label"), EquipKeys::kCraft) << "the Pulser has a recipe";
     EXPECT_EQ(Label("item.quantity.label"), "2");
     ASSERT_FALSE(PendingCustomEvents().empty());
     EXPECT_EQ(PendingCustomEvents().back().name, "100") << "named by the archetype id";

@@ -149,9 +149,9 @@ TEST_F(ItemDisplayTest, EverySetVariantFillsTheTileAndWiresHandlerElseInfoElseNo
         const char* info; // what the info popup shows
     };
     const Ref<Reward> reward = MakeReward(Reward::Type::Currency, "Credits", 2, 50);
-    const Ref<Item> item = MakeItem("Phaser", 3, 4);
+    const Ref<Item> item = MakeItem("Pulser", 3, 4);
     const Ref<CrewInfo> crew = MakeCrew("Ensign", 2, 4);
-    const Ref<EquipmentArchetype> archetype = MakeArchetype("Tricorder", 5);
+    const Ref<EquipmentArchetype> archetype = MakeArchetype("Sensorkit", 5);
     const Ref<StoreLayoutGridContent> withReward = ScriptRuntime::New<StoreLayoutGridContent>();
     withReward->offer = ScriptRuntime::New<Offer>();
     withReward->offer->reward = MakeReward(Reward::Type::Pack, "Pack", 3, 1);
@@ -160,14 +160,14 @@ TEST_F(ItemDisplayTest, EverySetVariantFillsTheTileAndWiresHandlerElseInfoElseNo
     const std::vector<Case> cases = {
         {"reward", [&](auto& t, bool info, auto click) { t->Set(reward, info, click); }, "Credits", "icons/Credits", 2,
          "item:Credits"},
-        {"item", [&](auto& t, bool info, auto click) { t->Set(item, info, click); }, "Phaser", "items/Phaser", 3,
-         "item:Phaser"},
+        {"item", [&](auto& t, bool info, auto click) { t->Set(item, info, click); }, "Pulser", "items/Pulser", 3,
+         "item:Pulser"},
         {"crew", [&](auto& t, bool info, auto click) { t->Set(crew, info, click); }, "Ensign", "crew/Ensign", 4,
          "crew:Ensign"},
-        {"archetype", [&](auto& t, bool info, auto click) { t->Set(archetype, info, click); }, "Tricorder", "archetypes/Tricorder", 5,
-         "item:Tricorder"},
-        {"quantity item", [&](auto& t, bool info, auto click) { t->Set(item, 9, UIColor::Get(15), String(), info, click); }, "Phaser",
-         "items/Phaser", 3, "item:Phaser"},
+        {"archetype", [&](auto& t, bool info, auto click) { t->Set(archetype, info, click); }, "Sensorkit", "archetypes/Sensorkit", 5,
+         "item:Sensorkit"},
+        {"quantity item", [&](auto& t, bool info, auto click) { t->Set(item, 9, UIColor::Get(15), String(), info, click); }, "Pulser",
+         "items/Pulser", 3, "item:Pulser"},
         {"grid content", [&](auto& t, bool info, auto click) { t->Set(withReward, info, click); }, "Premium Pack", "icons/Pack", 3,
          "empty"},
     };
@@ -265,7 +265,7 @@ TEST_F(ItemDisplayTest, TheTrainingVariantRefusesOtherItemsAndPlacesItsProgressW
 {
     const Ref<ItemDisplay> tile = Tile();
     tile->Set(MakeItem("Before", 1, 1), false, nullptr);
-    EXPECT_THROW(tile->SetForCrewTrainingUse(MakeItem("Phaser", 2, 1), false, nullptr), ScriptRuntime::ThrownScriptException);
+    EXPECT_THROW(tile->SetForCrewTrainingUse(MakeItem("Pulser", 2, 1), false, nullptr), ScriptRuntime::ThrownScriptException);
     EXPECT_EQ(Text("name"), "Before") << "the tile is not changed";
 
     const Ref<GameObject> prefab = MakeRect("progressPrefab");

@@ -46,7 +46,7 @@ struct Stock
 
 // Inventory order. Boost cool factors: rarity 1 → 228, 2 → 227, 3 → 226, 4 → 155, 5 → 154.
 const std::vector<Stock> kStock = {
-    {"Phaser", ItemType::Equipment, 3, {1}},
+    {"Pulser", ItemType::Equipment, 3, {1}},
     {"Lead", ItemType::Boost, 1, {1}},
     {"Clock", ItemType::Boost, 2, {}, -600.0f},
     {"Dual", ItemType::Boost, 4, {1, 2}},
@@ -176,7 +176,7 @@ TEST_F(ItemPickerTest, TheNoneEntryShowsOnlyWhenWantedAndItsPrefabExists)
     const Ref<ReravUveruv::GameObject> none = Cell(picker, 0);
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->GetComponent<ItemDisplay>());
-    EXPECT_EQ(TileAt(picker, 1)->get_content().Get(), static_cast<ScriptingObject*>(Named("Phaser").Get()));
+    EXPECT_EQ(TileAt(picker, 1)->get_content().Get(), static_cast<ScriptingObject*>(Named("Pulser").Get()));
     picker->SelectItem(Named("Lead"));
     Click(none);
     EXPECT_EQ(told, (std::vector<std::string>{"Lead", "none"}));
@@ -184,13 +184,13 @@ TEST_F(ItemPickerTest, TheNoneEntryShowsOnlyWhenWantedAndItsPrefabExists)
 
     SelectItemPanel::Build(picker).Show();
     EXPECT_EQ(picker->get_PrefixCount(), 0) << "not wanted";
-    EXPECT_EQ(TileAt(picker, 0)->get_content().Get(), static_cast<ScriptingObject*>(Named("Phaser").Get()));
+    EXPECT_EQ(TileAt(picker, 0)->get_content().Get(), static_cast<ScriptingObject*>(Named("Pulser").Get()));
 
     const Ref<SelectItemPanel> bare = Picker(Screens::TileRefs::Bare);
     SelectItemPanel::Build(bare).UseDeselect().Show();
     EXPECT_EQ(bare->get_PrefixCount(), 0) << "wanted, but no prefab";
     EXPECT_EQ(bare->get_Count(), 6);
-    EXPECT_EQ(TileAt(bare, 0)->get_content().Get(), static_cast<ScriptingObject*>(Named("Phaser").Get())) << "indices start at the first item";
+    EXPECT_EQ(TileAt(bare, 0)->get_content().Get(), static_cast<ScriptingObject*>(Named("Pulser").Get())) << "indices start at the first item";
 }
 
 TEST_F(ItemPickerTest, TappingTheCurrentChoiceCallsOnSelectedAgainAndChangesNothingElse)
@@ -204,19 +204,19 @@ TEST_F(ItemPickerTest, TappingTheCurrentChoiceCallsOnSelectedAgainAndChangesNoth
             .OnSelected([&told](const Ref<Item>& item) { told.push_back(item ? item->name.ToUTF8() : "none"); })
             .CanSelectSelected(canSelectSelected)
             .Show();
-        const Ref<ItemDisplay> lead = TileAt(picker, 1), phaser = TileAt(picker, 0);
-        ASSERT_TRUE(lead && phaser);
+        const Ref<ItemDisplay> lead = TileAt(picker, 1), pulser = TileAt(picker, 0);
+        ASSERT_TRUE(lead && pulser);
         Click(lead->button->get_gameObject());
         EXPECT_EQ(picker->get_Selected().Get(), Named("Lead").Get());
         EXPECT_TRUE(Highlighted(lead));
-        EXPECT_FALSE(Highlighted(phaser));
+        EXPECT_FALSE(Highlighted(pulser));
         EXPECT_EQ(lead->button->get_interactable(), canSelectSelected) << canSelectSelected;
-        EXPECT_TRUE(phaser->button->get_interactable());
+        EXPECT_TRUE(pulser->button->get_interactable());
         picker->SelectItem(Named("Lead")); // a tap that reaches a tile even when it is not interactable
         EXPECT_EQ(told, (std::vector<std::string>{"Lead", "Lead"}));
         EXPECT_EQ(picker->get_Selected().Get(), Named("Lead").Get());
         EXPECT_TRUE(Highlighted(lead));
-        EXPECT_FALSE(Highlighted(phaser));
+        EXPECT_FALSE(Highlighted(pulser));
         EXPECT_EQ(info.Shown(), "closed") << "the picker's tiles select rather than open the info popup";
     }
 }
@@ -226,7 +226,7 @@ TEST_F(ItemPickerTest, CandidatesFollowAvailabilityTheValidatorAndAStableOrder)
     const Ref<SelectItemPanel> picker = Picker();
     const auto boosts = [](const Ref<Item>& item) { return item->type == ItemType::Boost; };
     SelectItemPanel::Build(picker).ItemValidator(boosts).Show();
-    EXPECT_EQ(Names(picker->get_Candidates()), "Phaser Lead Clock Dual Lab Token") << "a validator without FilterInvalidItems filters nothing";
+    EXPECT_EQ(Names(picker->get_Candidates()), "Pulser Lead Clock Dual Lab Token") << "a validator without FilterInvalidItems filters nothing";
     SelectItemPanel::Build(picker).ItemValidator(boosts).FilterInvalidItems().Show();
     EXPECT_EQ(Names(picker->get_Candidates()), "Lead Clock Dual Lab") << "inventory order, the held boost hidden";
     SelectItemPanel::Build(picker).ItemValidator(boosts).FilterInvalidItems().ShowOverflow(true).Show();
@@ -255,7 +255,7 @@ TEST_F(ItemPickerTest, OpeningWiresTheButtonsHidesItsObjectAndSelectsAsAsked)
     EXPECT_TRUE(picker->get_Entered());
     EXPECT_FALSE(picker->hiddenOnOpen->get_activeSelf());
     EXPECT_FALSE(picker->closeButton->get_gameObject()->get_activeSelf()) << "no ShowCloseButton";
-    EXPECT_EQ(told, std::vector<std::string>{"Phaser"}) << "no initial item: the first candidate";
+    EXPECT_EQ(told, std::vector<std::string>{"Pulser"}) << "no initial item: the first candidate";
 
     SelectItemPanel::Build(picker).CurrentItem(Named("Dual")).AutoSelectInitialItem(true).ShowCloseButton().OnClose([&closed] { ++closed; }).Show();
     EXPECT_EQ(picker->get_Selected().Get(), Named("Dual").Get());
@@ -305,20 +305,20 @@ TEST_F(ItemPickerTest, AHostCallbackThatThrowsIsLoggedAndThePickerStaysUsable)
         })
         .OnClose([] { throw std::runtime_error("host close"); })
         .Show();
-    EXPECT_EQ(Names(picker->get_Candidates()), "Phaser Lead") << "the listing stopped at the throw";
+    EXPECT_EQ(Names(picker->get_Candidates()), "Pulser Lead") << "the listing stopped at the throw";
     EXPECT_TRUE(ExceptionLogged("host validator"));
     picker->ResetItems();
-    EXPECT_EQ(Names(picker->get_Candidates()), "Phaser Lead Clock Dual Lab Token") << "the next listing runs; the sort's throw left it unsorted";
+    EXPECT_EQ(Names(picker->get_Candidates()), "Pulser Lead Clock Dual Lab Token") << "the next listing runs; the sort's throw left it unsorted";
     EXPECT_TRUE(ExceptionLogged("host sorter"));
     picker->ResetItems();
-    EXPECT_EQ(Names(picker->get_Candidates()), "Dual Phaser Lab Clock Lead Token") << "and the next sort";
+    EXPECT_EQ(Names(picker->get_Candidates()), "Dual Pulser Lab Clock Lead Token") << "and the next sort";
     picker->SelectItem(Named("Dual"));
     EXPECT_TRUE(ExceptionLogged("host selection"));
     EXPECT_EQ(picker->get_Selected().Get(), Named("Dual").Get());
     EXPECT_TRUE(Highlighted(TileAt(picker, 0)));
     throwOnSelect = false;
     Click(TileAt(picker, 1)->button->get_gameObject());
-    EXPECT_EQ(told, (std::vector<std::string>{"Dual", "Phaser"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"Dual", "Pulser"}));
     picker->OnCloseClick();
     EXPECT_TRUE(ExceptionLogged("host close"));
     EXPECT_FALSE(picker->get_Entered()) << "the picker leaves all the same";
@@ -342,7 +342,7 @@ TEST_F(ItemPickerTest, ADeletedItemKeepsItsTilesLookDetachedAndIgnoresTaps)
     Click(tile->button->get_gameObject());
     EXPECT_TRUE(told.empty());
     EXPECT_TRUE(StandInCalls::Calls().empty());
-    EXPECT_EQ(Names(picker->get_Candidates()), "Phaser Clock Dual Lab Token");
+    EXPECT_EQ(Names(picker->get_Candidates()), "Pulser Clock Dual Lab Token");
     picker->list->Invalidate();
     EXPECT_EQ(picker->get_Count(), 6) << "the dead entry keeps its place until the next listing";
     picker->ResetItems();

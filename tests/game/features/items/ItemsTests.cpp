@@ -46,7 +46,7 @@ protected:
 };
 
 constexpr char kFullItem[] =
-    R"({"id":1,"symbol":"phaser_3","level":4,"rarity":3,"name":"Phaser","flavor":"Stuns.","imageUrl":{"file":"items/phaser"},)"
+    R"({"id":1,"symbol":"pulser_3","level":4,"rarity":3,"name":"Pulser","flavor":"Stuns.","imageUrl":{"file":"items/pulser"},)"
     R"("quantity":7,"type":"Equipment","archetype_id":55,"expires_in":null,"bonuses":{"1":10,"2":3,"3":9,"4":5,"99":1},)"
     R"("crafting_bonuses":{"4":0.1,"1":0.2,"77":0.5},"time_modifier":-30.5,"cr_modifier":12,"use_count":3})";
 
@@ -58,13 +58,13 @@ TEST_F(ItemsTest, AnItemLoadsItsSixteenFieldsAndRoundTrips)
     Apply(std::string(R"({"action":"create","item":)") + kFullItem + "}");
     const Ref<Item> loaded = NetMsg::GetInstanceById<Item>(1);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->symbol.ToUTF8(), "phaser_3");
+    EXPECT_EQ(loaded->symbol.ToUTF8(), "pulser_3");
     EXPECT_EQ(loaded->level, 4);
     EXPECT_EQ(loaded->rarity, 3);
-    EXPECT_EQ(loaded->get_Name().ToUTF8(), "Phaser");
+    EXPECT_EQ(loaded->get_Name().ToUTF8(), "Pulser");
     EXPECT_EQ(loaded->flavor.ToUTF8(), "Stuns.");
     ASSERT_TRUE(loaded->image);
-    EXPECT_EQ(loaded->image->path.ToUTF8(), "items/phaser");
+    EXPECT_EQ(loaded->image->path.ToUTF8(), "items/pulser");
     EXPECT_EQ(loaded->get_Quantity(), 7);
     EXPECT_EQ(loaded->get_Type(), ItemType::Equipment);
     EXPECT_EQ(loaded->get_ArchetypeId(), 55);
@@ -134,7 +134,7 @@ TEST_F(ItemsTest, TheArchetypeLoadsItsElevenFields)
 {
     const Ref<EquipmentArchetype> archetype = ScriptRuntime::New<EquipmentArchetype>();
     JsonSerializable::Deserialize(archetype.Get(),
-                                  Json::Read(R"({"id":9,"symbol":"tric","type":"Component","name":"Tricorder","short_name":"Tri",)"
+                                  Json::Read(R"({"id":9,"symbol":"tric","type":"Component","name":"Sensorkit","short_name":"Tri",)"
                                              R"("imageUrl":{"file":"t"},"flavor":"Scans.","rarity":2,"bonuses":{"5":4},)"
                                              R"("item_sources":[{"type":1,"id":3,"chance_grade":2.5},{"type":4,"id":1}],)"
                                              R"("recipe":{"demands":[{"archetype_id":4,"count":2}],"jackpot":{"trait_bonuses":{"pilot":0.1}}}})"),
@@ -143,7 +143,7 @@ TEST_F(ItemsTest, TheArchetypeLoadsItsElevenFields)
     EXPECT_EQ(archetype->symbol.ToUTF8(), "tric");
     EXPECT_FALSE(archetype->IncompleteSerialization());
     EXPECT_EQ(archetype->type, ItemType::Component);
-    EXPECT_EQ(archetype->name.ToUTF8(), "Tricorder");
+    EXPECT_EQ(archetype->name.ToUTF8(), "Sensorkit");
     EXPECT_EQ(archetype->shortName.ToUTF8(), "Tri");
     EXPECT_EQ(archetype->flavor.ToUTF8(), "Scans.");
     EXPECT_EQ(archetype->rarity, 2);

@@ -40,7 +40,7 @@ protected:
         account->credits = 100;
         target = ScriptRuntime::New<EquipmentArchetype>();
         target->id = 500;
-        target->name = String("Tricorder");
+        target->name = String("Sensorkit");
         target->type = ItemType::Equipment;
         target->rarity = 1;
         Stack(11, "Bolt", ItemType::Component, 5);

@@ -517,7 +517,7 @@ TEST_F(ScanResultsTest, RewardsOnlyShowTheScanningPopupAndReportEachRewardOfTheF
 {
     ClearCustomEvents();
     Answer(R"({"description":"Debris","quest_id":0,"mission_id":0})",
-           R"([{"type":"Crew","id":3,"name":"Ensign","quantity":1},{"type":"Equipment","id":4,"name":"Phaser","quantity":1},)"
+           R"([{"type":"Crew","id":3,"name":"Ensign","quantity":1},{"type":"Equipment","id":4,"name":"Pulser","quantity":1},)"
            R"({"type":"Crew","id":5,"name":"Cadet","quantity":1}])");
     EXPECT_TRUE(scanning->get_Entered());
     EXPECT_FALSE(Shown()) << "no quest confirmation";

@@ -111,8 +111,8 @@ protected:
         captain = account->character;
         captain->level = 20;
         captain->crew = New<ScriptRuntime::List<Ref<OwnedCrew>>>();
-        for (const auto& [id, symbol, skills, traits] : {std::tuple{11, "kirk", kLeader, R"(["brave"])"}, std::tuple{12, "sulu", kLeader, R"(["pilot"])"},
-                                                         std::tuple{13, "ensign", "{}", "[]"}, std::tuple{14, "spock", kLeader, "[]"}})
+        for (const auto& [id, symbol, skills, traits] : {std::tuple{11, "rhee", kLeader, R"(["brave"])"}, std::tuple{12, "dace", kLeader, R"(["pilot"])"},
+                                                         std::tuple{13, "ensign", "{}", "[]"}, std::tuple{14, "tavin", kLeader, "[]"}})
         {
             const Ref<OwnedCrew> crew = New<OwnedCrew>();
             Load(*crew, "{\"id\":" + std::to_string(id) + ",\"symbol\":\"" + symbol + "\",\"name\":\"" + symbol + "\",\"skills\":" + skills +
@@ -475,7 +475,7 @@ TEST_F(ConflictCrewSelectTest, ASpecialExpeditionCrewMemberShowsTheBonusAndShowi
     const Ref<ConflictCrewSlot> slot = Slot(0);
     slot->expedition = New<ExpeditionContent>();
     slot->expedition->specialCrew = ScriptRuntime::NewArray<String>(1);
-    (*slot->expedition->specialCrew)[0] = String("kirk");
+    (*slot->expedition->specialCrew)[0] = String("rhee");
     slot->SetCrew(captain->FindCrew(14));
     EXPECT_EQ(slot->bonusGroup->get_alpha(), 0.0f);
     slot->SetCrew(captain->FindCrew(11));

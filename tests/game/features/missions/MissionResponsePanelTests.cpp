@@ -28,9 +28,9 @@ namespace Req = Protocol::MissionRequest;
 
 // Screen 0 asks with two answers, the second in short form; 1 has one answer; 2 has none.
 // Answer 0 of screen 0 leads to 1, answer 1 to 2, and 1's answer to 2.
-constexpr char kScreens[] = R"([{"narrator":"Spock","text":"Hail","responses":[{"text":"Open a channel"},{"paraphrase":"Fire","text":"Fire at will!"}]},)"
-                            R"({"narrator":"Spock","text":"They answer","responses":[{"text":"Go on"}]},)"
-                            R"({"narrator":"Spock","text":"They flee","responses":[]}])";
+constexpr char kScreens[] = R"([{"narrator":"Tavin","text":"Hail","responses":[{"text":"Open a channel"},{"paraphrase":"Fire","text":"Fire at will!"}]},)"
+                            R"({"narrator":"Tavin","text":"They answer","responses":[{"text":"Go on"}]},)"
+                            R"({"narrator":"Tavin","text":"They flee","responses":[]}])";
 constexpr char kPaths[] = R"(["s0r0r1,0;s1r0,","s0r0r1,1;s2,","s0r0r1,0;s1r0,0;s2,"])";
 
 class MissionResponsePanelTest : public QuestScreensTest

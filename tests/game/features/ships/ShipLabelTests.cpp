@@ -148,11 +148,11 @@ protected:
 
 TEST_F(ShipLabelTest, TheNameShowsAsPlainTextAndTheHullBecomesTappable)
 {
-    Label("<color=red>Kirk</color>");
+    Label("<color=red>Rhee</color>");
     ASSERT_EQ(model->labelAnchor->get_childCount(), 1);
     EXPECT_EQ(Shown()->get_localPosition(), Vector3());
     const Ref<Text::Lumitext> text = Shown()->GetComponentInChildren<Text::Lumitext>();
-    EXPECT_EQ(text->get_text().ToUTF8(), "<color=red>Kirk</color>");
+    EXPECT_EQ(text->get_text().ToUTF8(), "<color=red>Rhee</color>");
     EXPECT_FALSE(text->get_richText()) << "another player's name is no markup";
     EXPECT_EQ(model->inspectPlayerId, 42);
     ASSERT_TRUE(model->clickable);
@@ -177,7 +177,7 @@ TEST_F(ShipLabelTest, RefusedIconNamesAndBundlesOutsideTheManifestShowTheDefault
         SCOPED_TRACE(icon.path.IsNull() ? icon.bundleName.ToUTF8() : icon.path.ToUTF8());
         UILibraryTests::RecordingLogHandler::Entries().clear();
         TransformExtensions::ClearChildren(model->labelAnchor);
-        Label("Spock", icon);
+        Label("Tavin", icon);
         EXPECT_TRUE(model->labelBundle.IsEmpty()) << "nothing to release: nothing loaded";
         bool logged = false;
         for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
@@ -252,10 +252,10 @@ protected:
 
 TEST_F(ShipLabelIconTest, AnIconBundleInTheManifestLoadsFadesInAndSitsAtTheTextsLeftEdge)
 {
-    const float size = SizeForHalfWidth("Kirk", 1.2f);
+    const float size = SizeForHalfWidth("Rhee", 1.2f);
     ASSERT_GT(size, 0.0f) << "the font lays the text out";
     prefabText->set_fontSize(size);
-    Label("Kirk", LabelIcon{String(), String(kIconBundle)});
+    Label("Rhee", LabelIcon{String(), String(kIconBundle)});
     EXPECT_EQ(model->labelBundle.ToUTF8(), kIconBundle) << "released with the model";
     ASSERT_TRUE(Await([this] { return Alive(IconTexture()); }, 0.001)) << "the icon arrives from the bundle";
     EXPECT_EQ(IconTexture()->get_name().ToUTF8(), kIconBundle);
@@ -283,7 +283,7 @@ TEST_F(ShipLabelIconTest, AnIconBundleInTheManifestLoadsFadesInAndSitsAtTheTexts
 
 TEST_F(ShipLabelTest, OneInspectRequestAtATimeAndAFailureReenablesTaps)
 {
-    Label("McCoy", std::nullopt, 7);
+    Label("Brenn", std::nullopt, 7);
     const Ref<RaycastClickable> other = GameObject::New(String("Station"))->AddComponent<RaycastClickable>();
     model->OnRaycastClick(other);
     EXPECT_FALSE(model->inspectPending) << "another object's tap";
@@ -311,7 +311,7 @@ TEST_F(ShipLabelTest, AnAnsweredInspectionHandsThePlayerToTheInspectorPanel)
     answer.body = GameServerDouble::PlainReply(std::string("\"") + SpaceShipModel::kInspectedPlayerKey + "\":{\"id\":7}");
     answer.hold = true;
     server.Route("GET", "/player/inspect/7", {answer});
-    Label("Sulu", std::nullopt, 7);
+    Label("Dace", std::nullopt, 7);
 
     model->OnRaycastClick(model->clickable);
     ASSERT_TRUE(Await([this] { return server.Held() == 1; })) << "the request is at the server";
@@ -333,7 +333,7 @@ TEST_F(ShipLabelTest, AnAnsweredInspectionHandsThePlayerToTheInspectorPanel)
 
 TEST_F(ShipLabelTest, DestroyingTheModelRemovesItsTapHandler)
 {
-    Label("Uhura");
+    Label("Oriel");
     const Ref<RaycastClickable> tapped = model->clickable;
     ReravUveruv::Object::Destroy(model->get_gameObject());
     RunFrames(1, kLabelFrame);

@@ -1041,10 +1041,10 @@ void NewPlayerRunTest::RunTheScript(bool automatic)
     const Ref<Character> captain = account->character;
     captain->missions = ScriptRuntime::New<ScriptRuntime::List<Ref<Mission>>>();
     captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<OwnedCrew>>>();
-    const Ref<OwnedCrew> kirk = ScriptRuntime::New<OwnedCrew>();
-    kirk->id = 21;
-    kirk->symbol = String("kirk");
-    captain->crew->Add(kirk);
+    const Ref<OwnedCrew> rhee = ScriptRuntime::New<OwnedCrew>();
+    rhee->id = 21;
+    rhee->symbol = String("rhee");
+    captain->crew->Add(rhee);
     captain->freestandingQuests = ScriptRuntime::New<ScriptRuntime::List<Ref<Quest>>>();
     const Ref<ShipBattleQuest> battle = ScriptRuntime::New<ShipBattleQuest>();
     battle->id = 31;

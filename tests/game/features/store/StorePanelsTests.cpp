@@ -582,12 +582,12 @@ TEST_F(StorePanelsTest, TheEventStoreShowsTheEventFrontAndTheItemResultTogglesIt
     result->Set(nullptr);
     StoreItemResults::Record record;
     record.count = 12;
-    record.name = String("Dilithium");
+    record.name = String("Lithonite");
     record.rarity = 3;
     result->Set(&record);
     result->Set(&record); // set again: still one listener
     EXPECT_EQ(result->countLabel->get_text().ToUTF8(), "12");
-    EXPECT_EQ(result->name.ToUTF8(), "Dilithium");
+    EXPECT_EQ(result->name.ToUTF8(), "Lithonite");
     EXPECT_EQ(result->rarity, 3);
     Click(result->infoButton->get_gameObject());
     EXPECT_FLOAT_EQ(result->infoPanel->get_alpha(), 1.0f);
@@ -614,7 +614,7 @@ std::string GoldenLayout()
         R"( "contents": [{"symbol": "weekly", "kind": "reward", "title": "Weekly Crate", "description": "Limited", "button_label": "Buy",)"
         R"( "price": {"currency": "credits", "amount": 500}, "offer": {"product_id": "weekly_1", "expires_in": 192630}}]},)"
         R"({"name": "tile_1x2", "click_action": {"type": "purchase", "argument": ""},)"
-        R"( "contents": [{"symbol": "dilithium", "kind": "reward", "title": "Dilithium", "description": "Was 1000", "info": "40% OFF", "button_label": "Buy",)"
+        R"( "contents": [{"symbol": "lithonite", "kind": "reward", "title": "Lithonite", "description": "Was 1000", "info": "40% OFF", "button_label": "Buy",)"
         R"( "price": {"currency": "credits", "amount": 600}}]}]})");
 }
 

@@ -222,10 +222,10 @@ TEST_F(MissionCommandTest, BattleStationsSeatTheOwnedCrewBySlotWithoutWaitingAnd
 {
     const Ref<ShipBattleStartPanel> start = MakePanel<ShipBattleStartPanel>("BattleStart");
     server.Route("POST", Stations::kAddPath, {GameServerDouble::MakeReply(200, GameServerDouble::PlainReply("")), GameServerDouble::MakeReply(200, GameServerDouble::PlainReply(""))});
-    AddCrew("kirk", 21);
-    AddCrew("spock", 23);
+    AddCrew("rhee", 21);
+    AddCrew("tavin", 23);
     bool done = false;
-    Run(R"({"type":"BattleStationsCommand","quest":"battle","crew":["kirk","bones","spock"]})", done);
+    Run(R"({"type":"BattleStationsCommand","quest":"battle","crew":["rhee","medic","tavin"]})", done);
     ASSERT_TRUE(WaitUntil([&] { return CallsTo(Stations::kAddPath).size() == 2; }));
     // Both go out at once, so they may arrive in either order.
     std::vector<std::pair<std::string, std::string>> seated;
@@ -252,10 +252,10 @@ TEST_F(MissionCommandTest, BattleStationsSeatTheOwnedCrewBySlotWithoutWaitingAnd
 TEST_F(MissionCommandTest, TheConflictCrewKeepsItsPositionsAndARefusalWaitsWithTheStandardError)
 {
     server.Route("GET", Mission_::kStartConflictPath, {GameServerDouble::MakeReply(200, GameServerDouble::PlainReply("")), GameServerDouble::MakeReply(500, "{}")});
-    AddCrew("kirk", 21);
-    AddCrew("spock", 23);
+    AddCrew("rhee", 21);
+    AddCrew("tavin", 23);
     AddQuest("conflict", 41, 1);
-    const char* json = R"({"type":"ConflictCrewCommand","quest":"conflict","crew":["kirk","bones","spock"]})";
+    const char* json = R"({"type":"ConflictCrewCommand","quest":"conflict","crew":["rhee","medic","tavin"]})";
     const Ref<ConflictCrewCommand> typed = ReravUveruv::As<ConflictCrewCommand>(TutorialCommands::Process(Json::Read(json)).Get());
     ASSERT_TRUE(typed);
     EXPECT_EQ(typed->CrewIds(), (std::vector<int32_t>{21, 0, 23})) << "an unowned member leaves an empty entry";

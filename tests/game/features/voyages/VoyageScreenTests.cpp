@@ -852,7 +852,7 @@ protected:
         panel->crewLines = {String("crew")};
         panel->pairLines = {String("pair")};
         panel->dilemmaLines = {String("dilemma")};
-        panel->slideUpItem->findNames = {String("dilithium")};
+        panel->slideUpItem->findNames = {String("lithonite")};
         RunFrames(1);
         UIMgr::get_Instance()->GotoPanel<VoyagePanel>();
         RunFrames(1);
@@ -966,7 +966,7 @@ TEST_F(VoyagePrototypeTest, SlideUpMessagesAreFindsLossesOrNothing)
         if (kind == VoyageSlideUpItem::Find)
         {
             EXPECT_TRUE(number >= 100 && number <= 9999) << number;
-            EXPECT_NE(text.find("dilithium"), std::string::npos);
+            EXPECT_NE(text.find("lithonite"), std::string::npos);
             EXPECT_EQ(item->messageTxt->get_color(), UIColor::Get(13));
         }
         else

@@ -406,7 +406,7 @@ TEST_F(VoyageInfoPanelTest, SampleTilesShowTheCaptainsItemsOrNothing)
     UIMgr::get_Instance()->CloseLayer(VoyageInfoPanel::kLayer);
     const Ref<Item> item = New<Item>();
     item->Init();
-    item->name = String("Tricorder");
+    item->name = String("Sensorkit");
     captain->items->Add(item);
     panel->Open();
     for (int32_t i = 0; i < 3; ++i)

@@ -298,7 +298,7 @@ TEST_F(HighlighterTest, TheEditedFieldIsTintedAndRestoredWhenAButtonIsSelected)
     EXPECT_FALSE(highlighter->current);
 
     Select(field->get_gameObject());
-    field->set_text(String("Kirk"));
+    field->set_text(String("Rhee"));
     Select(button);
     EXPECT_EQ(image->get_color(), authored);
     EXPECT_EQ(placeholder->get_text().ToUTF8(), "") << "a field with text keeps its placeholder empty";

@@ -289,7 +289,7 @@ TEST_F(CaptainScreenLoopbackTest, ARenameTappedThroughIsSentOnceAndClosesTheEdit
     OpenCaptainScreen();
     ASSERT_TRUE(captain->get_Entered());
     EXPECT_EQ(TextOf(screen.Find("Name")), "Jan");
-    Rename("Janeway");
+    Rename("Halvard");
     ASSERT_TRUE(WaitUntil([&] { return captain->nameEditGroup->get_alpha() == 0.0f; })) << "the editor closes on success";
     ASSERT_EQ(Renames(), 1u);
     for (const auto& call : game.Calls())
@@ -299,7 +299,7 @@ TEST_F(CaptainScreenLoopbackTest, ARenameTappedThroughIsSentOnceAndClosesTheEdit
             const auto name = std::find_if(call.form.begin(), call.form.end(),
                                            [](const auto& pair) { return pair.first == Game::Protocol::Captain::kNameParameter; });
             ASSERT_NE(name, call.form.end());
-            EXPECT_EQ(name->second, "Janeway");
+            EXPECT_EQ(name->second, "Halvard");
         }
     EXPECT_FALSE(captain->unsavedName);
     EXPECT_FALSE(captain->nameErrorMarker->get_enabled());
@@ -309,7 +309,7 @@ TEST_F(CaptainScreenLoopbackTest, ARefusedRenameShowsTheErrorMarkerAndKeepsTheEd
 {
     game.Route("POST", Game::Protocol::Captain::kUpdateNamePath, {GameTests::GameServerDouble::Reply{500, ""}});
     OpenCaptainScreen();
-    Rename("Janeway");
+    Rename("Halvard");
     ASSERT_TRUE(WaitUntil([&] { return captain->nameErrorMarker->get_enabled(); }));
     EXPECT_EQ(captain->nameEditGroup->get_alpha(), 1.0f);
     EXPECT_TRUE(captain->unsavedName);

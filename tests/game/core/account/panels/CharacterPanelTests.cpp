@@ -198,7 +198,7 @@ TEST_F(CharacterPanelTest, EnteringSeveralTimesAndSavingOnceSendsOneRenameAndAFa
     Enter();
     panel->EditName();
     EXPECT_FALSE(panel->unsavedName) << "the panel's own fill is no edit";
-    panel->nameInput->set_text(String("Janeway"));
+    panel->nameInput->set_text(String("Halvard"));
     EXPECT_TRUE(panel->unsavedName);
     panel->nameSaveButton->get_onClick()->Invoke();
     EXPECT_EQ(Sent(Captain::kUpdateNamePath), 1u);
@@ -216,7 +216,7 @@ TEST_F(CharacterPanelTest, ClosingWithAnUnsavedNameAsksFirstAndWithoutChangesClo
     EXPECT_FALSE(Confirmation());
 
     Enter();
-    panel->nameInput->set_text(String("Picard"));
+    panel->nameInput->set_text(String("Morrow"));
     panel->OnClose();
     EXPECT_TRUE(panel->get_Entered());
     ASSERT_TRUE(Confirmation());
@@ -251,9 +251,9 @@ TEST_F(CharacterPanelTest, WithoutAvatarsTheyAreFetchedAndReplaceTheAccountsList
     Game::Account::get_Instance()->crewAvatars->Clear();
     Enter();
     ASSERT_EQ(Sent(Captain::kCrewAvatarsPath), 1u);
-    Answer(200, R"({"action":"data","crew_avatars":[{"id":1,"symbol":"spock","always_available":true}]})");
+    Answer(200, R"({"action":"data","crew_avatars":[{"id":1,"symbol":"tavin","always_available":true}]})");
     ASSERT_EQ(panel->avatars.size(), 1u);
-    EXPECT_EQ(panel->avatars[0]->symbol.ToUTF8(), "spock");
+    EXPECT_EQ(panel->avatars[0]->symbol.ToUTF8(), "tavin");
     EXPECT_EQ(Game::Account::get_Instance()->crewAvatars->Count(), 1);
 }
 } // namespace

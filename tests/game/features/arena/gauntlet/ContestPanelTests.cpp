@@ -440,7 +440,7 @@ TEST_F(ContestPanelTest, AWinRevealsThePlaceholderBoxWithoutLootAndTheAnswersLoo
     RunFrames(1);
     UIMgr::get_Instance()->GotoPanel(panel->GetScriptingClass());
     RunFrames(1);
-    PlayContest(50, 10, R"(,"rewards":{"loot":[{"type":"Equipment","name":"Phaser","rarity":4}]})");
+    PlayContest(50, 10, R"(,"rewards":{"loot":[{"type":"Equipment","name":"Pulser","rarity":4}]})");
     ASSERT_TRUE(panel->results->loot);
     ASSERT_EQ(panel->results->loot->Count(), 1);
     panel->EngageResults();
@@ -448,7 +448,7 @@ TEST_F(ContestPanelTest, AWinRevealsThePlaceholderBoxWithoutLootAndTheAnswersLoo
     panel->ClaimReward();
     RewardReveal::Installed().showReward = nullptr;
     ASSERT_TRUE(revealed);
-    EXPECT_EQ(revealed->name.ToUTF8(), "Phaser");
+    EXPECT_EQ(revealed->name.ToUTF8(), "Pulser");
     EXPECT_TRUE(particles) << "a reward above rarity 2 gets the popup's particles";
     Advance(2.6);
 }

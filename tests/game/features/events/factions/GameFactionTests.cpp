@@ -127,7 +127,7 @@ TEST_F(GameFactionTest, ALoadVisitsEveryMemberFilesTheFactionAndThenRaisesTheCha
     NetMsg::StartedProcessingResponse(); // the discovery queues its toast after the response
     Load(*faction, R"({"id":7,"name":"Guild","reputation":-40,"icon":{"file":"i"},"emblem":{"file":"e"},"banner":{"file":"b"},
         "reputation_icon":{"file":"r"},"hub_icon":{"file":"x"},"home_system":"vega","storefront":"guild_store",
-        "shuttle_token_id":501,"shuttle_mission_rewards":[{"symbol":"dilithium"},{"symbol":"crew"}],"discovered":true,
+        "shuttle_token_id":501,"shuttle_mission_rewards":[{"symbol":"lithonite"},{"symbol":"crew"}],"discovered":true,
         "shuttle_token":{"symbol":"token"},"event_winner_rewards":[{"seconds_to_expiration":3600,"skill_bonuses":{"4":30,"5":60,"9":1},
         "bonus_multiplier":1.5,"bonus_value":2,"bonus_duration":3,"rewards":[{"symbol":"prize"}]}]})");
     NetMsg::FinishedProcessingResponse(nullptr);
@@ -140,7 +140,7 @@ TEST_F(GameFactionTest, ALoadVisitsEveryMemberFilesTheFactionAndThenRaisesTheCha
     EXPECT_EQ(faction->homeSystem.ToUTF8(), "vega");
     EXPECT_EQ(faction->storefront.ToUTF8(), "guild_store");
     EXPECT_EQ(faction->shuttleTokenArchetypeId, 501);
-    EXPECT_EQ(Symbols(faction->shuttleRewards), (std::vector<std::string>{"dilithium", "crew"}));
+    EXPECT_EQ(Symbols(faction->shuttleRewards), (std::vector<std::string>{"lithonite", "crew"}));
     EXPECT_TRUE(faction->discovered);
     ASSERT_TRUE(faction->shuttleToken);
     EXPECT_EQ(faction->shuttleToken->symbol.ToUTF8(), "token");

@@ -102,7 +102,7 @@ TEST_F(SingleRewardsTest, ClosesAfterItsTimeAndRunsATiedOuttroOnce)
     EXPECT_FALSE(panel->get_Entered()) << "closed after showSeconds, nothing run on exit";
 
     int outtros = 0;
-    panel->Set(MakeReward(Reward::Type::Equipment, "Phaser", 2, 1), [&outtros] { ++outtros; });
+    panel->Set(MakeReward(Reward::Type::Equipment, "Pulser", 2, 1), [&outtros] { ++outtros; });
     panel->Open();
     Click(built.Find("close"));
     EXPECT_FALSE(panel->get_Entered());

@@ -89,7 +89,7 @@ TEST_F(RewardRowsTest, AClaimedUnstackableRewardGetsNoBadge)
     const Ref<Reward> claimed = MakeReward(Reward::Type::Equipment, "Visor", 2, 1);
     claimed->itemType = ItemType::Equipment;
     claimed->claimed = claimed->unstackable = true;
-    const Ref<Reward> open = MakeReward(Reward::Type::Equipment, "Phaser", 2, 1, 8);
+    const Ref<Reward> open = MakeReward(Reward::Type::Equipment, "Pulser", 2, 1, 8);
     open->itemType = ItemType::Equipment;
     const auto tiles = Fill({claimed, open}, false, false);
     ASSERT_EQ(tiles.size(), 2u);
@@ -146,7 +146,7 @@ TEST_F(RewardsTallyTest, SumsItemsCreditsAndCrewExperience)
     const Ref<RewardsTally> tally = built.root->GetComponent<RewardsTally>();
     RunFrames(1);
     Ref<Rewards> rewards = ScriptRuntime::New<Rewards>();
-    rewards->loot = ListOf({MakeReward(Reward::Type::Equipment, "Visor", 2, 3), MakeReward(Reward::Type::Equipment, "Phaser", 2, 2, 8),
+    rewards->loot = ListOf({MakeReward(Reward::Type::Equipment, "Visor", 2, 3), MakeReward(Reward::Type::Equipment, "Pulser", 2, 2, 8),
                             MakeCurrency(Currency::Credits, 120), MakeCurrency(Currency::Veltrium, 9), MakeReward(Reward::Type::Crew, "Ensign", 2, 1)});
     rewards->crewXp = ScriptRuntime::New<ScriptRuntime::List<Ref<CrewXPReward>>>();
     for (int32_t xp : {40, 60})

@@ -196,8 +196,8 @@ TEST_F(RewardsPanelTest, RowsFadeInTurnAfterTheirWaits)
 {
     MakePanel();
     Ref<Rewards> rewards = Bundle({MakeReward(Reward::Type::Equipment, "Visor", 2, 1), MakeCurrency(Currency::Credits, 30)}, 12);
-    rewards->secondaryLoot = ListOf({MakeReward(Reward::Type::Equipment, "Phaser", 2, 1, 9)});
-    rewards->tertiaryLoot = ListOf({MakeReward(Reward::Type::Equipment, "Tricorder", 2, 1, 10)});
+    rewards->secondaryLoot = ListOf({MakeReward(Reward::Type::Equipment, "Pulser", 2, 1, 9)});
+    rewards->tertiaryLoot = ListOf({MakeReward(Reward::Type::Equipment, "Sensorkit", 2, 1, 10)});
     RewardsPanel::Build().Rewards(rewards).Show();
     ASSERT_TRUE(panel->get_Entered());
     EXPECT_EQ(RowAlpha(0), 0.0f);
@@ -215,9 +215,9 @@ TEST_F(RewardsPanelTest, RowsFadeInTurnAfterTheirWaits)
     EXPECT_EQ(Row(1), (std::vector<std::string>{"Visor"}));
     EXPECT_EQ(RowAlpha(2), 0.0f);
     RunFrames(15);
-    EXPECT_EQ(Row(2), (std::vector<std::string>{"Phaser"}));
+    EXPECT_EQ(Row(2), (std::vector<std::string>{"Pulser"}));
     RunFrames(15);
-    EXPECT_EQ(Row(3), (std::vector<std::string>{"Tricorder"}));
+    EXPECT_EQ(Row(3), (std::vector<std::string>{"Sensorkit"}));
     RunUntilDone();
     EXPECT_FALSE(popup->get_Entered()) << "nothing to reveal";
 }
@@ -475,7 +475,7 @@ TEST_F(RewardsPanelTest, TapsCompleteEachPhase)
     MakePanel();
     const Ref<OwnedCrew> member = AddCrew(4, "Di");
     Ref<Rewards> rewards = Bundle({MakeCurrency(Currency::Credits, 5), MakeReward(Reward::Type::Crew, "Ensign", 4, 1)}, 8);
-    rewards->secondaryLoot = ListOf({MakeReward(Reward::Type::Equipment, "Phaser", 2, 1, 9)});
+    rewards->secondaryLoot = ListOf({MakeReward(Reward::Type::Equipment, "Pulser", 2, 1, 9)});
     RewardsPanel::Build().Crew({member}).Rewards(rewards).Show();
     std::vector<Phase> seen;
     for (int taps = 0; taps < 40 && panel->get_Phase() != Phase::Done; ++taps)
@@ -493,7 +493,7 @@ TEST_F(RewardsPanelTest, TapsCompleteEachPhase)
     EXPECT_NE(std::find(seen.begin(), seen.end(), Phase::Reveals), seen.end());
     EXPECT_EQ(Row(0).size(), 2u);
     EXPECT_EQ(Row(1), (std::vector<std::string>{"Ensign"}));
-    EXPECT_EQ(Row(2), (std::vector<std::string>{"Phaser"}));
+    EXPECT_EQ(Row(2), (std::vector<std::string>{"Pulser"}));
     EXPECT_EQ(panel->CrewCards()[0]->GetComponent<ReravUveruv::CanvasGroup>()->get_alpha(), 1.0f);
     RunFrames(120);
     EXPECT_FALSE(popup->get_Entered()) << "the skipped reveal flew out";
