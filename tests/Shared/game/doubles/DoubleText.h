@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers the doubles share, written independently of the client's own code so that the
-// doubles check it: Base64 of RFC 4648 and the pairs of a url-encoded text.
+// doubles check it: Base64 of RFC 4648, the pairs of a url-encoded text, and the pieces of the
+// JSON texts the scenarios write.
 
 #include <string>
 #include <utility>
@@ -15,4 +16,8 @@ std::string DoubleBase64(const std::string& bytes);
 TextPairs DecodePairs(const std::string& text);
 // The value of the first pair of that name; found tells whether there was one.
 std::string FindPair(const TextPairs& pairs, const std::string& name, bool* found);
+// A JSON string of a text that needs no escapes (the scenarios' own names and symbols), and a
+// member of an object.
+inline std::string JsonQuoted(const std::string& text) { return "\"" + text + "\""; }
+inline std::string JsonMember(const std::string& key, const std::string& value) { return JsonQuoted(key) + ":" + value; }
 }

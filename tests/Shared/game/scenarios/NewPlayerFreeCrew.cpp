@@ -5,6 +5,7 @@
 #include "tests/Shared/game/scenarios/NewPlayerFreeCrew.h"
 #include "tests/Shared/game/scenarios/NewPlayerSegments.h"
 
+#include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
@@ -79,14 +80,12 @@ std::string OtherBundleLoot(int count = kNewPlayerBundleLoot)
     return loot;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-std::string Member(const std::string& name, const std::string& value) { return Quoted(name) + ":" + value; }
 
 std::string CrewReward(const OfferedCrew& crew)
 {
-    return "{" + Member(RewardKey::kType, "1") + "," + Member("id", std::to_string(crew.id)) + "," + Member(RewardKey::kSymbol, Quoted(crew.symbol)) + "," +
-           Member(RewardKey::kName, Quoted(crew.name)) + "," + Member(RewardKey::kRarity, std::to_string(crew.rarity)) + "," +
-           Member(RewardKey::kQuantity, "1") + "}";
+    return "{" + JsonMember(RewardKey::kType, "1") + "," + JsonMember("id", std::to_string(crew.id)) + "," + JsonMember(RewardKey::kSymbol, JsonQuoted(crew.symbol)) + "," +
+           JsonMember(RewardKey::kName, JsonQuoted(crew.name)) + "," + JsonMember(RewardKey::kRarity, std::to_string(crew.rarity)) + "," +
+           JsonMember(RewardKey::kQuantity, "1") + "}";
 }
 
 // The pack the free purchase opens, with its three crew.
@@ -95,16 +94,16 @@ std::string OpenPack()
     std::string choices;
     for (const OfferedCrew& crew : kOffered)
         choices += (choices.empty() ? "" : ",") + CrewReward(crew);
-    return "{" + Member(Packs::kId, std::to_string(kPackId)) + "," + Member(Packs::kKey, Quoted(kFreePack)) + "," + Member(Packs::kChoices, "[" + choices + "]") + "}";
+    return "{" + JsonMember(Packs::kId, std::to_string(kPackId)) + "," + JsonMember(Packs::kKey, JsonQuoted(kFreePack)) + "," + JsonMember(Packs::kChoices, "[" + choices + "]") + "}";
 }
 
 // A layout of one tile of the prefab showing the content.
 std::string OneTileLayout(const char* symbol, const char* prefab, const std::string& content)
 {
-    const std::string grid = "{" + Member(Layout::kPrefab, Quoted(prefab)) + "," +
-                             Member(Layout::kClickAction, "{" + Member(Layout::kType, Quoted(Layout::kPurchaseAction)) + "," + Member(Layout::kArgument, "\"\"") + "}") +
-                             "," + Member(Layout::kContents, "[" + content + "]") + "}";
-    return GameServerDouble::PlainReply(Member(Layout::kSymbol, Quoted(symbol)) + "," + Member(Layout::kGrids, "[" + grid + "]"));
+    const std::string grid = "{" + JsonMember(Layout::kPrefab, JsonQuoted(prefab)) + "," +
+                             JsonMember(Layout::kClickAction, "{" + JsonMember(Layout::kType, JsonQuoted(Layout::kPurchaseAction)) + "," + JsonMember(Layout::kArgument, "\"\"") + "}") +
+                             "," + JsonMember(Layout::kContents, "[" + content + "]") + "}";
+    return GameServerDouble::PlainReply(JsonMember(Layout::kSymbol, JsonQuoted(symbol)) + "," + JsonMember(Layout::kGrids, "[" + grid + "]"));
 }
 }
 
@@ -112,9 +111,9 @@ std::string NewPlayerStoreLayouts()
 {
     namespace Config = Game::Protocol::ServerConfig;
     const auto entry = [](const char* name, const char* id) {
-        return "{" + Member(Config::kStoreLayoutName, Quoted(name)) + "," + Member(Config::kStoreLayoutId, Quoted(id)) + "}";
+        return "{" + JsonMember(Config::kStoreLayoutName, JsonQuoted(name)) + "," + JsonMember(Config::kStoreLayoutId, JsonQuoted(id)) + "}";
     };
-    return Member(Config::kStoreLayouts, "[" + entry(Game::Protocol::Hud::kMapStoreLayout, kStoreLayout) + "," + entry(kOfferLayout, kOfferLayout) + "]");
+    return JsonMember(Config::kStoreLayouts, "[" + entry(Game::Protocol::Hud::kMapStoreLayout, kStoreLayout) + "," + entry(kOfferLayout, kOfferLayout) + "]");
 }
 
 void NewPlayerFreeCrewLeaves(NewPlayerAccount& account)
@@ -125,24 +124,24 @@ void NewPlayerFreeCrewLeaves(NewPlayerAccount& account)
 void NewPlayerFreeCrewRoutes(GameServerDouble& game)
 {
     // The time portal's store front: the tutorial's premium pack, free.
-    const std::string freePack = "{" + Member(Layout::kSymbol, Quoted(kFreePack)) + "," + Member(Layout::kKind, Quoted(Layout::kBundleKind)) + "," +
-                                 Member(Layout::kTitle, "\"Recruit\"") + "," + Member(Layout::kButtonLabel, "\"FREE\"") + "," +
-                                 Member(Layout::kBundle, "{\"price\":{\"currency\":\"credits\",\"amount\":0}}") + "}";
+    const std::string freePack = "{" + JsonMember(Layout::kSymbol, JsonQuoted(kFreePack)) + "," + JsonMember(Layout::kKind, JsonQuoted(Layout::kBundleKind)) + "," +
+                                 JsonMember(Layout::kTitle, "\"Recruit\"") + "," + JsonMember(Layout::kButtonLabel, "\"FREE\"") + "," +
+                                 JsonMember(Layout::kBundle, "{\"price\":{\"currency\":\"credits\",\"amount\":0}}") + "}";
     game.Route("GET", std::string(Game::Protocol::Hud::kStoreLayoutPath) + kStoreLayout, {{200, OneTileLayout(kStoreLayout, Game::Protocol::StoreTiles::kPremiumPackRow, freePack), {}}}, true);
-    const std::string offer = "{" + Member(Layout::kSymbol, "\"npe_starter_offer\"") + "," + Member(Layout::kKind, Quoted(Layout::kBundleKind)) + "," +
-                              Member(Layout::kTitle, "\"Starter offer\"") + "," + Member(Layout::kButtonLabel, "\"Buy\"") + "," +
-                              Member(Layout::kBundle, "{\"price\":{\"currency\":\"veltrium\",\"amount\":100}}") + "}";
+    const std::string offer = "{" + JsonMember(Layout::kSymbol, "\"npe_starter_offer\"") + "," + JsonMember(Layout::kKind, JsonQuoted(Layout::kBundleKind)) + "," +
+                              JsonMember(Layout::kTitle, "\"Starter offer\"") + "," + JsonMember(Layout::kButtonLabel, "\"Buy\"") + "," +
+                              JsonMember(Layout::kBundle, "{\"price\":{\"currency\":\"veltrium\",\"amount\":100}}") + "}";
     game.Route("GET", std::string(Game::Protocol::Hud::kStoreLayoutPath) + kOfferLayout, {{200, OneTileLayout(kOfferLayout, "tile_1x1", offer), {}}}, true);
     // The free pack's purchase: the captain's new open pack, and the rewards that reveal it.
-    const std::string packReward = "{" + Member(RewardKey::kType, "6") + "," + Member(RewardKey::kQuantity, "1") + "," +
-                                   Member(RewardKey::kInstance, "{" + Member(RewardKey::kInstanceKind, Quoted(Packs::kRewardInstanceKind)) + "," +
-                                                                    Member("id", std::to_string(kPackId)) + "}") + "}";
+    const std::string packReward = "{" + JsonMember(RewardKey::kType, "6") + "," + JsonMember(RewardKey::kQuantity, "1") + "," +
+                                   JsonMember(RewardKey::kInstance, "{" + JsonMember(RewardKey::kInstanceKind, JsonQuoted(Packs::kRewardInstanceKind)) + "," +
+                                                                    JsonMember("id", std::to_string(kPackId)) + "}") + "}";
     // Two items before the pack: the reveal runs, with its fast-forward, before the choice stops it.
     const std::string loot = "[" + OtherBundleLoot(2) + "," + packReward + "]";
     const std::string captain = "{\"action\":\"update\",\"" + std::string(Game::Protocol::ObjectType::kCharacter) + "\":{\"id\":2," +
-                                Member(Game::Protocol::CharacterMember::kOpenPacks, "[" + OpenPack() + "]") + "}}";
-    const std::string rewards = GameServerDouble::PlainReply(Member(RewardKey::kRewards, "{" + Member(RewardKey::kLoot, loot) + "}"));
-    const std::string road = GameServerDouble::PlainReply(Member(RewardKey::kRewards, "{" + Member(RewardKey::kLoot, "[" + OtherBundleLoot() + "]") + "}"));
+                                JsonMember(Game::Protocol::CharacterMember::kOpenPacks, "[" + OpenPack() + "]") + "}}";
+    const std::string rewards = GameServerDouble::PlainReply(JsonMember(RewardKey::kRewards, "{" + JsonMember(RewardKey::kLoot, loot) + "}"));
+    const std::string road = GameServerDouble::PlainReply(JsonMember(RewardKey::kRewards, "{" + JsonMember(RewardKey::kLoot, "[" + OtherBundleLoot() + "]") + "}"));
     game.Answer("POST", Game::Protocol::CommerceRequest::kItemBundlePurchasePath, [captain, rewards, road](const GameServerDouble::Call& call) {
         for (const auto& [name, value] : call.form)
             if (name == Game::Protocol::CommerceRequest::kIdKey && value == kFreePack)
@@ -152,7 +151,7 @@ void NewPlayerFreeCrewRoutes(GameServerDouble& game)
     // The choice of the free pack's crew; the captain's update brings the factions' dispute.
     namespace Char = Game::Protocol::CharacterMember;
     const std::string dispute = "{\"action\":\"update\",\"" + std::string(Game::Protocol::ObjectType::kCharacter) + "\":{\"id\":2," +
-                                Member(Char::kMissions, "[" + BorderMission() + "]") + "," + Member(Char::kDisputes, "[" + BorderDispute() + "]") + "}}";
+                                JsonMember(Char::kMissions, "[" + BorderMission() + "]") + "," + JsonMember(Char::kDisputes, "[" + BorderDispute() + "]") + "}}";
     game.Route("POST", Packs::kChoosePath, {{200, "[" + dispute + "," + GameServerDouble::PlainReply("") + "]", {}}}, true);
 }
 }

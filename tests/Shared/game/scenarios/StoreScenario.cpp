@@ -21,8 +21,6 @@ namespace Layout = Game::Protocol::StoreLayoutRecord;
 namespace Tiles = Game::Protocol::StoreTiles;
 using Reply = GameServerDouble::Reply;
 
-std::string Member(const char* key, const std::string& value) { return std::string("\"") + key + "\":" + value; }
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Joined(const std::vector<std::string>& items)
 {
@@ -36,25 +34,25 @@ std::string Joined(const std::vector<std::string>& items)
 std::string Content(const std::string& symbol, const std::string& title, const char* currency, int price)
 {
     // A reward content is bought by its reward's symbol.
-    return "{" + Member(Layout::kSymbol, Quoted(symbol)) + "," + Member(Layout::kKind, Quoted(Layout::kRewardKind)) + "," +
-           Member(Layout::kReward, "{" + Member(Game::Protocol::CommerceRecord::kSymbol, Quoted(symbol)) + "}") + "," +
-           Member(Layout::kTitle, Quoted(title)) + "," + Member(Layout::kButtonLabel, Quoted("Buy")) + "," +
-           Member(Layout::kPrice, CommerceRoutes::Amount(currency, price)) + "}";
+    return "{" + JsonMember(Layout::kSymbol, JsonQuoted(symbol)) + "," + JsonMember(Layout::kKind, JsonQuoted(Layout::kRewardKind)) + "," +
+           JsonMember(Layout::kReward, "{" + JsonMember(Game::Protocol::CommerceRecord::kSymbol, JsonQuoted(symbol)) + "}") + "," +
+           JsonMember(Layout::kTitle, JsonQuoted(title)) + "," + JsonMember(Layout::kButtonLabel, JsonQuoted("Buy")) + "," +
+           JsonMember(Layout::kPrice, CommerceRoutes::Amount(currency, price)) + "}";
 }
 
-std::string PurchaseAction() { return Member(Layout::kClickAction, "{\"type\":" + Quoted(Layout::kPurchaseAction) + ",\"argument\":\"\"}"); }
+std::string PurchaseAction() { return JsonMember(Layout::kClickAction, "{\"type\":" + JsonQuoted(Layout::kPurchaseAction) + ",\"argument\":\"\"}"); }
 
 // A row of two purchases: buy one, and buy ten in the second contents.
 std::string PackRow(const char* prefab, const char* one, const char* ten, const std::string& title, int price)
 {
-    return "{" + Member(Layout::kPrefab, Quoted(prefab)) + "," + PurchaseAction() + "," +
-           Member(Layout::kContents, "[" + Content(one, title, Game::Protocol::AccountMember::kPremium, price) + "]") + "," +
-           Member(Layout::kSecondContents, "[" + Content(ten, title, Game::Protocol::AccountMember::kPremium, price * 9) + "]") + "}";
+    return "{" + JsonMember(Layout::kPrefab, JsonQuoted(prefab)) + "," + PurchaseAction() + "," +
+           JsonMember(Layout::kContents, "[" + Content(one, title, Game::Protocol::AccountMember::kPremium, price) + "]") + "," +
+           JsonMember(Layout::kSecondContents, "[" + Content(ten, title, Game::Protocol::AccountMember::kPremium, price * 9) + "]") + "}";
 }
 
 std::string LayoutReply(const char* symbol, const std::vector<std::string>& grids)
 {
-    return GameServerDouble::PlainReply(Member(Layout::kSymbol, Quoted(symbol)) + "," + Member(Layout::kGrids, Joined(grids)));
+    return GameServerDouble::PlainReply(JsonMember(Layout::kSymbol, JsonQuoted(symbol)) + "," + JsonMember(Layout::kGrids, Joined(grids)));
 }
 
 // The rewards of a purchase: each (kind, symbol, count).
@@ -69,8 +67,8 @@ std::string DirectReply(const std::vector<Granted>& granted)
     std::vector<std::string> direct;
     for (const Granted& grant : granted)
         direct.push_back(CommerceRoutes::Direct(grant.kind, grant.symbol, grant.count));
-    return GameServerDouble::PlainReply(Member(Game::Protocol::CommerceRecord::kDirect, Joined(direct)) + "," +
-                                        Member(Game::Protocol::CommerceRecord::kLayaway, "[]"));
+    return GameServerDouble::PlainReply(JsonMember(Game::Protocol::CommerceRecord::kDirect, Joined(direct)) + "," +
+                                        JsonMember(Game::Protocol::CommerceRecord::kLayaway, "[]"));
 }
 
 constexpr char kCrewKind[] = "crew";
@@ -113,7 +111,7 @@ StoreScenario::StoreScenario(GameServerDouble& server, std::function<long long(l
     server.Answer("POST", Game::Protocol::Wheel::kSpinPath, [state](const GameServerDouble::Call&) {
         std::lock_guard<std::mutex> lock(state->mutex);
         if (state->spinsLeft <= 0)
-            return Reply{400, "{" + Member(Game::Protocol::CommerceRecord::kCode, "400") + "}", {}};
+            return Reply{400, "{" + JsonMember(Game::Protocol::CommerceRecord::kCode, "400") + "}", {}};
         const int spin = kWheelSpins - state->spinsLeft--;
         state->purchases.push_back("spin_" + std::to_string(spin));
         return Reply{200, DirectReply({{kItemKind, "wheel_reward_" + std::to_string(spin), 1}}), {}};
@@ -128,17 +126,17 @@ std::string StoreScenario::ConfigMembers()
         {Game::Protocol::Hud::kTimePortalLayout, kTimePortalLayoutId}, {Panels::kConsumablesLayout, kConsumablesLayoutId}, {Panels::kHonorLayout, kHonorLayoutId}};
     std::vector<std::string> entries;
     for (const auto& [name, id] : fronts)
-        entries.push_back("{" + Member(Config::kStoreLayoutName, Quoted(name)) + "," + Member(Config::kStoreLayoutId, Quoted(id)) + "}");
-    return Member(Config::kStoreLayouts, Joined(entries));
+        entries.push_back("{" + JsonMember(Config::kStoreLayoutName, JsonQuoted(name)) + "," + JsonMember(Config::kStoreLayoutId, JsonQuoted(id)) + "}");
+    return JsonMember(Config::kStoreLayouts, Joined(entries));
 }
 
-std::string StoreScenario::EnvironmentMembers() { return Member(Game::Protocol::Environment::kHonorStoreEnabled, "true"); }
+std::string StoreScenario::EnvironmentMembers() { return JsonMember(Game::Protocol::Environment::kHonorStoreEnabled, "true"); }
 
 std::string StoreScenario::TimePortalLayout()
 {
-    const std::string wheel = "{" + Member(Layout::kPrefab, Quoted(Tiles::kWheelButton)) + "," +
-                              Member(Layout::kClickAction, "{\"type\":" + Quoted(Layout::kLinkAction) + ",\"argument\":\"zelbo\"}") + "," +
-                              Member(Layout::kContents, "[{" + Member(Layout::kTitle, Quoted("Zelbo's Wheel")) + "}]") + "}";
+    const std::string wheel = "{" + JsonMember(Layout::kPrefab, JsonQuoted(Tiles::kWheelButton)) + "," +
+                              JsonMember(Layout::kClickAction, "{\"type\":" + JsonQuoted(Layout::kLinkAction) + ",\"argument\":\"zelbo\"}") + "," +
+                              JsonMember(Layout::kContents, "[{" + JsonMember(Layout::kTitle, JsonQuoted("Zelbo's Wheel")) + "}]") + "}";
     return LayoutReply(Game::Protocol::Hud::kTimePortalLayout,
                        {PackRow(Tiles::kStandardPackRow, kCrewPacks[0], kCrewPacks[1], "Standard Crew", 100),
                         PackRow(Tiles::kPremiumPackRow, kCrewPacks[2], kCrewPacks[3], "Premium Crew", 300), wheel});
@@ -146,8 +144,8 @@ std::string StoreScenario::TimePortalLayout()
 
 std::string StoreScenario::ConsumablesLayout()
 {
-    const std::string kit = "{" + Member(Layout::kPrefab, Quoted(Tiles::kSupplyKitRow)) + "," + PurchaseAction() + "," +
-                            Member(Layout::kContents, "[" + Content(kSupplyKit, "Supply Kit", Game::Protocol::AccountMember::kPremium, 50) + "]") + "}";
+    const std::string kit = "{" + JsonMember(Layout::kPrefab, JsonQuoted(Tiles::kSupplyKitRow)) + "," + PurchaseAction() + "," +
+                            JsonMember(Layout::kContents, "[" + Content(kSupplyKit, "Supply Kit", Game::Protocol::AccountMember::kPremium, 50) + "]") + "}";
     return LayoutReply(Game::Protocol::StorePanels::kConsumablesLayout,
                        {PackRow(Tiles::kStandardPackRow, kBoostPacks[0], kBoostPacks[1], "Basic Boosts", 20),
                         PackRow(Tiles::kPremiumPackRow, kBoostPacks[2], kBoostPacks[3], "Premium Boosts", 80),
@@ -160,9 +158,9 @@ std::string StoreScenario::HonorLayout()
     for (size_t i = 0; i < kHonorOffers.size(); ++i)
     {
         const HonorOffer& offer = kHonorOffers[i];
-        grids.push_back("{" + Member(Layout::kPrefab, Quoted(int(i) < kPrimaryOffers ? Tiles::kPrimaryOffer : Tiles::kSecondaryOffer)) + "," +
+        grids.push_back("{" + JsonMember(Layout::kPrefab, JsonQuoted(int(i) < kPrimaryOffers ? Tiles::kPrimaryOffer : Tiles::kSecondaryOffer)) + "," +
                         PurchaseAction() + "," +
-                        Member(Layout::kContents, "[" + Content(offer.symbol, offer.title, Game::Protocol::AccountMember::kHonor, offer.price) + "]") + "}");
+                        JsonMember(Layout::kContents, "[" + Content(offer.symbol, offer.title, Game::Protocol::AccountMember::kHonor, offer.price) + "]") + "}");
     }
     return LayoutReply(Game::Protocol::StorePanels::kHonorLayout, grids);
 }
@@ -171,7 +169,7 @@ Reply StoreScenario::PurchaseReply(const std::string& symbol) { return Purchase(
 
 Reply StoreScenario::Purchase(State& state, const std::string& symbol)
 {
-    const auto refused = [] { return Reply{400, "{" + Member(Game::Protocol::CommerceRecord::kCode, "400") + "}", {}}; };
+    const auto refused = [] { return Reply{400, "{" + JsonMember(Game::Protocol::CommerceRecord::kCode, "400") + "}", {}}; };
     const auto offer = std::find_if(kHonorOffers.begin(), kHonorOffers.end(), [&](const HonorOffer& o) { return symbol == o.symbol; });
     std::vector<Granted> granted;
     std::string update;
@@ -187,7 +185,7 @@ Reply StoreScenario::Purchase(State& state, const std::string& symbol)
         const long long honor = state.honor ? state.honor(-offer->price) : 0;
         update = std::string("{\"") + Game::Protocol::Response::kActionMember + "\":\"" + Game::Protocol::Response::kUpdateAction + "\",\"" +
                  Game::Protocol::ObjectType::kAccount + "\":{\"id\":" + std::to_string(state.account) + "," +
-                 Member(Game::Protocol::AccountMember::kHonor, std::to_string(honor)) + "}}";
+                 JsonMember(Game::Protocol::AccountMember::kHonor, std::to_string(honor)) + "}}";
     }
     else if (std::find(kCrewPacks.begin(), kCrewPacks.end(), symbol) != kCrewPacks.end())
         granted.push_back({kCrewKind, "crew_from_" + symbol, 1});
