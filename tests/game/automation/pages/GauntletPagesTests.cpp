@@ -293,8 +293,8 @@ TEST_F(GauntletPagesTest, AnEmptyRequestListFillsAllFiveAtRandomAndEndsAFrameAft
     for (size_t i = 1; i < Clicks().size(); i += 2)
         cards.push_back(Clicks()[i]);
     std::sort(cards.begin(), cards.end());
-    EXPECT_EQ((Names{"click:GauntletCrewCard.Rhee", "click:GauntletCrewCard.Brenn", "click:GauntletCrewCard.Tavin", "click:GauntletCrewCard.Dace",
-                     "click:GauntletCrewCard.Oriel"}),
+    EXPECT_EQ((Names{"click:GauntletCrewCard.Brenn", "click:GauntletCrewCard.Dace", "click:GauntletCrewCard.Oriel", "click:GauntletCrewCard.Rhee",
+                     "click:GauntletCrewCard.Tavin"}),
               cards);
     EXPECT_EQ(10u, Clicks().size());
     EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
