@@ -462,9 +462,14 @@ TEST_F(TutorialTargetTest, ATutorialIdRegistersUnderItsPanelOnAwakeAndNeverDereg
     command->Execute(Game::TutorialCommand::Done::From([] {}));
     EXPECT_TRUE(command->reached.empty()) << "the destroyed target is skipped";
     EXPECT_EQ(TutorialManager::PendingCallbackCount(String("UIPanel:go")), 1);
+    // The id was never deregistered, but its object is gone: the next object registered under it
+    // takes it, and the waiting action runs on it.
     const Ref<GameObject> next = Object("next");
     TutorialManager::RegisterTutorialID(String("UIPanel:go"), next);
-    EXPECT_TRUE(log->Take(LogType_Error, "UIPanel:go")) << "the id was never deregistered";
+    EXPECT_FALSE(log->Take(LogType_Error, "UIPanel:go"));
+    EXPECT_EQ(TutorialManager::FindTutorialID(String("UIPanel:go")).Get(), next.Get());
+    loop->Frame();
+    EXPECT_EQ(TutorialManager::PendingCallbackCount(String("UIPanel:go")), 0);
 }
 }
 }
