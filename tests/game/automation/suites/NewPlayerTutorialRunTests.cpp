@@ -10,8 +10,9 @@ using namespace TutorialRun;
 // What passes so far: the first test plays the whole first ship battle (the greeting, the HUD's
 // quest and its mission dialogue, the cinematic bars and their two speed labels, the briefings,
 // the battle's instruction and advisor, the level-up, the story and the next goal) and marks each
-// of its cases; the second test fails and the three after it are skipped, and the sixth fails at
-// the HUD's arena control, which the HUD does not have. Every test is reported.
+// of its cases; the second test, which passes alone from where the first leaves the account,
+// fails here at the sector map's first dispute and the three after it are skipped; the sixth
+// passes (the level-1 captain's HUD features are locked). Every test is reported.
 TEST_F(NewPlayerTutorialRun, TheFirstShipBattlePlaysThroughAndTheRunReportsEveryTest)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
@@ -31,7 +32,7 @@ TEST_F(NewPlayerTutorialRun, TheFirstShipBattlePlaysThroughAndTheRunReportsEvery
                                                    2390185, 2390187}))
         << "each case of the first test, in the order its steps mark them\n" << failures;
     EXPECT_TRUE(w.results->fails.Contains("Tutorial_FirstAwayMission_CanComplete")) << failures;
-    EXPECT_TRUE(w.results->fails.Contains("NPE_HudItems_LevelLocked")) << failures;
+    EXPECT_EQ(w.results->passes.tests, (std::vector<std::string>{"Tutorial_FirstShipBattle_CanComplete", "NPE_HudItems_LevelLocked"})) << failures;
     EXPECT_EQ(w.results->skipped.tests.size(), 3u) << failures;
 
     AutomationServerDouble::Channel channel;
