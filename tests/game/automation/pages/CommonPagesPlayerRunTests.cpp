@@ -13,14 +13,12 @@
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/features/items/results/RewardsPanel.h"
 
-#include "Runtime/Interfaces/IPlatformServices.h"
 #include "tests/Shared/game/automation/AutomationPlayerRun.h"
+#include "tests/Shared/game/automation/PanelStepsRun.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
-#include "tests/Shared/game/scenarios/RoadEntry.h"
 
 #include "ReravUveruv.UI/Button.h"
 
-#include "Platform/ScriptRuntime/ScriptingException.h"
 
 #include <gtest/gtest.h>
 
@@ -35,49 +33,20 @@ namespace
 using namespace Game;
 
 constexpr int kFrameLimit = 30000;
-// Frames between one step and the next: a panel has entered by then.
-constexpr int kStepFrames = 90;
-
-struct Watch
+// The steps' run; the admin console's answers, for the failure message.
+struct Watch : PanelStepsRun
 {
-    RoadEntry entry;
-    int nextStepFrame = -1;
-    size_t step = 0;
-    bool done = false;
-    // "<page>::<member>" of every control a page did not find, with the raised error's type.
-    std::vector<std::string> missing;
-    std::vector<std::string> panelsShown;
     std::vector<std::string> console;
 };
 Watch s_Watch;
 
-// Whether the member answers a control; a raised script error counts as none.
-void Finds(const char* member, const std::function<bool()>& answer)
-{
-    std::string error;
-    bool found = false;
-    try
-    {
-        found = answer();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& raised)
-    {
-        error = " (" + raised.GetTypeName() + ")";
-    }
-    if (!found)
-        s_Watch.missing.push_back(member + error);
-}
+void Finds(const char* member, const std::function<bool()>& answer) { s_Watch.Finds(member, answer); }
 template <class Page>
 void Shown(const char* name)
 {
-    if (const auto panel = Page::get_primary(); panel && panel->get_Entered())
-        s_Watch.panelsShown.push_back(name);
+    s_Watch.Shown<Page>(name);
 }
-void Press(const Pages::ButtonRef& button)
-{
-    if (button)
-        button->Press();
-}
+void Press(const Pages::ButtonRef& button) { PanelStepsRun::Press(button); }
 // What the admin console answered, for the failure message.
 void RunCommand(const char* command, const std::string& arguments = "")
 {
@@ -174,23 +143,7 @@ const std::vector<std::function<void()>>& Steps()
     return s_Steps;
 }
 
-void WatchFrame(int frame, double)
-{
-    Watch& w = s_Watch;
-    if (!w.entry.Step(frame) || w.done)
-        return;
-    if (w.nextStepFrame < 0)
-        w.nextStepFrame = w.entry.enteredFrame + kStepFrames;
-    if (frame < w.nextStepFrame)
-        return;
-    Steps()[w.step]();
-    w.nextStepFrame = frame + kStepFrames;
-    if (++w.step == Steps().size())
-    {
-        w.done = true;
-        GetPlatformServices().SetQuitFlag(true);
-    }
-}
+void WatchFrame(int frame, double) { s_Watch.Frame(frame, Steps()); }
 
 class CommonPagesPlayerRun : public AutomationPlayerRun
 {
