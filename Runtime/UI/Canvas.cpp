@@ -63,7 +63,7 @@ int ValidSortingLayerID(int id)
 
 Canvas::Canvas(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
-Canvas::~Canvas() { Unlink(); }
+Canvas::~Canvas() = default;
 
 void Canvas::InitializeClass()
 {
@@ -89,13 +89,8 @@ void Canvas::MainThreadCleanup()
     ClearCanvasData(m_Batches.batchJobFence, m_Data);
     m_IntermediateUsers.NotifyAndClear(IntermediateUsers::kDeleted);
     m_Batches.Destroy();
-    Unlink();
-}
-
-// A canvas destroyed while still linked (its removal never ran) unlinks itself, so no list keeps
-// pointing at it; its nested canvases lose their parent.
-void Canvas::Unlink()
-{
+    // A canvas destroyed while still linked (its removal never ran) unlinks itself, so no list
+    // keeps pointing at it; its nested canvases lose their parent.
     if (CanvasManager* manager = GetCanvasManagerPtr())
         manager->RemoveCanvas(this);
     if (m_ParentCanvas != nullptr)

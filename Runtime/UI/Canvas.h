@@ -105,7 +105,6 @@ public:
     void SetTargetDisplay(int display) { m_TargetDisplay = int8_t(display); }
 
     void AddNestedCanvas(Canvas* canvas);
-    void Unlink();
     void RemoveNestedCanvas(Canvas* canvas);
     void MarkAllNestedCanvasesDirty();
     int GetDirtyBits() const { return m_Data.dirtyBits; }
