@@ -89,16 +89,6 @@ void Canvas::MainThreadCleanup()
     ClearCanvasData(m_Batches.batchJobFence, m_Data);
     m_IntermediateUsers.NotifyAndClear(IntermediateUsers::kDeleted);
     m_Batches.Destroy();
-    // A canvas destroyed while still linked (its removal never ran) unlinks itself, so no list
-    // keeps pointing at it; its nested canvases lose their parent.
-    if (CanvasManager* manager = GetCanvasManagerPtr())
-        manager->RemoveCanvas(this);
-    if (m_ParentCanvas != nullptr)
-        m_ParentCanvas->RemoveNestedCanvas(this);
-    m_ParentCanvas = nullptr;
-    for (Canvas* nested : m_NestedCanvases)
-        if (nested->m_ParentCanvas == this)
-            nested->m_ParentCanvas = nullptr;
     m_NestedCanvases.clear();
 }
 
@@ -378,9 +368,7 @@ void Canvas::SetOverrideSorting(bool value)
 
 void Canvas::AddNestedCanvas(Canvas* canvas)
 {
-    // A canvas is nested once: a second entry would outlive its removal.
-    if (std::find(m_NestedCanvases.begin(), m_NestedCanvases.end(), canvas) == m_NestedCanvases.end())
-        m_NestedCanvases.push_back(canvas);
+    m_NestedCanvases.push_back(canvas);
     SetDirty(kOrderDirty);
 }
 
