@@ -63,7 +63,30 @@ int ValidSortingLayerID(int id)
 
 Canvas::Canvas(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
 
-Canvas::~Canvas() = default;
+namespace
+{
+// Drops the canvas from every nested list under the given canvases.
+void ForgetNested(const std::vector<Canvas*>& canvases, const Canvas* gone, int depth)
+{
+    for (Canvas* canvas : canvases)
+    {
+        if (canvas == gone || depth > 64)
+            continue;
+        canvas->RemoveNestedCanvasEntry(gone);
+        ForgetNested(canvas->GetNestedCanvases(), gone, depth + 1);
+    }
+}
+}
+
+// A canvas destroyed while some list still names it (its removal never ran) leaves every list.
+Canvas::~Canvas()
+{
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+    {
+        manager->RemoveCanvas(this);
+        ForgetNested(manager->GetCanvasList(), this, 0);
+    }
+}
 
 void Canvas::InitializeClass()
 {
@@ -370,6 +393,11 @@ void Canvas::AddNestedCanvas(Canvas* canvas)
 {
     m_NestedCanvases.push_back(canvas);
     SetDirty(kOrderDirty);
+}
+
+void Canvas::RemoveNestedCanvasEntry(const Canvas* canvas)
+{
+    m_NestedCanvases.erase(std::remove(m_NestedCanvases.begin(), m_NestedCanvases.end(), canvas), m_NestedCanvases.end());
 }
 
 void Canvas::RemoveNestedCanvas(Canvas* canvas)

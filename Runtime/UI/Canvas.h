@@ -106,6 +106,8 @@ public:
 
     void AddNestedCanvas(Canvas* canvas);
     void RemoveNestedCanvas(Canvas* canvas);
+    // Drops every entry of the canvas from this one's nested list, and nothing else.
+    void RemoveNestedCanvasEntry(const Canvas* canvas);
     void MarkAllNestedCanvasesDirty();
     int GetDirtyBits() const { return m_Data.dirtyBits; }
     void SetDirty(int bits) { m_Data.dirtyBits |= uint16_t(bits); }
