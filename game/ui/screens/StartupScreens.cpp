@@ -272,16 +272,16 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         } buttons[] = {{&SectorMapUIPanel::closeButton, "CloseButton", "System", "close", Vector2(0, 1), Vector2(30, -16)},
                        {&SectorMapUIPanel::nextButton, "NextButton", "Next", "next", Vector2(1, 0), Vector2(-40, 26)},
                        {&SectorMapUIPanel::storeButton, "TimePortalButton", "Time Portal", "timePortal", Vector2(1, 1), Vector2(-40, -16)}};
-        for (const auto& spec : buttons)
+        for (const auto& part : buttons)
         {
-            const Ref<ReravUveruv::GameObject> button = NewButton(spec.name, overlay->get_gameObject(), spec.label, ReravUveruv::Color(0.2f, 0.3f, 0.5f, 1), style);
-            Place(button, spec.anchor, spec.offset, Vector2(72, 24));
+            const Ref<ReravUveruv::GameObject> button = NewButton(part.name, overlay->get_gameObject(), part.label, ReravUveruv::Color(0.2f, 0.3f, 0.5f, 1), style);
+            Place(button, part.anchor, part.offset, Vector2(72, 24));
             // Added while inactive, so it registers under its id once shown.
             button->SetActive(false);
-            button->AddComponent<TutorialID>()->id = ScriptRuntime::String(spec.tutorialId);
+            button->AddComponent<TutorialID>()->id = ScriptRuntime::String(part.tutorialId);
             button->SetActive(true);
-            overlay.Get()->*spec.field = button->GetComponent<ReravUveruv::UI::Button>();
-            screen.named[std::string("SectorMapUI/") + spec.name] = button;
+            overlay.Get()->*part.field = button->GetComponent<ReravUveruv::UI::Button>();
+            screen.named[std::string("SectorMapUI/") + part.name] = button;
         }
         standIn(overlay);
         for (const auto& [key, go] : voyageButton.named)
