@@ -213,22 +213,30 @@ function(_korvo_use_test_pch name)
   endif()
 endfunction()
 
-# korvo_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [STATIC_ENGINE] [INSTRUMENTED] [LONG])
+# korvo_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [STATIC_ENGINE] [WHOLE_SHELL] [INSTRUMENTED]
+#            [LONG])
 # One GoogleTest executable, registered with CTest. The label "threads" also builds and runs it
 # under ThreadSanitizer in CI. STATIC_ENGINE: the test puts engine symbols of its own in the
 # program (stand-in classes, replaced callbacks, a library taken whole), so it links the engine
 # archives even where the other tests share one engine library; with the shared engine, the
-# engine's copies would be loaded and initialised beside its own. INSTRUMENTED: the test's own
-# sources are compiled with the sanitizers even where test code is not (KORVO_INSTRUMENT_TESTS
-# off), for a test that checks what a sanitizer reports on its own code. LONG: a program that runs
-# for minutes under the sanitizers; CTest starts it first (a fresh build has no timings), so the
-# other programs run beside it instead of after it, and gives it 15 minutes instead of 5.
+# engine's copies would be loaded and initialised beside its own. WHOLE_SHELL: the test runs the
+# player's shell, whose delegate class registers from a static constructor, so every object of the
+# shell must be in the program: the shared engine holds them all, or the shell's archive is taken
+# whole (each such program would otherwise hold the whole engine, under the sanitizers most of a
+# gigabyte). INSTRUMENTED: the test's own sources are compiled with the sanitizers even where test
+# code is not (KORVO_INSTRUMENT_TESTS off), for a test that checks what a sanitizer reports on its
+# own code. LONG: a program that runs for minutes under the sanitizers; CTest starts it first (a
+# fresh build has no timings), so the other programs run beside it instead of after it, and gives
+# it 15 minutes instead of 5.
 function(korvo_test name)
-  cmake_parse_arguments(ARG "STATIC_ENGINE;INSTRUMENTED;LONG" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC_ENGINE;INSTRUMENTED;LONG;WHOLE_SHELL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   _korvo_engine_link(engine "${ARG_STATIC_ENGINE}")
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVO_TEST_FLAGS})
   target_link_libraries(${name} PRIVATE ${engine} ${ARG_DEPS} korvo_test_main)
+  if(ARG_WHOLE_SHELL AND NOT engine)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,korvo_shell>")
+  endif()
   if(KORVO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every test file is an included file to GCC, so fixtures in an anonymous
     # namespace would warn on each test.
