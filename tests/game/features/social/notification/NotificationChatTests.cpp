@@ -134,6 +134,9 @@ TEST_F(NotificationChatTest, TheChatListRefreshAppliesItsReplyAndAFailedOneChang
         EXPECT_EQ(note->_chatChannels[0].name, kFleet);
     };
     expectTheFleetList();
+    // The client's own refresh at its start and this one have both landed (under load the first
+    // can come late), so the loop below counts only its own requests.
+    ASSERT_EQ(AwaitCalls("GET", Keys::kChatInfoPath, 2), 2u);
     loop->Frames(4);
     calls->Take();
 
