@@ -477,6 +477,7 @@ void RegisterShipBattleStartPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("startSound", &ShipBattleStartPanel::startSound)
         .Field("battleStations", &ShipBattleStartPanel::battleStations)
         .Field("redAlert", &ShipBattleStartPanel::redAlert)
-        .Method<&ShipBattleStartPanel::Start>("Start");
+        .Method<&ShipBattleStartPanel::Start>("Start")
+        .Method<&ShipBattleStartPanel::OnOpponentClick>("OnOpponentClick");
 }
 }

@@ -121,7 +121,8 @@ public:
     // The captain's battle-station roster holds at least as many crew as the current ship has stations.
     static bool HasFullBattleStations();
 
-    // The opponent's button: pays the expected cost, then starts (after the warning when stations are empty).
+    // The opponent's button and the engage button: pays the expected cost, then starts (after the
+    // warning when stations are empty).
     void OnOpponentClick();
     void StartBattle();
     void OnShipBattleStart(const ScriptRuntime::Ref<NetMsgResponse>& response);

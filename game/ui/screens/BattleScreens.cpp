@@ -214,6 +214,8 @@ BuiltScreen BuildShipBattleStartPanel(const ScreenStyle& style, TileRefs refs)
         built.named["start"] = start;
         panel->startButton = start->AddComponent<BuyButton>();
         panel->startButton->button = start->GetComponent<ReravUveruv::UI::Button>();
+        // The engage press starts as the opponent's does: the energy, the stations check, the start.
+        AddSavedClick(panel->startButton->button, panel, "OnOpponentClick");
         panel->startButton->label = NewText(built, "start.label", start, style);
         Place(panel->startButton->label->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(-14, 0), Vector2(60, 16));
         panel->startButton->costGroup = Named(built, "start.cost", NewPanel("start.cost", start));

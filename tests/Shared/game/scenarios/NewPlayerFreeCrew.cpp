@@ -116,9 +116,12 @@ std::string NewPlayerStoreLayouts()
     return JsonMember(Config::kStoreLayouts, "[" + entry(Game::Protocol::Hud::kMapStoreLayout, kStoreLayout) + "," + entry(kOfferLayout, kOfferLayout) + "]");
 }
 
+// The chosen crew member, and the factions' dispute with its intro mission that the choice brought.
 void NewPlayerFreeCrewLeaves(NewPlayerAccount& account)
 {
     account.crew.push_back("{\"id\":" + std::to_string(kOffered[0].id) + ",\"symbol\":\"" + kOffered[0].symbol + "\"}");
+    account.members[Game::Protocol::CharacterMember::kMissions] = "[" + BorderMission() + "]";
+    account.members[Game::Protocol::CharacterMember::kDisputes] = "[" + BorderDispute() + "]";
 }
 
 void NewPlayerFreeCrewRoutes(GameServerDouble& game)

@@ -22,7 +22,8 @@ constexpr NewPlayerSegment kSegments[kNewPlayerSegmentCount] = {
     {"1-first-ship-battle.json", "Tutorial_FirstShipBattle_CanComplete", &NewPlayerFirstShipBattleLeaves, &NewPlayerFirstShipBattleRoutes},
     {"2-first-away-mission.json", "Tutorial_FirstAwayMission_CanComplete", &NewPlayerFirstAwayMissionLeaves, &NewPlayerFirstAwayMissionRoutes},
     {"3-free-crew.json", "Tutorial_CollectFreeCrew_CanComplete", &NewPlayerFreeCrewLeaves, &NewPlayerFreeCrewRoutes},
-    {"4-enemy-captain.json", "Tutorial_EngageEnemyCaptain_CanComplete", &NewPlayerEnemyCaptainLeaves, &NewPlayerEnemyCaptainRoutes},
+    {"4-enemy-captain.json", "Tutorial_EngageEnemyCaptain_CanComplete", &NewPlayerEnemyCaptainLeaves, &NewPlayerEnemyCaptainRoutes,
+     &NewPlayerEnemyCaptainBegins},
     {"5-faction-victory.json", "Tutorial_SelectFactionVictory_CanComplete", &NewPlayerFactionVictoryLeaves, &NewPlayerFactionVictoryRoutes},
 };
 
@@ -67,8 +68,14 @@ int NewPlayerStart(const std::string& scenario)
 NewPlayerAccount NewPlayerAccountAt(int segment)
 {
     NewPlayerAccount account = NewPlayerFreshAccount();
-    for (int earlier = 1; earlier < segment; ++earlier)
-        NewPlayerSegmentAt(earlier).leaves(account);
+    for (int k = 1; k <= segment; ++k)
+    {
+        const NewPlayerSegment& at = NewPlayerSegmentAt(k);
+        if (at.begins)
+            at.begins(account);
+        if (k < segment)
+            at.leaves(account);
+    }
     return account;
 }
 

@@ -4,8 +4,8 @@
 // ("id", optional "enter" and "restore_commands", "commands"); the machine joins the files 1..5 in
 // order and numbers the states' orders itself. Scenario "new-player" plays every segment from a
 // fresh level-1 guest; "new-player-<k>" starts the account where the tests before segment k leave
-// it: the captain's records are the fresh account changed by the earlier segments' Leaves, the
-// machine's saved state is the last state before segment k, and the fetch reply fires the enter
+// it: the captain's records are the fresh account changed by the Begins and Leaves of the earlier
+// segments and by segment k's own Begins, the machine's saved state is the last state before segment k, and the fetch reply fires the enter
 // event of segment k's first state (the game's start when it names none).
 //
 // Each segment's account changes and server routes live in its own source file
@@ -39,6 +39,8 @@ struct NewPlayerSegment
     void (*leaves)(NewPlayerAccount& account);
     // The game server's answers to the segment's server steps.
     void (*routes)(GameServerDouble& game);
+    // What the account gains between the earlier segment's end and this one's start (none: null).
+    void (*begins)(NewPlayerAccount& account) = nullptr;
 };
 
 inline constexpr int kNewPlayerSegmentCount = 5;
@@ -72,6 +74,7 @@ void NewPlayerFirstAwayMissionLeaves(NewPlayerAccount& account);
 void NewPlayerFirstAwayMissionRoutes(GameServerDouble& game);
 void NewPlayerFreeCrewLeaves(NewPlayerAccount& account);
 void NewPlayerFreeCrewRoutes(GameServerDouble& game);
+void NewPlayerEnemyCaptainBegins(NewPlayerAccount& account);
 void NewPlayerEnemyCaptainLeaves(NewPlayerAccount& account);
 void NewPlayerEnemyCaptainRoutes(GameServerDouble& game);
 void NewPlayerFactionVictoryLeaves(NewPlayerAccount& account);

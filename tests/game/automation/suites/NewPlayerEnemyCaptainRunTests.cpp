@@ -13,12 +13,12 @@ protected:
     NewPlayerEnemyCaptainRun() : NewPlayerTutorialRun(4) {}
 };
 
-// Disabled until the segment plays through: "new-player-4" needs the captain's nav map naming the
-// place "Earth" and the story quest (a ship battle quest with an intro at that place) on the
-// account, the HUD's quest notifiers need their button, and the captain a ship with battle
-// stations, so the start screen's engage button takes the press and the quest's battle starts;
-// after the battle come the rewards, the mission's dialogue and the sector map's dispute marker.
-TEST_F(NewPlayerEnemyCaptainRun, DISABLED_TheStoryQuestsBattleAndDialoguePlayToTheDispute)
+// The HUD names Earth, the story quest's notifier opens its intro and the confirm its start screen;
+// the two battle stations are manned and the engage button starts the battle, fought to its end
+// through the game helpers; the rewards, then the story told after the battle (two choices among
+// its screens) and the sector map with the factions' dispute: the test passes, every case it
+// marks reaches the test-case double in order, and the run reports its one test.
+TEST_F(NewPlayerEnemyCaptainRun, TheStoryQuestsBattleAndDialoguePlayToTheDispute)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
     const Watch w = s_Watch;

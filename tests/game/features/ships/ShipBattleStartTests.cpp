@@ -466,6 +466,33 @@ TEST_F(ShipBattleStartTest, FewerCrewThanStationsAsksFirstAndStartsOnlyOnConfirm
     }
 }
 
+// The engage button as the screen's builder makes it: its press pays and starts the quest's battle
+// at the level shown, once.
+TEST_F(ShipBattleStartTest, TheEngageButtonsPressStartsTheQuestsBattle)
+{
+    RouteStart(BattleType::PlainQuest);
+    captain->roster = ScriptRuntime::New<Roster>();
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        const Ref<OwnedCrew> crew = ScriptRuntime::New<OwnedCrew>();
+        crew->Init();
+        crew->id = i + 1;
+        captain->roster->crew[i] = crew;
+    }
+    ShipBattleStartPanel::OpenForQuest(Quest(), context, false, MasteryLevel(1));
+    RunFrames(2);
+    ASSERT_TRUE(start->get_Entered());
+    EXPECT_EQ(CallsTo(Path::kQuestPath), 0u) << "no start before the press";
+    ASSERT_TRUE(StartInteractable());
+    start->startButton->button->get_onClick()->Invoke();
+    ASSERT_TRUE(WaitUntil([&] { return CallsTo(Path::kQuestPath) == 1; }));
+    EXPECT_EQ(Param(Path::kQuestPath, Path::kIdParam), std::to_string(kQuestId));
+    EXPECT_EQ(Param(Path::kQuestPath, Path::kMasteryParam), "1");
+    ASSERT_TRUE(WaitUntil([&] { return battlePanel->get_Entered(); }));
+    RunFrames(5);
+    EXPECT_EQ(CallsTo(Path::kQuestPath), 1u) << "one press, one start";
+}
+
 TEST_F(ShipBattleStartTest, TheStatusIconPunchesItsRootAndNeitherTakesNorBlocksTaps)
 {
     const Ref<ReravUveruv::GameObject> root = MakeRect("icon", canvas);
