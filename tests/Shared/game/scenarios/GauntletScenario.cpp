@@ -96,7 +96,7 @@ std::string RoadUpdate(int captainId, const std::string& playerMembers, const st
     namespace Response = Game::Protocol::Response;
     return "{" + KeyOf(Response::kActionMember) + TextOf(Response::kUpdateAction) + "," + KeyOf(Game::Protocol::ObjectType::kAccount) + "{" +
            KeyOf(Response::kIdMember) + "1," + playerMembers + KeyOf(Game::Protocol::AccountMember::kCharacter) + "{" + KeyOf(Response::kIdMember) +
-           std::to_string(captainId) + captainMembers + "}}";
+           std::to_string(captainId) + captainMembers + "}}}";
 }
 
 // A captain's crew member: the symbol's first word, capitalised, is its name.
@@ -206,13 +206,13 @@ void GauntletScenario::RoadRoutes()
         ++road->winStreak;
         road->score += 12;
         road->credits += kContestCredits;
-        std::string reply = RoadUpdate(road->captainId, KeyOf(Member::kCredits) + std::to_string(road->credits) + ",",
+        const std::string reply = RoadUpdate(road->captainId, KeyOf(Member::kCredits) + std::to_string(road->credits) + ",",
                                        "," + KeyOf(Game::Protocol::CharacterMember::kGauntlets) + "[" + RoadStatus(*road) + "]");
         const std::string credits = "{" + KeyOf(RewardKey::kType) + "3," + KeyOf(RewardKey::kSymbol) + TextOf("credits") + "," + KeyOf(RewardKey::kName) +
                                     TextOf("Credits") + "," + KeyOf(RewardKey::kIcon) + IconOf("credits") + "," + KeyOf(RewardKey::kQuantity) +
                                     std::to_string(kContestCredits) + "}";
-        reply += "," + ContestReply(true) + "," + KeyOf(RewardKey::kRewards) + "{" + KeyOf(RewardKey::kLoot) + "[" + credits + "]}}";
-        return Reply{200, reply, {}};
+        // The update and the contest's data: two entries of one answer.
+        return Reply{200, "[" + reply + "," + GameServerDouble::PlainReply(ContestReply(true) + "," + KeyOf(RewardKey::kRewards) + "{" + KeyOf(RewardKey::kLoot) + "[" + credits + "]}") + "]", {}};
     });
     // The claim's crew member and item join the captain's.
     m_Server.Answer("GET", Request::kClaimRankRewardsPath, [road](const GameServerDouble::Call&) {
@@ -221,8 +221,8 @@ void GauntletScenario::RoadRoutes()
         const std::string item = "{" + KeyOf(Game::Protocol::Response::kIdMember) + std::to_string(kRewardItemId) + "," + KeyOf(ItemKey::kSymbol) +
                                  TextOf(kRankRewards[1].second) + "," + KeyOf(ItemKey::kName) + TextOf(kRankRewards[1].second) + "," + KeyOf(ItemKey::kImage) +
                                  IconOf(kRankRewards[1].second) + "," + KeyOf(ItemKey::kQuantity) + "1," + KeyOf(ItemKey::kRarity) + "2}";
-        std::string reply = RoadUpdate(road->captainId, "", CrewListJson(road->crewSymbols, true) + "," + KeyOf(Game::Protocol::CharacterMember::kItems) + "[" + item + "]");
-        return Reply{200, reply + "," + ClaimJson() + "}", {}};
+        const std::string reply = RoadUpdate(road->captainId, "", CrewListJson(road->crewSymbols, true) + "," + KeyOf(Game::Protocol::CharacterMember::kItems) + "[" + item + "]");
+        return Reply{200, "[" + reply + "," + GameServerDouble::PlainReply(ClaimJson()) + "]", {}};
     });
     m_Server.OnCall("GET", AdminApi::kEndPlayersGauntletPath, [road](const GameServerDouble::Call&) { road->phase.store(kEnded); });
     // The avatars the gauntlet's screens look up before they first draw: the contest crew's, the

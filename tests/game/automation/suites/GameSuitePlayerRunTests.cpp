@@ -194,7 +194,7 @@ static std::string LaunchName(const ::testing::TestParamInfo<Launch>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"unlocks", 1, "feature-gates"}), LaunchName);
+INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"unlocks", 1, "feature-gates"}, Launch{"gauntlet", 5, "gauntlet"}), LaunchName);
 // Off until they pass: the account test's body meets null references after its confirmation and
 // the settings screen does not open again; the store scenario answers purchases in a form the
 // store's tiles do not read and the wheel has no routes; the cadet road does not answer the

@@ -172,7 +172,9 @@ protected:
     // An admin request of the road's guest: its reply's body.
     std::string Admin(const std::string& path, const std::string& query)
     {
-        return server->Dispatch("GET", path + "?" + query + "&" + Protocol::Request::kTokenParameter + "=guest").body;
+        return server->Dispatch("GET", path + "?" + query + "&" + Protocol::Request::kClientParameter + "=" + Protocol::Request::kClientValue + "&" +
+                                           Protocol::Request::kTokenParameter + "=guest")
+            .body;
     }
     // The pool's free refresh, sent and answered.
     void Refresh()
