@@ -84,7 +84,7 @@ std::string ClaimJson()
         const auto& [type, symbol] = GauntletScenario::kRankRewards[i];
         loot += std::string(i ? "," : "") + "{" + KeyOf(RewardKey::kType) + std::to_string(type) + "," + KeyOf(RewardKey::kSymbol) + TextOf(symbol) +
                 "," + KeyOf(RewardKey::kName) + TextOf(symbol) + "," + KeyOf(RewardKey::kIcon) + IconOf(symbol) + "," +
-                KeyOf(RewardKey::kQuantity) + "1}";
+                KeyOf(RewardKey::kPortrait) + IconOf(symbol) + "," + KeyOf(RewardKey::kQuantity) + "1}";
     }
     return KeyOf(RewardKey::kRewards) + "{" + KeyOf(RewardKey::kLoot) + "[" + loot + "]}," + KeyOf(Key::kRankBracket) + "{" +
            KeyOf(Game::Protocol::RankRewardMember::kLootBoxKind) + "2}";

@@ -41,7 +41,7 @@ public:
     static constexpr std::array<int, 3> kOpponentMinimums = {40, 55, 70};
     static constexpr int kTraits = 3;
     static constexpr int kRankRows = 10;
-    // The claim's loot: (reward type, symbol).
+    // The claim's loot: (reward type, symbol), each with an icon and a portrait.
     static constexpr std::array<std::pair<int, const char*>, 2> kRankRewards = {{{1, "crew_gauntlet_champion"}, {2, "item_gauntlet_trophy"}}};
 
     static constexpr int kContestCrewId = 100;

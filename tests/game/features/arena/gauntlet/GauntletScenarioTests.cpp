@@ -154,6 +154,7 @@ TEST_F(GauntletScenarioTest, OnlyTheAdminsEndRequestEndsTheGauntletWhoseClaimBri
         const Ref<Reward> reward = (*claimed->rewards->loot)[int32_t(i)];
         EXPECT_EQ(GauntletScenario::kRankRewards[i].first, int(reward->type));
         EXPECT_EQ(GauntletScenario::kRankRewards[i].second, reward->symbol.ToUTF8());
+        EXPECT_TRUE(reward->icon && reward->portrait) << "the reveal shows a crew member's portrait, anything else's icon";
     }
 }
 
