@@ -17,7 +17,8 @@
 // grants add the captain's crew (ids from kContestCrewId on, the symbol's first word as the name),
 // the join is answered, and the opponent pool's refresh that follows starts it with the joined crew
 // as its contest crew. Each contest is won: kContestCredits credits and a point of win streak; the
-// rank reward claim adds its crew member and item to the captain.
+// rank reward claim adds its crew member and item to the captain. The crew avatars the gauntlet's
+// screens look up before they first draw are answered (an unanswered lookup shows an error).
 
 #include "tests/Shared/game/doubles/AdminRoutes.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
@@ -76,7 +77,7 @@ private:
         kRunning = 1,
         kEnded = 2
     };
-    // The road form's account as its requests move it.
+    // The gauntlet's phase (both forms) and the road form's account, as the requests move them.
     struct Road
     {
         std::atomic<int> phase{kRunning};
