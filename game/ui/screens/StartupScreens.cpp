@@ -340,6 +340,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildPVPBattleStationsPanel(style));
         for (const BuiltScreen& part : BuildGauntletScreens(style))
             add(part);
+        add(BuildSpecialRewardPopup(style, TileRefs::Full)); // the reveal of a contest's and a gauntlet's rewards
         standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
         add(BuildPanelsRegistration(style));
     }

@@ -31,10 +31,10 @@ std::string Flags(size_t count)
 }
 }
 
-GauntletRoutes::GauntletRoutes(GameServerDouble& server) : m_Server(server)
+GauntletRoutes::GauntletRoutes(GameServerDouble& server, bool open) : m_Server(server), m_Open(open)
 {
     for (const auto& [method, path] : Routes())
-        m_Server.Route(method, path, {{200, GameServerDouble::PlainReply(""), {}}});
+        m_Server.Route(method, path, {{200, GameServerDouble::PlainReply(""), {}}}, m_Open);
 }
 
 std::vector<std::pair<std::string, std::string>> GauntletRoutes::Routes()
@@ -49,13 +49,13 @@ std::vector<std::pair<std::string, std::string>> GauntletRoutes::Routes()
             {"GET", Request::kClaimRankRewardsPath}};
 }
 
-std::string GauntletRoutes::CaptainWithGauntlets(const std::string& gauntlets)
+std::string GauntletRoutes::CaptainWithGauntlets(const std::string& gauntlets, int captainId, const std::string& more)
 {
     namespace Response = Game::Protocol::Response;
     return std::string("{") + Member(Response::kActionMember) + "\"" + Response::kUpdateAction + "\"," +
            Member(Game::Protocol::ObjectType::kAccount) + "{" + Member(Response::kIdMember) + "1," +
-           Member(Game::Protocol::AccountMember::kCharacter) + "{" + Member(Response::kIdMember) + "100," +
-           Member(Game::Protocol::CharacterMember::kGauntlets) + gauntlets + "}}}";
+           Member(Game::Protocol::AccountMember::kCharacter) + "{" + Member(Response::kIdMember) + std::to_string(captainId) + "," +
+           Member(Game::Protocol::CharacterMember::kGauntlets) + gauntlets + more + "}}}";
 }
 
 std::string GauntletRoutes::Gauntlet(const std::string& state, int endsIn, int crewRefreshIn, const std::string& more)
@@ -85,11 +85,11 @@ void GauntletRoutes::AnswerStatus(const std::string& gauntlets, int delayMs, boo
     GameServerDouble::Reply reply{200, CaptainWithGauntlets(gauntlets), {}};
     reply.delayMs = delayMs;
     reply.hold = hold;
-    m_Server.Route("GET", Request::kStatusPath, {reply});
+    m_Server.Route("GET", Request::kStatusPath, {reply}, m_Open);
 }
 
 void GauntletRoutes::Script(const std::string& path, std::vector<GameServerDouble::Reply> replies)
 {
-    m_Server.Route(MethodOf(path), path, std::move(replies));
+    m_Server.Route(MethodOf(path), path, std::move(replies), m_Open);
 }
 }

@@ -19,13 +19,14 @@ namespace GameTests
 class GauntletRoutes
 {
 public:
-    explicit GauntletRoutes(GameServerDouble& server);
+    // Open routes ask for no token.
+    explicit GauntletRoutes(GameServerDouble& server, bool open = false);
 
     // Method and path of every gauntlet request.
     static std::vector<std::pair<std::string, std::string>> Routes();
-    // An answer that updates the signed-in captain (account 1, captain 100) with the gauntlet
-    // list (a JSON array, or null).
-    static std::string CaptainWithGauntlets(const std::string& gauntlets);
+    // An answer that updates the signed-in captain (account 1, captain 100 unless given) with the
+    // gauntlet list (a JSON array, or null) and more of the captain's members (",..." when given).
+    static std::string CaptainWithGauntlets(const std::string& gauntlets, int captainId = 100, const std::string& more = "");
     // A gauntlet of id 7 in the state (a member name), ending and refreshing its crew in the
     // seconds, with more members (JSON without braces) when given.
     static std::string Gauntlet(const std::string& state, int endsIn, int crewRefreshIn, const std::string& more = "");
@@ -40,5 +41,6 @@ public:
 private:
     std::string MethodOf(const std::string& path) const;
     GameServerDouble& m_Server;
+    bool m_Open = false;
 };
 }

@@ -249,9 +249,10 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     // does with the schedule above.
     namespace Rights = Game::Protocol::Entitlements;
     const std::string adminRight = "[{" + member(Rights::kSymbol, text(Member::kAdminEntitlement)) + "}]";
-    const std::string gatedMarkers = scenario != "feature-gates" ? std::string()
-                                                                  : "," + member(Game::Protocol::Environment::kArenaEnabled, "true") + "," +
-                                                                        member(Game::Protocol::Environment::kGauntletEnabled, "true");
+    const std::string gatedMarkers = scenario == "gauntlet"        ? "," + member(Game::Protocol::Environment::kGauntletEnabled, "true")
+                                     : scenario != "feature-gates" ? std::string()
+                                                                   : "," + member(Game::Protocol::Environment::kArenaEnabled, "true") + "," +
+                                                                         member(Game::Protocol::Environment::kGauntletEnabled, "true");
     // "feature-gates": an empty cadet schedule, so the HUD's cadet marker shows its lock.
     namespace Cadet = Game::Protocol::CadetMember;
     const std::string gatedSchedule = scenario != "feature-gates" ? std::string()
@@ -364,6 +365,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     AnswerGrants(exchange);
     if (scenario == "dispute")
         dispute = std::make_unique<DisputeScenario>(game);
+    if (scenario == "gauntlet")
+        gauntlet = std::make_unique<GauntletScenario>(game, admin, 2, kBalances[0].amount);
     if (scenario == "store")
         store = std::make_unique<StoreScenario>(game, [progress = m_Progress](long long change) {
             std::lock_guard<std::mutex> lock(progress->mutex);

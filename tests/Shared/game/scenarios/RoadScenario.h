@@ -34,6 +34,9 @@
 // "store" (the new guest's road with the store fronts of StoreScenario, the honour store on; its
 // purchases take their honour from the balances the admin's grants raise).
 // "dispute" (the new guest's road with the roster, dispute and conflict replies of DisputeScenario).
+// "gauntlet" (the new guest's road with the gauntlet on and the road form of GauntletScenario: the
+// gauntlet open for joining, the crew grants, the join, the opponents, the contests, the end and the
+// rank rewards).
 // "cadet" and "arena" (the new guest's road with a feature's captain: CadetScenario.h, ArenaScenario.h;
 // a premium exchange into the feature's tickets answered with the new counts).
 // In every scenario the guest holds the admin right: its account claims the admin entitlement (so
@@ -47,6 +50,7 @@
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/scenarios/RoadFeature.h"
 #include "tests/Shared/game/scenarios/DisputeScenario.h"
+#include "tests/Shared/game/scenarios/GauntletScenario.h"
 #include "tests/Shared/game/scenarios/StoreScenario.h"
 
 #include "game/core/protocol/CaptainProtocol.h"
@@ -66,7 +70,7 @@ inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",       
                                                  "voyage",         "feature-gates", "level-6", "new-player",
                                                  "new-player-2",   "new-player-3", "new-player-4", "new-player-5",
                                                  "store",          "cadet",        "arena",
-                                                 "dispute"};
+                                                 "dispute",        "gauntlet"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
                                                      Game::Protocol::AccountMember::kGauntletFeature, Game::Protocol::CaptainText::kShipMatchFeature};
@@ -137,6 +141,8 @@ public:
     std::unique_ptr<StoreScenario> store;
     // "dispute": the dispute and its conflict's replies; null in the other scenarios.
     std::unique_ptr<DisputeScenario> dispute;
+    // "gauntlet": the gauntlet's routes; null in the other scenarios.
+    std::unique_ptr<GauntletScenario> gauntlet;
 
 private:
     // The captain's experience, the player's balances and the feature's tickets, as the grants,

@@ -51,6 +51,7 @@
 #include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/gauntlet/GauntletOpponentsPanel.h"
 #include "game/features/arena/gauntlet/GauntletPanel.h"
+#include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpDivisionsPanel.h"
@@ -489,6 +490,10 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 contest->engageButton && contest->claimButton && contest->pointsView);
     const Ref<ReravUveruv::GameObject> trophies = contest->pointsView->get_transform()->Find(String(Screens::GauntletScreenNames::kTrophiesContinue))->get_gameObject();
     EXPECT_EQ(trophies->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->GetPersistentEventCount(), 1);
+    // The reward reveal of the contest's claim and the rank rewards' boxes shows in the scene's popup.
+    const Ref<SpecialRewardPopup> reveal = ui->FindPanel<SpecialRewardPopup>();
+    ASSERT_TRUE(reveal) << "the special reward popup comes with the scene";
+    EXPECT_TRUE(reveal->titleText && reveal->quantityText && reveal->image);
     // The picker's sort list loads empty; it takes the sort modes as the picker opens.
     const Ref<ReravUveruv::UI::Dropdown> sort = stations->display->picker->sortDropdown;
     ASSERT_TRUE(sort && sort->get_options());
