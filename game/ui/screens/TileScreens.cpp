@@ -271,6 +271,8 @@ BuiltScreen BuildActionDisplay(const ScreenStyle& style, TileRefs refs, const Re
     tile->filledGroup = NewGroup(built, "filled", root);
     tile->emptyGroup = NewGroup(built, "emptyGroup", root);
     const BuiltScreen skill = BuildSkillDisplay(style, TileRefs::Full, root);
+    // Its own name: a crew card holds this tile beside its skill displays, which are found by theirs.
+    skill.root->set_name(ScriptRuntime::String("ActionSkill"));
     Adopt(built, "skill", skill);
     tile->skillDisplay = skill.root->GetComponent<SkillDisplay>();
     return built;

@@ -29,7 +29,7 @@ BuiltScreen BuildEquipmentSlot(const ScreenStyle& style, TileRefs refs, const Re
 // The action tile: root "ActionDisplay" (with its long-press relay) and, when full, "styled",
 // "tint", "bonus" (a battle stat with "bonus.icon" and "bonus.value"), "shipIcon", "crewIcon",
 // "flash", "emptyMarker", "selection", "filled", "emptyGroup" and a full skill display under
-// "skill." (root "skill").
+// "skill." (root "skill", its object named "ActionSkill").
 BuiltScreen BuildActionDisplay(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
 // The ability line: root "AbilityItem" with "icon", "conditionIcon", "text" and "conditionMarker".
 BuiltScreen BuildAbilityItem(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);

@@ -75,13 +75,19 @@ std::string QuestRecord(int status)
            Pair(CKey::kMission, Decimal(DisputeScenario::kMissionId)) + "," + StagesAndChallenges() + "}";
 }
 
+// The quest line's entry of the quest is the next one to play (flagged) until it is completed, and
+// the mission holds the quest as its current quest.
 std::string MissionWith(int questStatus, int progress)
 {
+    const bool next = questStatus != 2;
+    std::string entry = QuestRecord(questStatus);
+    entry.insert(entry.size() - 1, "," + Pair(MKey::kFlag, next ? "true" : "false"));
     return "{\"id\":" + Decimal(DisputeScenario::kMissionId) + "," + Pair(MKey::kSymbol, InQuotes("dispute_mission_1")) + "," +
            Pair(MKey::kTitle, InQuotes("Claims on the Outpost")) + "," + Pair(MKey::kDescription, InQuotes("Two factions claim the outpost.")) + "," +
            Pair(MKey::kState, "1") + "," + Pair(MKey::kMissionType, "0") + "," + Pair(MKey::kDispute, Decimal(DisputeScenario::kDisputeId)) +
            "," + Pair(MKey::kProgressValue, Decimal(progress)) + "," + Pair(MKey::kProgressTotal, "1") + "," +
-           Pair(MKey::kQuests, "[" + QuestRecord(questStatus) + "]") + "," + Pair(MKey::kPlace, InQuotes(DisputeScenario::kPlace)) + "}";
+           Pair(MKey::kQuests, "[" + entry + "]") + "," + Pair(MKey::kCurrentQuest, QuestRecord(questStatus)) + "," +
+           Pair(MKey::kPlace, InQuotes(DisputeScenario::kPlace)) + "}";
 }
 
 std::string CharacterUpdate(const std::string& members)

@@ -125,9 +125,7 @@ protected:
     }
 };
 
-// Not run yet: the marker opens the dispute panel and its quest node the quest popup, but the
-// popup's button opens no crew selection; the later steps are unproven.
-TEST_F(DisputePagesPlayerRun, DISABLED_RunDisputeTakesTheRequestedCrewAndOneMorePlaysTheConflictAndContinuesOnItsRewards)
+TEST_F(DisputePagesPlayerRun, RunDisputeTakesTheRequestedCrewAndOneMorePlaysTheConflictAndContinuesOnItsRewards)
 {
     RunFrames(kFrameLimit);
     const std::string console = shell.Console();
@@ -185,6 +183,17 @@ TEST(DisputeScenarioTests, TheConflictStartsWithTheAskedCrewWinsEachChosenChalle
     EXPECT_NE(done.body.find("\"xp\":" + std::to_string(DisputeScenario::kRewardXp)), std::string::npos) << done.body;
     EXPECT_EQ(Count(done.body, "\"quantity\":1"), size_t(DisputeScenario::kRewardLoot)) << done.body;
     EXPECT_EQ(dispute.Completions(), 1);
+}
+
+// The dispute's line shows the conflict quest as the next one to play, and its mission holds it as
+// the current quest: the quest popup's button starts it rather than replaying it.
+TEST(DisputeScenarioTests, TheMissionOffersItsConflictQuestAsTheNextOneToPlay)
+{
+    for (const std::string& mission : {DisputeScenario::MissionRecord(), DisputeScenario::CaptainMembers()})
+    {
+        EXPECT_EQ(Count(mission, "\"flag\":true"), 1u) << mission;
+        EXPECT_EQ(Count(mission, "\"quest\":{\"id\":" + std::to_string(DisputeScenario::kQuestId) + ","), 1u) << mission;
+    }
 }
 
 // Whichever crew a run takes, its card for a challenge wins it: every roster member's value for

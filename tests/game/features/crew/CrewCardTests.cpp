@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,6 +310,30 @@ TEST_F(CrewCardTest, SkillModifierAndStatusLine)
     card->SetStatus(String());
     EXPECT_FALSE(Active("statusLabelRoot"));
     EXPECT_EQ(Text("statusLabel"), "");
+}
+
+// A search of the card by the skill display's name finds its skill displays alone: the ship
+// action tile it also holds names its own skill display otherwise, and it shows no value here.
+TEST_F(CrewCardTest, OnlyTheCardsSkillDisplaysGoByTheSkillDisplaysName)
+{
+    const Ref<CrewCard> card = Card();
+    card->set_crew(MakeCrew());
+    std::vector<Ref<ReravUveruv::GameObject>> named;
+    std::function<void(const Ref<ReravUveruv::Transform>&)> walk = [&](const Ref<ReravUveruv::Transform>& at) {
+        for (int32_t i = 0; i < at->get_childCount(); ++i)
+        {
+            const Ref<ReravUveruv::Transform> child = at->GetChild(i);
+            if (child->get_gameObject()->get_name().ToUTF8().find("SkillDisplay") != std::string::npos)
+                named.push_back(child->get_gameObject());
+            walk(child);
+        }
+    };
+    walk(card->get_transform());
+    ASSERT_EQ(named.size(), card->skillDisplays->GetLength());
+    for (size_t i = 0; i < named.size(); ++i)
+        EXPECT_EQ(named[i]->GetComponent<SkillDisplay>(), (*card->skillDisplays)[i]) << i;
+    ASSERT_TRUE(built.Find("action.skill"));
+    EXPECT_EQ(built.Find("action.skill")->get_name(), String("ActionSkill"));
 }
 
 TEST_F(CrewCardTest, TheBattleStationBonusShowsOnlyForACrewMemberWithAShipBonusAndTheSkill)
