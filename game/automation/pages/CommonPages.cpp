@@ -67,6 +67,14 @@ String ConfirmationPopupPanelTestObject::get_text_confirmText()
         return TextOf(popup.messageText);
     return popup.shown ? popup.shown->message : String();
 }
+// The same for the title.
+String ConfirmationPopupPanelTestObject::get_string_title()
+{
+    const ConfirmationPopupPanel& popup = Open();
+    if (popup.titleText)
+        return TextOf(popup.titleText);
+    return popup.shown ? popup.shown->title : String();
+}
 ButtonRef ConfirmationPopupPanelTestObject::get_button_big_confirm() { return Live(Open().bigLayout).confirmButton; }
 ButtonRef ConfirmationPopupPanelTestObject::get_button_big_cancel() { return Live(Open().bigLayout).cancelButton; }
 ButtonRef ConfirmationPopupPanelTestObject::get_button_small_confirm() { return Live(Open().standardLayout).confirmButton; }

@@ -86,6 +86,7 @@ public:
     static Pages::LabelRef get_gui_titleText();
     static Pages::LabelRef get_gui_confirmText();
     static Pages::String get_text_confirmText();
+    static Pages::String get_string_title();
     static Pages::ButtonRef get_button_confirm() { return get_button_big_confirm(); }
     static Pages::ButtonRef get_button_big_confirm();
     static Pages::ButtonRef get_button_big_cancel();

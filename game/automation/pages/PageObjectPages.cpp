@@ -33,7 +33,7 @@ Base::ComponentRef PageObjectPages::ConfirmationPopupPanel_primary() { return Co
 Base::ComponentRef PageObjectPages::ConfirmationPopupPanel_button_close() { return ConfirmationPopupPanelTestObject::get_button_close(); }
 Base::ComponentRef PageObjectPages::ConfirmationPopupPanel_button_small_confirm() { return ConfirmationPopupPanelTestObject::get_button_small_confirm(); }
 Base::ComponentRef PageObjectPages::ConfirmationPopupPanel_button_big_confirm() { return ConfirmationPopupPanelTestObject::get_button_big_confirm(); }
-Base::String PageObjectPages::ConfirmationPopupPanel_string_title() { return Pages::TextOf(ConfirmationPopupPanelTestObject::get_gui_titleText()); }
+Base::String PageObjectPages::ConfirmationPopupPanel_string_title() { return ConfirmationPopupPanelTestObject::get_string_title(); }
 Base::String PageObjectPages::ConfirmationPopupPanel_text_confirmText() { return ConfirmationPopupPanelTestObject::get_text_confirmText(); }
 Base::GameObjectRef PageObjectPages::LoadingServerPanel_obj_loadingServer() { return LoadingServerPanelTestObject::get_obj_loadingServer(); }
 Base::GameObjectRef PageObjectPages::CinematicBarsPanel_button_fastForward() { return CinematicBarsPanelTestObject::get_button_fastForward(); }

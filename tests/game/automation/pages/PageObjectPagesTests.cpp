@@ -2,14 +2,18 @@
 // page objects, on fixture panels of the game's classes.
 #include "tests/Shared/game/automation/PageRig.h"
 
+#include "game/automation/game/GameMaster.h"
 #include "game/automation/game/GamePages.h"
 #include "game/automation/pages/PageObjectPages.h"
+#include "game/core/protocol/AutomationGameProtocol.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/ships/BattleStations.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/store/StorePanels.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/hud/HUD.h"
+
+#include "Runtime/ScriptApi/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,35 @@ TEST_F(PageObjectPagesTest, TheGamesPagesAreThePageObjects)
     const Ref<SpecialOfferPanel> offer = Panel<SpecialOfferPanel>("SpecialOfferPanel");
     offer->closeButton = UiButton("OfferClose", offer);
     EXPECT_EQ(pages.SpecialOfferPanel_button_close().Get(), static_cast<ReravUveruv::Component*>(offer->closeButton.Get()));
+}
+
+// A popup built without its labels (as the scenes' is) is read from what it was shown with, so
+// the error check that every click runs first reads it without raising.
+TEST_F(PageObjectPagesTest, AnOpenPopupWithoutLabelsIsReadFromWhatItWasShownWith)
+{
+    GamePages& pages = GamePages::Current();
+    AutomationRunState& state = AutomationState();
+    EXPECT_EQ(Raises([&] { pages.ConfirmationPopupPanel_string_title(); }), kNullReference) << "no popup";
+    const Ref<ConfirmationPopupPanel> popup = Panel<ConfirmationPopupPanel>("ConfirmationPopup");
+    EXPECT_TRUE(pages.ConfirmationPopupPanel_string_title().IsNull()) << "nothing shown yet";
+    popup->shown = ScriptRuntime::New<ConfirmationPopupBuilder>();
+    popup->shown->title = String("Account registered");
+    popup->shown->message = String("Your account was created.");
+    popup->get_gameObject()->GetComponent<ReravUveruv::CanvasGroup>()->set_interactable(true); // open, as its Show leaves it
+    EXPECT_EQ(pages.ConfirmationPopupPanel_string_title().ToUTF8(), "Account registered");
+    EXPECT_EQ(Raises([] { GameAssert::CheckNoErrorPopups(); }), "");
+    EXPECT_FALSE(state.ErrorPopupDetected) << "a confirmation is no error";
+
+    popup->shown->title = String(Protocol::AutomationGame::kErrorTitle);
+    popup->shown->message = String("Server said no");
+    EXPECT_EQ(Raises([] { GameAssert::CheckNoErrorPopups(); }), "");
+    EXPECT_TRUE(state.ErrorPopupDetected);
+    EXPECT_NE(state.ErrorPopupMessage.find("Server said no"), std::string::npos);
+    state.ErrorPopupDetected = state.TryContinueAfterError = state.UnexpectedErrorOccurredDuringCurrentSession = false;
+    state.ErrorPopupMessage.clear();
+
+    popup->titleText = Text("Title", popup, "Reward");
+    EXPECT_EQ(pages.ConfirmationPopupPanel_string_title().ToUTF8(), "Reward") << "a label is read first";
 }
 
 TEST_F(PageObjectPagesTest, BattleSlotsCarryTheirAssignedCrewView)

@@ -50,8 +50,9 @@ int RunInChild(std::string& output)
     const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
     if (length <= 0)
         return -1;
-    const std::string command = "'" + std::string(program, size_t(length)) + "' --gtest_filter='" + test->test_suite_name() + "." +
-                                test->name() + "' 2>&1";
+    // The filter names this test alone; a disabled one runs too, as it does here.
+    const std::string command = "'" + std::string(program, size_t(length)) + "' --gtest_also_run_disabled_tests --gtest_filter='" +
+                                test->test_suite_name() + "." + test->name() + "' 2>&1";
     setenv(kChildSwitch, "1", 1);
     FILE* child = popen(command.c_str(), "r");
     unsetenv(kChildSwitch);
@@ -170,6 +171,7 @@ TEST_P(GameSuitePlayerRun, TheCategoryLaunchPassesEveryTest)
     {
         std::string output;
         EXPECT_EQ(RunInChild(output), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << "the child ran the launch\n" << output;
         return;
     }
     ASSERT_EQ(shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)}), 0) << shell.Console();
@@ -194,15 +196,14 @@ static std::string LaunchName(const ::testing::TestParamInfo<Launch>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"unlocks", 1, "feature-gates"}), LaunchName);
-// Off until they pass: the account test's body meets null references after its confirmation and
-// the settings screen does not open again; the store scenario answers purchases in a form the
-// store's tiles do not read and the wheel has no routes; the cadet road does not answer the
-// conflict's routes; the arena's confirmation is asked for before it is registered. The gauntlet's
-// join, contest, landing page and HUD pip pass; its rewards' check stops at the crew details, whose
-// roster has no scroll view by the name the purchase check scrolls.
+INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"}), LaunchName);
+// Off until they pass: the store scenario answers purchases in a form the store's tiles do not
+// read and the wheel has no routes; the cadet road does not answer the conflict's routes; the
+// arena's confirmation is asked for before it is registered. The gauntlet's join, contest, landing
+// page and HUD pip pass; its rewards' check stops at the crew details, whose roster has no scroll
+// view by the name the purchase check scrolls.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, GameSuitePlayerRun,
-                         ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"time portal/honor hall", 14, "store"}, Launch{"time portal/crew store", 5, "store"},
+                         ::testing::Values(Launch{"time portal/honor hall", 14, "store"}, Launch{"time portal/crew store", 5, "store"},
                                            Launch{"time portal/boosts store", 7, "store"}, Launch{"cadet challenge", 2, "cadet"},
                                            Launch{"arena", 3, "arena"}, Launch{"gauntlet", 5, "gauntlet"}),
                          LaunchName);
