@@ -339,26 +339,40 @@ KORVO_COROUTINE IEnumeratorRef AutomationMaster::LaunchSingleTest(TestEntry entr
     if (run.ValidationRun)
         ValidationLaunchedMethods.push_back(entry.second);
     Assert::SetRunnerPhase(FailureContext::TestMethod);
-    std::string raised;
+    std::string failure;
     run.CurrentTestMethod = nullptr;
+    const Ref<Component> instance = CurrentTestInstance;
+    const uint64_t exceptionsBefore = AutoConsole::ExceptionsReceived();
+    std::shared_ptr<StoppableCoroutine> body;
     try
     {
-        CurrentTestEnumerator = Ref<ScriptingObject>(InvokeTestMethod(entry.second, CurrentTestInstance).Get());
+        CurrentTestEnumerator = Ref<ScriptingObject>(InvokeTestMethod(entry.second, instance).Get());
         // Known before its first step, which may already stop it.
-        run.CurrentTestMethod = StoppableOn(CurrentTestInstance, IEnumeratorRef(dynamic_cast<IEnumerator*>(CurrentTestEnumerator.Get())));
-        if (const std::shared_ptr<StoppableCoroutine> body = run.CurrentTestMethod)
+        body = run.CurrentTestMethod = StoppableOn(instance, IEnumeratorRef(dynamic_cast<IEnumerator*>(CurrentTestEnumerator.Get())));
+        if (body)
             body->WaitFor();
     }
     catch (const ScriptRuntime::ThrownScriptException& thrown)
     {
-        raised = thrown.what();
+        failure = FillFormat(FailureTexts::kBodyRaised, {thrown.what()});
     }
-    for (std::shared_ptr<StoppableCoroutine> body = run.CurrentTestMethod; body && !body->get_over();)
+    while (body && !body->get_over())
         co_yield nullptr;
-    if (run.CurrentTestMethod && run.CurrentTestMethod->get_raised())
-        raised = run.CurrentTestMethod->get_raisedMessage();
-    if (!raised.empty() || (run.CurrentTestMethod && run.CurrentTestMethod->get_raised()))
-        Assert::Fail(FillFormat(FailureTexts::kBodyRaised, {raised}), FailureContext::TestMethod);
+    // A throw in the body, in a coroutine it waited for (the engine then drops the body) or in one
+    // it started fails the test with the exception's text.
+    if (body && failure.empty())
+    {
+        if (body->get_raised())
+            failure = FillFormat(FailureTexts::kBodyRaised, {body->get_raisedMessage()});
+        else if (body->get_abandoned() && IsAliveObject(instance.Get()))
+            failure = AutoConsole::ExceptionsReceived() != exceptionsBefore
+                          ? FillFormat(FailureTexts::kBodyRaised, {AutoConsole::LastExceptionReceived()})
+                          : std::string(FailureTexts::kBodyCutOff);
+        else if (body->get_caught())
+            failure = FillFormat(FailureTexts::kBodyRaised, {body->get_caughtMessage()});
+    }
+    if (!failure.empty())
+        Assert::Fail(failure, FailureContext::TestMethod);
     Assert::SetRunnerPhase(FailureContext::Unspecified);
     if (!IsAliveObject(this))
         co_return;
