@@ -42,7 +42,8 @@ constexpr char kChildSwitch[] = "KORVO_SUITE_PLAYER_CHILD";
 
 bool InChild() { return std::getenv(kChildSwitch) != nullptr; }
 
-// Runs the current test alone in a child of this program: its exit status and its output.
+// Runs the current test alone in a child of this program: its exit status and its output. The
+// child runs it even when it is disabled (a child that ran nothing would exit 0).
 int RunInChild(std::string& output)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -51,7 +52,7 @@ int RunInChild(std::string& output)
     if (length <= 0)
         return -1;
     const std::string command = "'" + std::string(program, size_t(length)) + "' --gtest_filter='" + test->test_suite_name() + "." +
-                                test->name() + "' 2>&1";
+                                test->name() + "' --gtest_also_run_disabled_tests 2>&1";
     setenv(kChildSwitch, "1", 1);
     FILE* child = popen(command.c_str(), "r");
     unsetenv(kChildSwitch);
