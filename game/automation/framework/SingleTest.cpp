@@ -102,6 +102,21 @@ std::shared_ptr<StoppableCoroutine> StoppableOn(const Ref<Component>& owner, con
     return ViroZizuvadezExtension::StartCoroutineEx(behaviour, routine);
 }
 
+// How a test's routine that threw ends: its own throw, a throw of a coroutine it waited for (the
+// engine then drops the routine; an owner that went is no failure) or of one its step started.
+// Empty when none threw.
+std::string ThrowFailure(const StoppableCoroutine& routine, const Ref<Component>& owner, uint64_t exceptionsBefore)
+{
+    if (routine.get_raised())
+        return FillFormat(FailureTexts::kBodyRaised, {routine.get_raisedMessage()});
+    if (routine.get_abandoned() && IsAliveObject(owner.Get()))
+        return AutoConsole::ExceptionsReceived() != exceptionsBefore ? FillFormat(FailureTexts::kBodyRaised, {AutoConsole::LastExceptionReceived()})
+                                                                     : std::string(FailureTexts::kBodyCutOff);
+    if (routine.get_caught())
+        return FillFormat(FailureTexts::kBodyRaised, {routine.get_caughtMessage()});
+    return std::string();
+}
+
 // The fixture kinds by their lower-cased names.
 enum class FixtureKind
 {
@@ -358,19 +373,8 @@ KORVO_COROUTINE IEnumeratorRef AutomationMaster::LaunchSingleTest(TestEntry entr
     }
     while (body && !body->get_over())
         co_yield nullptr;
-    // A throw in the body, in a coroutine it waited for (the engine then drops the body) or in one
-    // it started fails the test with the exception's text.
     if (body && failure.empty())
-    {
-        if (body->get_raised())
-            failure = FillFormat(FailureTexts::kBodyRaised, {body->get_raisedMessage()});
-        else if (body->get_abandoned() && IsAliveObject(instance.Get()))
-            failure = AutoConsole::ExceptionsReceived() != exceptionsBefore
-                          ? FillFormat(FailureTexts::kBodyRaised, {AutoConsole::LastExceptionReceived()})
-                          : std::string(FailureTexts::kBodyCutOff);
-        else if (body->get_caught())
-            failure = FillFormat(FailureTexts::kBodyRaised, {body->get_caughtMessage()});
-    }
+        failure = ThrowFailure(*body, instance, exceptionsBefore);
     if (!failure.empty())
         Assert::Fail(failure, FailureContext::TestMethod);
     Assert::SetRunnerPhase(FailureContext::Unspecified);
@@ -497,11 +501,17 @@ KORVO_COROUTINE IEnumeratorRef AutomationMaster::LaunchSupportMethod(ScriptingCl
     }
     AutoConsole::PostMessage(line, MessageLevel::Abridged);
     Assert::SetRunnerPhase(phase);
-    std::shared_ptr<StoppableCoroutine> fixture = StoppableOn(CurrentTestInstance, InvokeTestMethod(methods.front(), CurrentTestInstance));
+    const Ref<Component> instance = CurrentTestInstance;
+    const uint64_t exceptionsBefore = AutoConsole::ExceptionsReceived();
+    std::shared_ptr<StoppableCoroutine> fixture = StoppableOn(instance, InvokeTestMethod(methods.front(), instance));
     if (fixture)
         fixture->WaitFor();
     while (fixture && !fixture->get_over())
         co_yield nullptr;
+    // A fixture that threw fails the test as a failed assertion of its phase does.
+    if (fixture)
+        if (const std::string failure = ThrowFailure(*fixture, instance, exceptionsBefore); !failure.empty())
+            Assert::Fail(failure, phase);
     Assert::SetRunnerPhase(FailureContext::Unspecified);
 }
 

@@ -132,6 +132,29 @@ public:
     }
 };
 
+// A set-up that throws for the test named Broken and a tear-down that throws after a yield for
+// the test named TornDown.
+class RigFixtureThrows : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(RigFixtureThrows, ReravUveruv::ViroZizuvadez)
+public:
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TestSetUp()
+    {
+        if (Game::AutomationState().CurrentTestContext->TestName == "Broken")
+            Scripting::RaiseNullException("the set-up threw");
+        co_yield nullptr;
+    }
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TestTearDown()
+    {
+        co_yield nullptr;
+        if (Game::AutomationState().CurrentTestContext->TestName == "TornDown")
+            Scripting::RaiseInvalidOperationException("the tear-down threw");
+    }
+    KORVO_RIG_STEP(Before, "Before")
+    KORVO_RIG_STEP(Broken, "Broken")
+    KORVO_RIG_STEP(After, "After")
+    KORVO_RIG_STEP(TornDown, "TornDown")
+};
 // Bodies that throw: at once or after a yield, themselves or in a coroutine they wait for; the
 // test tear-down and a plain test after them show the run goes on.
 class RigThrows : public ReravUveruv::ViroZizuvadez
@@ -261,6 +284,14 @@ inline void RegisterRunnerRig(ScriptRuntime::ImageBuilder& image)
         .Method<&RigTests::Throws>("Throws").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
         .Method<&RigTests::DestroysItself>("DestroysItself").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
         .Method<&RigTests::Fails>("Fails").KORVO_METHOD_ATTRIBUTE(Automation, "Rig");
+    image.Class<RigFixtureThrows>(ns, "RigFixtureThrows")
+        .KORVO_CLASS_ATTRIBUTE(AutomationClass)
+        .Method<&RigFixtureThrows::TestSetUp>("TestSetUp").KORVO_METHOD_ATTRIBUTE(SetUp)
+        .Method<&RigFixtureThrows::TestTearDown>("TestTearDown").KORVO_METHOD_ATTRIBUTE(TearDown)
+        .Method<&RigFixtureThrows::Before>("Before").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigFixtureThrows::Broken>("Broken").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigFixtureThrows::After>("After").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigFixtureThrows::TornDown>("TornDown").KORVO_METHOD_ATTRIBUTE(Automation, "Rig");
     image.Class<RigThrows>(ns, "RigThrows")
         .KORVO_CLASS_ATTRIBUTE(AutomationClass)
         .Method<&RigThrows::TestTearDown>("TestTearDown").KORVO_METHOD_ATTRIBUTE(TearDown)

@@ -291,6 +291,27 @@ TEST_F(SingleTestTest, ABodyThatThrowsFailsWithTheMessageAndTheRunGoesOn)
     log->TakeAll(4);
 }
 
+TEST_F(SingleTestTest, AFixtureThatThrowsFailsItsTestAsAFailedAssertionWould)
+{
+    RunAll({Entry<&RigFixtureThrows::Before>(), Entry<&RigFixtureThrows::Broken>(), Entry<&RigFixtureThrows::After>()});
+    EXPECT_EQ(Batch().passes.tests, V{"Before"});
+    ASSERT_TRUE(Batch().fails.Contains("Broken"));
+    EXPECT_NE(Batch().fails.tests[0].second[0].find("the set-up threw"), std::string::npos) << Batch().fails.tests[0].second[0];
+    ASSERT_TRUE(Batch().fails.Contains("After"));
+    EXPECT_NE(Batch().fails.tests[1].second[0].find("Automatic failure of class RigFixtureThrows"), std::string::npos);
+    EXPECT_EQ(RunnerLog(), V{"Before"}) << "the set-up failure keeps the bodies from running";
+
+    AutomationState().TestRunContext = std::make_shared<BatchContext>();
+    AutomationState().AutoSkips = {};
+    RunnerLog().clear();
+    RunAll({Entry<&RigFixtureThrows::TornDown>()});
+    EXPECT_EQ(RunnerLog(), V{"TornDown"});
+    ASSERT_TRUE(Batch().fails.Contains("TornDown"));
+    EXPECT_NE(Batch().fails.tests[0].second[0].find("the tear-down threw"), std::string::npos) << Batch().fails.tests[0].second[0];
+    EXPECT_TRUE(Batch().passes.tests.empty());
+    log->TakeAll(4);
+}
+
 TEST_F(SingleTestTest, TemporaryObjectsGoAfterEachTestButStayListed)
 {
     Ref<RigTests> temporary = host->AddComponent<RigTests>();
