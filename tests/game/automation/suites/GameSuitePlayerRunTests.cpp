@@ -199,7 +199,9 @@ INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"u
 // Off until they pass: the account test's body meets null references after its confirmation and
 // the settings screen does not open again; the store scenario answers purchases in a form the
 // store's tiles do not read and the wheel has no routes; the cadet road does not answer the
-// conflict's routes; the arena's confirmation is asked for before it is registered.
+// conflict's routes; the arena's confirmation is asked for before it is registered (a null
+// reference in the first test's body) and the set-up of its second and third tests raises a null
+// reference.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, GameSuitePlayerRun,
                          ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"time portal/honor hall", 14, "store"}, Launch{"time portal/crew store", 5, "store"},
                                            Launch{"time portal/boosts store", 7, "store"}, Launch{"cadet challenge", 2, "cadet"},
