@@ -102,9 +102,9 @@ std::shared_ptr<StoppableCoroutine> StoppableOn(const Ref<Component>& owner, con
     return ViroZizuvadezExtension::StartCoroutineEx(behaviour, routine);
 }
 
-// How a test's routine that threw ends: its own throw, a throw of a coroutine it waited for (the
-// engine then drops the routine; an owner that went is no failure) or of one its step started.
-// Empty when none threw.
+// The failure text of a test's routine that threw itself, waited for a coroutine that threw or
+// was stopped (the engine then drops the routine; an owner that went is no failure), or started
+// one that threw; empty otherwise.
 std::string ThrowFailure(const StoppableCoroutine& routine, const Ref<Component>& owner, uint64_t exceptionsBefore)
 {
     if (routine.get_raised())
