@@ -31,6 +31,8 @@ struct ConsoleState
     bool paused = false;
     MessageLevel filterLevel = MessageLevel::Verbose;
     std::deque<EngineLog> engineLog;
+    uint64_t exceptions = 0;
+    std::string lastException;
     std::vector<AutoConsoleMessage> messages;
     std::vector<AutoConsoleMessage> held;
     ReravUveruv::LogCallback listener;
@@ -167,6 +169,8 @@ void AutoConsole::GetLog(const std::string& message, const std::string& stackTra
         log.pop_front();
     if (type != LogType::Exception)
         return;
+    ++ConsoleStateOf().exceptions;
+    ConsoleStateOf().lastException = message;
     const bool fatal = message.find(ConsoleTexts::kFatalMarker) != std::string::npos && message.find(ConsoleTexts::kFatalSecondMarker) != std::string::npos;
     if (!fatal)
     {
@@ -186,6 +190,10 @@ void AutoConsole::GetLog(const std::string& message, const std::string& stackTra
         runner->StopAllCoroutines();
     AutomationReport::ReportUnhandledException(message, stackTrace);
 }
+
+uint64_t AutoConsole::ExceptionsReceived() { return ConsoleStateOf().exceptions; }
+
+const std::string& AutoConsole::LastExceptionReceived() { return ConsoleStateOf().lastException; }
 
 std::string AutoConsole::ReturnLatestLogs(int32_t count)
 {

@@ -82,6 +82,9 @@ public:
     static void ListenToEngineLog();
     // Removes it from the event again (the entries kept stay).
     static void StopListeningToEngineLog();
+    // How many exception entries the log callback has received, and the last one's message.
+    static uint64_t ExceptionsReceived();
+    static const std::string& LastExceptionReceived();
     // The newest entries as text, at most 2000 characters (a count past the entries takes them all; entries without a message met on the way are dropped).
     static std::string ReturnLatestLogs(int32_t count);
 

@@ -102,6 +102,21 @@ std::shared_ptr<StoppableCoroutine> StoppableOn(const Ref<Component>& owner, con
     return ViroZizuvadezExtension::StartCoroutineEx(behaviour, routine);
 }
 
+// The failure text of a test's routine that threw itself, waited for a coroutine that threw or
+// was stopped (the engine then drops the routine; an owner that went is no failure), or started
+// one that threw; empty otherwise.
+std::string ThrowFailure(const StoppableCoroutine& routine, const Ref<Component>& owner, uint64_t exceptionsBefore)
+{
+    if (routine.get_raised())
+        return FillFormat(FailureTexts::kBodyRaised, {routine.get_raisedMessage()});
+    if (routine.get_abandoned() && IsAliveObject(owner.Get()))
+        return AutoConsole::ExceptionsReceived() != exceptionsBefore ? FillFormat(FailureTexts::kBodyRaised, {AutoConsole::LastExceptionReceived()})
+                                                                     : std::string(FailureTexts::kBodyCutOff);
+    if (routine.get_caught())
+        return FillFormat(FailureTexts::kBodyRaised, {routine.get_caughtMessage()});
+    return std::string();
+}
+
 // The fixture kinds by their lower-cased names.
 enum class FixtureKind
 {
@@ -339,26 +354,29 @@ KORVO_COROUTINE IEnumeratorRef AutomationMaster::LaunchSingleTest(TestEntry entr
     if (run.ValidationRun)
         ValidationLaunchedMethods.push_back(entry.second);
     Assert::SetRunnerPhase(FailureContext::TestMethod);
-    std::string raised;
+    std::string failure;
     run.CurrentTestMethod = nullptr;
+    const Ref<Component> instance = CurrentTestInstance;
+    const uint64_t exceptionsBefore = AutoConsole::ExceptionsReceived();
+    std::shared_ptr<StoppableCoroutine> body;
     try
     {
-        CurrentTestEnumerator = Ref<ScriptingObject>(InvokeTestMethod(entry.second, CurrentTestInstance).Get());
+        CurrentTestEnumerator = Ref<ScriptingObject>(InvokeTestMethod(entry.second, instance).Get());
         // Known before its first step, which may already stop it.
-        run.CurrentTestMethod = StoppableOn(CurrentTestInstance, IEnumeratorRef(dynamic_cast<IEnumerator*>(CurrentTestEnumerator.Get())));
-        if (const std::shared_ptr<StoppableCoroutine> body = run.CurrentTestMethod)
+        body = run.CurrentTestMethod = StoppableOn(instance, IEnumeratorRef(dynamic_cast<IEnumerator*>(CurrentTestEnumerator.Get())));
+        if (body)
             body->WaitFor();
     }
     catch (const ScriptRuntime::ThrownScriptException& thrown)
     {
-        raised = thrown.what();
+        failure = FillFormat(FailureTexts::kBodyRaised, {thrown.what()});
     }
-    for (std::shared_ptr<StoppableCoroutine> body = run.CurrentTestMethod; body && !body->get_over();)
+    while (body && !body->get_over())
         co_yield nullptr;
-    if (run.CurrentTestMethod && run.CurrentTestMethod->get_raised())
-        raised = run.CurrentTestMethod->get_raisedMessage();
-    if (!raised.empty() || (run.CurrentTestMethod && run.CurrentTestMethod->get_raised()))
-        Assert::Fail(FillFormat(FailureTexts::kBodyRaised, {raised}), FailureContext::TestMethod);
+    if (body && failure.empty())
+        failure = ThrowFailure(*body, instance, exceptionsBefore);
+    if (!failure.empty())
+        Assert::Fail(failure, FailureContext::TestMethod);
     Assert::SetRunnerPhase(FailureContext::Unspecified);
     if (!IsAliveObject(this))
         co_return;
@@ -483,11 +501,17 @@ KORVO_COROUTINE IEnumeratorRef AutomationMaster::LaunchSupportMethod(ScriptingCl
     }
     AutoConsole::PostMessage(line, MessageLevel::Abridged);
     Assert::SetRunnerPhase(phase);
-    std::shared_ptr<StoppableCoroutine> fixture = StoppableOn(CurrentTestInstance, InvokeTestMethod(methods.front(), CurrentTestInstance));
+    const Ref<Component> instance = CurrentTestInstance;
+    const uint64_t exceptionsBefore = AutoConsole::ExceptionsReceived();
+    std::shared_ptr<StoppableCoroutine> fixture = StoppableOn(instance, InvokeTestMethod(methods.front(), instance));
     if (fixture)
         fixture->WaitFor();
     while (fixture && !fixture->get_over())
         co_yield nullptr;
+    // A fixture that threw fails the test as a failed assertion of its phase does.
+    if (fixture)
+        if (const std::string failure = ThrowFailure(*fixture, instance, exceptionsBefore); !failure.empty())
+            Assert::Fail(failure, phase);
     Assert::SetRunnerPhase(FailureContext::Unspecified);
 }
 

@@ -1,5 +1,7 @@
 #include "game/automation/framework/StoppableCoroutine.h"
 
+#include "game/automation/framework/AutoConsole.h"
+
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/Time.h"
 
@@ -18,11 +20,17 @@ namespace
 using ScriptRuntime::IEnumeratorRef;
 using ScriptRuntime::Ref;
 
-// Marks the coroutine finished however its frame ends: run out, raised or destroyed.
+// Marks the coroutine finished however its frame ends: run out, raised or destroyed; destroyed
+// first, it was abandoned.
 struct FinishOnExit
 {
     std::shared_ptr<StoppableCoroutine::State> state;
-    ~FinishOnExit() { state->finished = true; }
+    ~FinishOnExit()
+    {
+        if (!state->finished && !state->ranOut && !state->raised)
+            state->abandoned = true;
+        state->finished = true;
+    }
 };
 
 std::string RaisedText()
@@ -53,6 +61,7 @@ KORVO_COROUTINE IEnumeratorRef StoppableWrapper(std::shared_ptr<StoppableCorouti
     while (routine && !state->finished)
     {
         bool more = false;
+        const uint64_t logged = AutoConsole::ExceptionsReceived();
         try
         {
             std::optional<ScriptRuntime::StackFrameScope> frame;
@@ -66,10 +75,16 @@ KORVO_COROUTINE IEnumeratorRef StoppableWrapper(std::shared_ptr<StoppableCorouti
             state->raisedMessage = RaisedText();
             throw;
         }
+        if (AutoConsole::ExceptionsReceived() != logged && !state->caught)
+        {
+            state->caught = true;
+            state->caughtMessage = AutoConsole::LastExceptionReceived();
+        }
         if (!more || state->finished)
             break;
         co_yield Ref<ScriptingObject>(routine->Current());
     }
+    state->ranOut = true;
 }
 
 KORVO_COROUTINE IEnumeratorRef StoppableWaiter(std::shared_ptr<StoppableCoroutine::State> state)

@@ -3,6 +3,9 @@
 // for. The wrapper steps the routine on the owner, handing each yielded value to the engine, with
 // the routine's method on the shadow stack during each step; the waiter, which the caller yields,
 // ends at its first step after the routine ran out, raised or was stopped, or its owner went.
+// The engine drops a wrapper whose awaited coroutine threw or was stopped: that routine was
+// abandoned. An exception the engine caught and logged inside one of the routine's own steps (in a
+// coroutine the step started) is noted as well.
 // WaitRealTime pauses for real time, unaffected by the time scale.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -25,6 +28,12 @@ public:
     // A step of the routine raised (the exception is passed on to the engine as well).
     bool get_raised() const { return m_State->raised; }
     const std::string& get_raisedMessage() const { return m_State->raisedMessage; }
+    // The engine dropped the wrapper before the routine ran out, without Stop and without a raise
+    // of its own (a coroutine it waited for threw or was stopped, or the owner went).
+    bool get_abandoned() const { return m_State->abandoned; }
+    // An exception was logged during one of the routine's steps (the first such message).
+    bool get_caught() const { return m_State->caught; }
+    const std::string& get_caughtMessage() const { return m_State->caughtMessage; }
     // Finished, or the owner is gone (its coroutines with it).
     bool get_over() const;
 
@@ -33,6 +42,10 @@ public:
         bool finished = false;
         bool raised = false;
         std::string raisedMessage;
+        bool ranOut = false;
+        bool abandoned = false;
+        bool caught = false;
+        std::string caughtMessage;
     };
 
 private:

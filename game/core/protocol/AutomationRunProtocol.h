@@ -54,6 +54,8 @@ inline constexpr char kSourceExtension[] = ".cpp";
 inline constexpr char kNotProvided[] = "IsDirty is not provided";
 // The body of a test raised (the exception's text).
 inline constexpr char kBodyRaised[] = "The test raised an exception: {0}";
+// The body or a fixture was dropped before it ran out while it waited for a coroutine that was stopped.
+inline constexpr char kBodyCutOff[] = "The test's routine ended before it ran out: a coroutine it waited for was stopped";
 inline constexpr int kScreenshotGraceTenths = 25;
 inline constexpr int kConcurrentFailureLimit = 6;
 }

@@ -11,12 +11,14 @@
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Object.h"
+#include "Runtime/ScriptApi/ScriptApi.h"
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,106 @@ public:
     }
 };
 
+// A set-up that throws for the test named Broken and a tear-down that throws after a yield for
+// the test named TornDown.
+class RigFixtureThrows : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(RigFixtureThrows, ReravUveruv::ViroZizuvadez)
+public:
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TestSetUp()
+    {
+        if (Game::AutomationState().CurrentTestContext->TestName == "Broken")
+            Scripting::RaiseNullException("the set-up threw");
+        co_yield nullptr;
+    }
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef TestTearDown()
+    {
+        co_yield nullptr;
+        if (Game::AutomationState().CurrentTestContext->TestName == "TornDown")
+            Scripting::RaiseInvalidOperationException("the tear-down threw");
+    }
+    KORVO_RIG_STEP(Before, "Before")
+    KORVO_RIG_STEP(Broken, "Broken")
+    KORVO_RIG_STEP(After, "After")
+    KORVO_RIG_STEP(TornDown, "TornDown")
+};
+// Bodies that throw: at once or after a yield, themselves or in a coroutine they wait for; the
+// test tear-down and a plain test after them show the run goes on.
+class RigThrows : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(RigThrows, ReravUveruv::ViroZizuvadez)
+public:
+    KORVO_RIG_STEP(TestTearDown, "Throws.TearDown")
+    KORVO_RIG_STEP(After, "After")
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef NullAtOnce()
+    {
+        RunnerLog().push_back("NullAtOnce");
+        Scripting::RaiseNullException("the panel is not registered");
+        co_yield nullptr;
+    }
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef EngineAfterYield()
+    {
+        co_yield nullptr;
+        RunnerLog().push_back("EngineAfterYield");
+        ScriptRuntime::Throw(ReravUveruv::KorvoException::New(ScriptRuntime::String("the arena broke")).Get());
+    }
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef StandardAtOnce()
+    {
+        RunnerLog().push_back("StandardAtOnce");
+        throw std::runtime_error("a standard fault");
+        co_yield nullptr;
+    }
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef StandardAfterYield()
+    {
+        co_yield nullptr;
+        RunnerLog().push_back("StandardAfterYield");
+        throw std::out_of_range("a standard fault later");
+    }
+    KORVO_COROUTINE static ScriptRuntime::IEnumeratorRef Breaks(const char* message)
+    {
+        co_yield nullptr;
+        Scripting::RaiseNullException("%s", message);
+    }
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef NestedThrows()
+    {
+        RunnerLog().push_back("NestedThrows");
+        co_yield ScriptRuntime::Ref<ScriptingObject>(Breaks("the nested step broke").Get());
+        RunnerLog().push_back("NestedThrows after");
+    }
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AwaitedThrows()
+    {
+        RunnerLog().push_back("AwaitedThrows");
+        co_yield ScriptRuntime::Ref<ScriptingObject>(StartCoroutine(Breaks("the awaited click broke")).Get());
+        RunnerLog().push_back("AwaitedThrows after");
+    }
+    KORVO_COROUTINE static ScriptRuntime::IEnumeratorRef BreaksAtOnce(const char* message)
+    {
+        Scripting::RaiseNullException("%s", message);
+        co_yield nullptr;
+    }
+    // The engine logs the started coroutine's throw and the body goes on.
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef StartedThrows()
+    {
+        RunnerLog().push_back("StartedThrows");
+        StartCoroutine(BreaksAtOnce("the started click broke"));
+        co_yield nullptr;
+    }
+    KORVO_COROUTINE static ScriptRuntime::IEnumeratorRef StopsItself(ScriptRuntime::Ref<RigThrows> self)
+    {
+        co_yield nullptr;
+        self->StopCoroutine(self->awaited);
+        co_yield nullptr;
+    }
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AwaitedStopped()
+    {
+        RunnerLog().push_back("AwaitedStopped");
+        awaited = StartCoroutine(StopsItself(ScriptRuntime::Ref<RigThrows>(this)));
+        co_yield ScriptRuntime::Ref<ScriptingObject>(awaited.Get());
+        RunnerLog().push_back("AwaitedStopped after");
+    }
+    ScriptRuntime::Ref<ReravUveruv::Coroutine> awaited;
+};
+
 inline void RegisterRunnerRig(ScriptRuntime::ImageBuilder& image)
 {
     using namespace Game;
@@ -182,6 +284,26 @@ inline void RegisterRunnerRig(ScriptRuntime::ImageBuilder& image)
         .Method<&RigTests::Throws>("Throws").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
         .Method<&RigTests::DestroysItself>("DestroysItself").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
         .Method<&RigTests::Fails>("Fails").KORVO_METHOD_ATTRIBUTE(Automation, "Rig");
+    image.Class<RigFixtureThrows>(ns, "RigFixtureThrows")
+        .KORVO_CLASS_ATTRIBUTE(AutomationClass)
+        .Method<&RigFixtureThrows::TestSetUp>("TestSetUp").KORVO_METHOD_ATTRIBUTE(SetUp)
+        .Method<&RigFixtureThrows::TestTearDown>("TestTearDown").KORVO_METHOD_ATTRIBUTE(TearDown)
+        .Method<&RigFixtureThrows::Before>("Before").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigFixtureThrows::Broken>("Broken").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigFixtureThrows::After>("After").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigFixtureThrows::TornDown>("TornDown").KORVO_METHOD_ATTRIBUTE(Automation, "Rig");
+    image.Class<RigThrows>(ns, "RigThrows")
+        .KORVO_CLASS_ATTRIBUTE(AutomationClass)
+        .Method<&RigThrows::TestTearDown>("TestTearDown").KORVO_METHOD_ATTRIBUTE(TearDown)
+        .Method<&RigThrows::After>("After").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigThrows::NullAtOnce>("NullAtOnce").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigThrows::EngineAfterYield>("EngineAfterYield").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigThrows::StandardAtOnce>("StandardAtOnce").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigThrows::StandardAfterYield>("StandardAfterYield").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigThrows::NestedThrows>("NestedThrows").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigThrows::AwaitedThrows>("AwaitedThrows").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigThrows::StartedThrows>("StartedThrows").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigThrows::AwaitedStopped>("AwaitedStopped").KORVO_METHOD_ATTRIBUTE(Automation, "Rig");
 }
 
 // Answers each screenshot request at once, as the automation server's reply does.

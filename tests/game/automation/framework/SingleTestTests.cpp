@@ -249,6 +249,69 @@ TEST_F(SingleTestTest, BodiesThatFailThrowOrDestroyThemselvesEndWithAResultAndTh
     log->TakeAll(4);
 }
 
+TEST_F(SingleTestTest, ABodyThatThrowsFailsWithTheMessageAndTheRunGoesOn)
+{
+    const struct
+    {
+        TestEntry entry;
+        const char* message;
+    } cases[] = {
+        {Entry<&RigThrows::NullAtOnce>(), "the panel is not registered"},
+        {Entry<&RigThrows::EngineAfterYield>(), "the arena broke"},
+        {Entry<&RigThrows::StandardAtOnce>(), "a standard fault"},
+        {Entry<&RigThrows::StandardAfterYield>(), "a standard fault later"},
+        {Entry<&RigThrows::NestedThrows>(), "the nested step broke"},
+        {Entry<&RigThrows::AwaitedThrows>(), "the awaited click broke"},
+        {Entry<&RigThrows::StartedThrows>(), "the started click broke"},
+        {Entry<&RigThrows::AwaitedStopped>(), "a coroutine it waited for was stopped"},
+    };
+    for (const auto& c : cases)
+    {
+        AutomationState().TestRunContext = std::make_shared<BatchContext>();
+        AutomationReport::Initialize();
+        RunnerLog().clear();
+        const std::string name = c.entry.second->name;
+        RunAll({c.entry, Entry<&RigThrows::After>()});
+        loop->Frames(3);
+        EXPECT_EQ(RunnerLog(), (V{name, "Throws.TearDown", "After", "Throws.TearDown"})) << name << ": the tear-down runs and nothing after the throw";
+        if (!Batch().fails.Contains(name))
+        {
+            ADD_FAILURE() << name << " is not recorded failed";
+            continue;
+        }
+        EXPECT_NE(Batch().fails.tests[0].second[0].find(c.message), std::string::npos) << name << ": " << Batch().fails.tests[0].second[0];
+        EXPECT_EQ(Batch().passes.tests, V{"After"}) << name;
+        EXPECT_EQ(Batch().get_completedTests(), (V{name, "After"})) << name;
+        const std::string rows = AutomationReport::get_ResultRows();
+        EXPECT_NE(rows.find("FAIL RigThrows." + name), std::string::npos) << rows;
+        EXPECT_EQ(rows.find("PASS RigThrows." + name), std::string::npos) << rows;
+        EXPECT_NE(AutomationReport::SummaryText().find("failed 1 of 2,"), std::string::npos) << name << ": the report counts it failed";
+        EXPECT_TRUE(Posted(name + " failed")) << name;
+    }
+    log->TakeAll(4);
+}
+
+TEST_F(SingleTestTest, AFixtureThatThrowsFailsItsTestAsAFailedAssertionWould)
+{
+    RunAll({Entry<&RigFixtureThrows::Before>(), Entry<&RigFixtureThrows::Broken>(), Entry<&RigFixtureThrows::After>()});
+    EXPECT_EQ(Batch().passes.tests, V{"Before"});
+    ASSERT_TRUE(Batch().fails.Contains("Broken"));
+    EXPECT_NE(Batch().fails.tests[0].second[0].find("the set-up threw"), std::string::npos) << Batch().fails.tests[0].second[0];
+    ASSERT_TRUE(Batch().fails.Contains("After"));
+    EXPECT_NE(Batch().fails.tests[1].second[0].find("Automatic failure of class RigFixtureThrows"), std::string::npos);
+    EXPECT_EQ(RunnerLog(), V{"Before"}) << "the set-up failure keeps the bodies from running";
+
+    AutomationState().TestRunContext = std::make_shared<BatchContext>();
+    AutomationState().AutoSkips = {};
+    RunnerLog().clear();
+    RunAll({Entry<&RigFixtureThrows::TornDown>()});
+    EXPECT_EQ(RunnerLog(), V{"TornDown"});
+    ASSERT_TRUE(Batch().fails.Contains("TornDown"));
+    EXPECT_NE(Batch().fails.tests[0].second[0].find("the tear-down threw"), std::string::npos) << Batch().fails.tests[0].second[0];
+    EXPECT_TRUE(Batch().passes.tests.empty());
+    log->TakeAll(4);
+}
+
 TEST_F(SingleTestTest, TemporaryObjectsGoAfterEachTestButStayListed)
 {
     Ref<RigTests> temporary = host->AddComponent<RigTests>();

@@ -85,6 +85,7 @@ TEST_F(StoppableCoroutineTest, TheWaiterLastsAsLongAsTheRoutine)
     loop->Frame();
     EXPECT_TRUE(owner->afterWait);
     EXPECT_TRUE(owner->running->get_finished());
+    EXPECT_FALSE(owner->running->get_abandoned()) << "it ran out";
     loop->Frame();
     EXPECT_TRUE(owner->waiterDone);
 }
@@ -100,6 +101,7 @@ TEST_F(StoppableCoroutineTest, StopDuringTheWaitEndsTheWaiterAndSkipsTheRest)
     EXPECT_TRUE(owner->waiterDone);
     RunFor(2.0);
     EXPECT_FALSE(owner->afterWait) << "the code after the wait never runs";
+    EXPECT_FALSE(owner->running->get_abandoned()) << "it was stopped";
 }
 
 TEST_F(StoppableCoroutineTest, StopBeforeWaitForEndsTheWaiterAtOnce)

@@ -42,7 +42,8 @@ constexpr char kChildSwitch[] = "KORVO_SUITE_PLAYER_CHILD";
 
 bool InChild() { return std::getenv(kChildSwitch) != nullptr; }
 
-// Runs the current test alone in a child of this program: its exit status and its output.
+// Runs the current test alone in a child of this program: its exit status and its output. The
+// child runs it even when it is disabled (a child that ran nothing would exit 0).
 int RunInChild(std::string& output)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -199,9 +200,10 @@ static std::string LaunchName(const ::testing::TestParamInfo<Launch>& info)
 INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"}), LaunchName);
 // Off until they pass: the store scenario answers purchases in a form the store's tiles do not
 // read and the wheel has no routes; the cadet road does not answer the conflict's routes; the
-// arena's confirmation is asked for before it is registered. The gauntlet's join, contest, landing
-// page and HUD pip pass; its rewards' check stops at the crew details, whose roster has no scroll
-// view by the name the purchase check scrolls.
+// arena's confirmation is asked for before it is registered (a null reference in the first test's
+// body) and the set-up of its second and third tests raises a null reference. The gauntlet's join,
+// contest, landing page and HUD pip pass; its rewards' check stops at the crew details, whose
+// roster has no scroll view by the name the purchase check scrolls.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, GameSuitePlayerRun,
                          ::testing::Values(Launch{"time portal/honor hall", 14, "store"}, Launch{"time portal/crew store", 5, "store"},
                                            Launch{"time portal/boosts store", 7, "store"}, Launch{"cadet challenge", 2, "cadet"},
