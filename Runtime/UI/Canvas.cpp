@@ -78,15 +78,7 @@ void ForgetNested(const std::vector<Canvas*>& canvases, const Canvas* gone, int 
 }
 }
 
-// A canvas destroyed while some list still names it (its removal never ran) leaves every list.
-Canvas::~Canvas()
-{
-    if (CanvasManager* manager = GetCanvasManagerPtr())
-    {
-        manager->RemoveCanvas(this);
-        ForgetNested(manager->GetCanvasList(), this, 0);
-    }
-}
+Canvas::~Canvas() = default;
 
 void Canvas::InitializeClass()
 {
@@ -113,6 +105,13 @@ void Canvas::MainThreadCleanup()
     m_IntermediateUsers.NotifyAndClear(IntermediateUsers::kDeleted);
     m_Batches.Destroy();
     m_NestedCanvases.clear();
+    // A canvas destroyed while some list still names it (its removal never ran) leaves every list.
+    // Here and not in the destructor, which may run on the batch-delete thread.
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+    {
+        manager->RemoveCanvas(this);
+        ForgetNested(manager->GetCanvasList(), this, 0);
+    }
 }
 
 void Canvas::AwakeFromLoad(AwakeFromLoadMode mode)
