@@ -174,6 +174,16 @@ void NewPlayerFirstAwayMissionLeaves(NewPlayerAccount& account)
         account.crew.push_back(crew);
 }
 
+// The debriefing's last choice, on either branch, ends the intro mission and with it the colony's
+// dispute: both leave the captain, the mission's quest completed with them.
+std::vector<NewPlayerNarrativeEnd> NewPlayerFirstAwayMissionEnds()
+{
+    const std::string deletion = std::string(R"({"action":"delete","character":{"id":)") + std::to_string(kCaptainId) + ",\"" + Char::kMissions +
+                                 R"(":[{"id":)" + std::to_string(kMissionId) + "}],\"" + Char::kDisputes + R"(":[{"id":)" + std::to_string(kDisputeId) +
+                                 "}]}}";
+    return {{63, {"s6", "s8"}, deletion}};
+}
+
 void NewPlayerFirstAwayMissionRoutes(GameServerDouble& game)
 {
     const std::string ok = GameServerDouble::PlainReply("");
@@ -197,7 +207,6 @@ void NewPlayerFirstAwayMissionRoutes(GameServerDouble& game)
         *ended = true;
         return Reply{200, completed, {}};
     });
-    game.Route("GET", Req::kQuestChoicePath, {Reply{200, ok, {}}}, true);
     game.Answer("GET", Game::Protocol::CaptainRequest::kMissionInfoPath, [ended](const Call&) {
         std::string mission = IntroMission(false);
         if (*ended)

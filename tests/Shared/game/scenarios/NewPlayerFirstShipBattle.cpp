@@ -47,10 +47,19 @@ void NewPlayerFirstShipBattleLeaves(NewPlayerAccount& account)
     account.quests.clear();
 }
 
+// The story after the battle: its last choice completes it, and the quest's deletion enters the
+// next segment's first state.
+std::vector<NewPlayerNarrativeEnd> NewPlayerFirstShipBattleEnds()
+{
+    namespace Response = Game::Protocol::Response;
+    const std::string deletion = std::string("{\"") + Response::kActionMember + "\":\"" + Response::kDeleteAction + "\",\"" +
+                                 Game::Protocol::ObjectType::kCharacter + "\":{\"id\":2,\"" + Game::Protocol::CharacterMember::kFreestandingQuests +
+                                 "\":[{\"id\":33}]}}";
+    return {{33, {"s2"}, deletion}};
+}
+
 void NewPlayerFirstShipBattleRoutes(GameServerDouble& game)
 {
-    const std::string ok = GameServerDouble::PlainReply("");
-    game.Route("GET", Game::Protocol::MissionRequest::kQuestChoicePath, {GameServerDouble::Reply{200, ok, {}}}, true);
     // The battle the quest's start brings (fixtures/new-player/first-battle.json): the game's test
     // battle against a weaker enemy, over when its 25-second limit runs out.
     const std::string battle = korvotest::ReadFileBytes(korvotest::SourceDir() + "/tests/Shared/game/fixtures/new-player/first-battle.json");

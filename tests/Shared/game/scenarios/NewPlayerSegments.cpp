@@ -4,11 +4,13 @@
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
+#include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace GameTests
@@ -131,5 +133,24 @@ void NewPlayerRoutes(GameServerDouble& game)
 {
     for (const NewPlayerSegment& segment : kSegments)
         segment.routes(game);
+    namespace Req = Game::Protocol::MissionRequest;
+    std::vector<NewPlayerNarrativeEnd> ends = NewPlayerFirstShipBattleEnds();
+    for (NewPlayerNarrativeEnd& end : NewPlayerFirstAwayMissionEnds())
+        ends.push_back(std::move(end));
+    const std::string ok = GameServerDouble::PlainReply("");
+    game.Answer("GET", Req::kQuestChoicePath, [ends, ok](const GameServerDouble::Call& call) {
+        std::string quest, screen;
+        for (const auto& [key, value] : call.query)
+        {
+            if (key == Req::kIdParam)
+                quest = value;
+            else if (key == Req::kScreenParam)
+                screen = value;
+        }
+        for (const NewPlayerNarrativeEnd& end : ends)
+            if (quest == std::to_string(end.quest) && std::find(end.lastScreens.begin(), end.lastScreens.end(), screen) != end.lastScreens.end())
+                return GameServerDouble::Reply{200, end.deletion, {}};
+        return GameServerDouble::Reply{200, ok, {}};
+    });
 }
 }

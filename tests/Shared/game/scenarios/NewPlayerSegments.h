@@ -43,6 +43,15 @@ struct NewPlayerSegment
     void (*begins)(NewPlayerAccount& account) = nullptr;
 };
 
+// A narrative quest that the choice on one of its last screens completes: the reply to that
+// choice deletes it from the captain.
+struct NewPlayerNarrativeEnd
+{
+    int quest;
+    std::vector<std::string> lastScreens;
+    std::string deletion; // the reply's body
+};
+
 inline constexpr int kNewPlayerSegmentCount = 5;
 // The scenario that starts at each segment.
 inline constexpr const char* kNewPlayerScenarios[kNewPlayerSegmentCount] = {"new-player", "new-player-2", "new-player-3", "new-player-4",
@@ -59,7 +68,7 @@ NewPlayerAccount NewPlayerAccountAt(int segment);
 std::string NewPlayerCaptainMembers(int segment);
 // The tutorial fetch reply: the joined machine and the event that enters the segment's first state.
 std::string NewPlayerTutorialsReply(int segment);
-// Every segment's routes.
+// Every segment's routes; the quest choices, answered plainly but for the narrative ends.
 void NewPlayerRoutes(GameServerDouble& game);
 
 // The states of one segment's file, as read (a JSON array); throws on a missing or malformed file.
@@ -70,8 +79,10 @@ std::string NewPlayerLastState(int segment);
 // Each segment's own source file.
 void NewPlayerFirstShipBattleLeaves(NewPlayerAccount& account);
 void NewPlayerFirstShipBattleRoutes(GameServerDouble& game);
+std::vector<NewPlayerNarrativeEnd> NewPlayerFirstShipBattleEnds();
 void NewPlayerFirstAwayMissionLeaves(NewPlayerAccount& account);
 void NewPlayerFirstAwayMissionRoutes(GameServerDouble& game);
+std::vector<NewPlayerNarrativeEnd> NewPlayerFirstAwayMissionEnds();
 void NewPlayerFreeCrewLeaves(NewPlayerAccount& account);
 void NewPlayerFreeCrewRoutes(GameServerDouble& game);
 void NewPlayerEnemyCaptainBegins(NewPlayerAccount& account);

@@ -3,17 +3,43 @@
 // case marks going to the test-case double.
 #include "tests/Shared/game/automation/TutorialPlayerRun.h"
 
+#include <optional>
+
 namespace GameTests
 {
 using namespace TutorialRun;
 
+namespace
+{
+// The cases the first three tests mark, in order: the first ship battle; the first away mission
+// on the first branch of its last choice; the free crew member.
+const std::vector<int64_t> kChainedCases = {
+    2390167, 2390169, 2390192, 2390175, 2390176, 2390178, 2390179, 2390181, 2390193, 2390183, 2390185, 2390187, // first ship battle
+    2390189, 2390195, 2390203, 2390200, 2390204, 2390208, 2390209, 2390210, 2390212, 2390213, 2390214, 2390216, // first away mission
+    2390217, 2390218, 2390219, 2390220, 2390221, 2390222, 2390223, 2390225, 2390227, 2390229, 2390231, 2390232,
+    2390233, 2390235, 2390237,
+    2390241, 2390244, 2390245, 2390246, 2390247, 2390248, 2390249, 2390251, 2390257, 2390258, 2390260, 2390261, // free crew member
+    2390263, 2390264};
+}
+
+// The suite's random choices follow the seed whose draws take the first branch of the away
+// mission's last choice.
+class ChainedTutorialRun : public NewPlayerTutorialRun
+{
+protected:
+    ChainedTutorialRun() { Game::TutorialTests::SetRandomSeed(3); }
+    ~ChainedTutorialRun() override { Game::TutorialTests::SetRandomSeed(std::nullopt); }
+};
+
 // What passes so far: the first test plays the whole first ship battle (the greeting, the HUD's
 // quest and its mission dialogue, the cinematic bars and their two speed labels, the briefings,
-// the battle's instruction and advisor, the level-up, the story and the next goal) and marks each
-// of its cases; the second test, which passes alone from where the first leaves the account,
-// fails here at the sector map's first dispute and the three after it are skipped; the sixth
-// passes (the level-1 captain's HUD features are locked). Every test is reported.
-TEST_F(NewPlayerTutorialRun, TheFirstShipBattlePlaysThroughAndTheRunReportsEveryTest)
+// the battle's instruction and advisor, the level-up, the story and the next goal); the story's
+// end brings the colony's dispute, so the second test plays the away mission on from where the
+// first leaves the account, and the debriefing's end brings the third test's time portal, whose
+// free crew member and dispute it plays through. Each marks its cases in order. The fourth test
+// fails (its segment is not on the road yet) and the fifth is skipped; the sixth passes (the
+// level-1 captain's HUD features are locked). Every test is reported.
+TEST_F(ChainedTutorialRun, TheFirstThreeTestsPlayThroughChainedAndTheRunReportsEveryTest)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
     const Watch w = s_Watch;
@@ -27,13 +53,17 @@ TEST_F(NewPlayerTutorialRun, TheFirstShipBattlePlaysThroughAndTheRunReportsEvery
     std::string failures;
     for (const std::string& failure : w.failures)
         failures += failure + "\n";
-    EXPECT_FALSE(w.results->fails.Contains("Tutorial_FirstShipBattle_CanComplete")) << failures;
-    EXPECT_EQ(PassedCases(), (std::vector<int64_t>{2390167, 2390169, 2390192, 2390175, 2390176, 2390178, 2390179, 2390181, 2390193, 2390183,
-                                                   2390185, 2390187}))
-        << "each case of the first test, in the order its steps mark them\n" << failures;
-    EXPECT_TRUE(w.results->fails.Contains("Tutorial_FirstAwayMission_CanComplete")) << failures;
-    EXPECT_EQ(w.results->passes.tests, (std::vector<std::string>{"Tutorial_FirstShipBattle_CanComplete", "NPE_HudItems_LevelLocked"})) << failures;
-    EXPECT_EQ(w.results->skipped.tests.size(), 3u) << failures;
+    const std::vector<std::string>& passed = w.results->passes.tests;
+    for (const char* test : {"Tutorial_FirstShipBattle_CanComplete", "Tutorial_FirstAwayMission_CanComplete", "Tutorial_CollectFreeCrew_CanComplete",
+                             "NPE_HudItems_LevelLocked"})
+    {
+        EXPECT_FALSE(w.results->fails.Contains(test)) << test << "\n" << failures;
+        EXPECT_NE(std::find(passed.begin(), passed.end(), test), passed.end()) << test << "\n" << failures;
+    }
+    const std::vector<int64_t> cases = PassedCases();
+    ASSERT_GE(cases.size(), kChainedCases.size()) << failures;
+    EXPECT_EQ(std::vector<int64_t>(cases.begin(), cases.begin() + std::ptrdiff_t(kChainedCases.size())), kChainedCases)
+        << "each case of the first three tests, in the order their steps mark them\n" << failures;
 
     AutomationServerDouble::Channel channel;
     ExpectEveryTestReported(channel);
