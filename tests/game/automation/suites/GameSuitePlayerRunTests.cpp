@@ -50,8 +50,9 @@ int RunInChild(std::string& output)
     const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
     if (length <= 0)
         return -1;
-    const std::string command = "'" + std::string(program, size_t(length)) + "' --gtest_filter='" + test->test_suite_name() + "." +
-                                test->name() + "' 2>&1";
+    // A disabled launch run on request runs in the child too.
+    const std::string command = "'" + std::string(program, size_t(length)) + "' --gtest_also_run_disabled_tests --gtest_filter='" +
+                                test->test_suite_name() + "." + test->name() + "' 2>&1";
     setenv(kChildSwitch, "1", 1);
     FILE* child = popen(command.c_str(), "r");
     unsetenv(kChildSwitch);
@@ -170,6 +171,8 @@ TEST_P(GameSuitePlayerRun, TheCategoryLaunchPassesEveryTest)
     {
         std::string output;
         EXPECT_EQ(RunInChild(output), 0) << output;
+        // A child that ran no launch has passed nothing.
+        EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
         return;
     }
     ASSERT_EQ(shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)}), 0) << shell.Console();
