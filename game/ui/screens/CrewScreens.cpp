@@ -167,6 +167,7 @@ BuiltScreen BuildCrewDetailsPanel(const ScreenStyle& style, TileRefs refs, const
         return built;
     }
     panel->closeButton = Button(built, "close", root);
+    panel->backButton = panel->closeButton; // the back action closes the details
     panel->detailsView = Object(built, "details", root);
     panel->detailsViewGroup = AddCanvasGroup(panel->detailsView);
     panel->secondView = Object(built, "second", root);

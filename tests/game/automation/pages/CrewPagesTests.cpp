@@ -7,7 +7,9 @@
 #include "game/core/protocol/AutomationGameProtocol.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/items/ItemsInventoryPanel.h"
 #include "game/ui/screens/CrewScreens.h"
+#include "game/ui/screens/ItemScreens.h"
 
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/ScrollRect.h"
@@ -100,6 +102,20 @@ TEST_F(CrewScreenPagesTest, TheBuiltCrewDetailsHoldTheRosterScrollWithAVerticalS
     ASSERT_TRUE(panel && panel->picker && panel->picker->list);
     EXPECT_EQ(panel->picker->list->scrollRect.Get(), view.Get());
     EXPECT_TRUE(Failures().empty());
+}
+
+// The close buttons the purchase check presses are the built screens' own close buttons, so the
+// check leaves no panel open over the store.
+TEST_F(CrewScreenPagesTest, TheCrewDetailsAndTheInventoryCloseThroughTheirBackButtons)
+{
+    built = Game::Screens::BuildCrewDetailsPanel(Game::Screens::ScreenStyle(), Game::Screens::TileRefs::Full, canvas);
+    const Ref<CrewDetailsPanel> details = built.root->GetComponent<CrewDetailsPanel>();
+    ASSERT_TRUE(details && details->closeButton);
+    EXPECT_EQ(details->backButton.Get(), details->closeButton.Get());
+    const Game::Screens::BuiltScreen inventoryScreen = Game::Screens::BuildItemsInventoryPanel(Game::Screens::ScreenStyle(), Game::Screens::TileRefs::Full, canvas);
+    const Ref<ItemsInventoryPanel> inventory = inventoryScreen.root->GetComponent<ItemsInventoryPanel>();
+    ASSERT_TRUE(inventory && inventory->elements.closeButton);
+    EXPECT_EQ(inventory->backButton.Get(), inventory->elements.closeButton.Get());
 }
 
 TEST_F(CrewPagesTest, PortraitNameIsTheTextureNameBeforeItsLastUnderscore)
