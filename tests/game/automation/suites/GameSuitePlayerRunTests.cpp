@@ -199,12 +199,12 @@ static std::string LaunchName(const ::testing::TestParamInfo<Launch>& info)
 
 INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"unlocks", 1, "feature-gates"}), LaunchName);
 // Off until they pass: the account test's body meets null references after its confirmation and
-// the settings screen does not open again; in each time-portal launch the first purchase test
-// passes, but the crew details or the inventory its check opened stays open after the check's
-// close press, so the next test's store tabs cannot be pressed and every later test fails; the
-// pack and behold checks read crew and item names from the reward pictures' textures, which the
-// road serves no image bundles for; the supply kit's test needs the store road to show a dispute
-// on the map; the cadet road does not answer the
+// the settings screen does not open again; the time-portal launches: the honor hall's two crew
+// offers pass, but the behold and pack checks read crew and item names from the reward pictures'
+// textures, which the road serves no image bundles for, and a failed behold leaves its crew choice
+// open for the later tests; after the first boosts test the next one cannot press the store
+// front's boosts tab; the supply kit's test needs the store road to show a dispute on the map;
+// the cadet road does not answer the
 // conflict's routes; the arena's confirmation is asked for before it is registered.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, GameSuitePlayerRun,
                          ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"time portal/honor hall", 14, "store"}, Launch{"time portal/crew store", 5, "store"},
