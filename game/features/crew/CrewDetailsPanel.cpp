@@ -156,6 +156,9 @@ void CrewDetailsPanel::Start()
         button->get_onClick()->AddListener(action);
     };
     wire(closeButton, KORVO_DETAILS_HANDLER(Close));
+    // The panel's back button is its close button (a written panel keeps no back button).
+    if (!backButton)
+        backButton = closeButton;
     Show(fuseHighlight, false);
     Show(rankUpHighlight, false);
     if (fusePulse)

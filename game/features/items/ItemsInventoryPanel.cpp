@@ -87,6 +87,9 @@ void ItemsInventoryPanel::Start()
     m_Started = true;
     if (elements.closeButton)
         elements.closeButton->get_onClick()->AddListener(CallWhileAlive<UIPanel>(this, &UIPanel::Close));
+    // The panel's back button is its close button (a written panel keeps no back button).
+    if (!backButton)
+        backButton = elements.closeButton;
     if (elements.typeDropdown)
     {
         const WeakRef<ItemsInventoryPanel> weak(this);

@@ -1,6 +1,7 @@
 #include "game/ui/screens/CrewScreens.h"
 
 #include "game/core/config/WebSprite.h"
+#include "game/core/protocol/AutomationGameProtocol.h"
 #include "game/features/crew/CrewCardXL.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
@@ -20,6 +21,8 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/ScrollRect.h"
+#include "ReravUveruv.UI/Scrollbar.h"
 #include "ReravUveruv.UI/Toggle.h"
 
 #include "Runtime/ScriptApi/Animation.h"
@@ -164,6 +167,7 @@ BuiltScreen BuildCrewDetailsPanel(const ScreenStyle& style, TileRefs refs, const
         return built;
     }
     panel->closeButton = Button(built, "close", root);
+    panel->backButton = panel->closeButton; // the back action closes the details
     panel->detailsView = Object(built, "details", root);
     panel->detailsViewGroup = AddCanvasGroup(panel->detailsView);
     panel->secondView = Object(built, "second", root);
@@ -209,6 +213,17 @@ BuiltScreen BuildCrewDetailsPanel(const ScreenStyle& style, TileRefs refs, const
     const BuiltScreen picker = BuildCrewPicker(style, TileRefs::Full, root);
     Adopt(built, "picker", picker);
     panel->picker = picker.root->GetComponent<SelectCrewPanel>();
+    // The roster's scroll view goes by the name the automation helpers look for, with a vertical
+    // scrollbar that moves it.
+    if (const Ref<GameObject> roster = built.Find("picker.list"))
+        if (const Ref<ReravUveruv::UI::ScrollRect> scroll = roster->GetComponent<ReravUveruv::UI::ScrollRect>())
+        {
+            roster->set_name(ScriptRuntime::String(Protocol::AutomationGame::kCrewListScrollName));
+            const Ref<GameObject> bar = Object(built, "picker.scrollbar", roster);
+            const Ref<ReravUveruv::UI::Scrollbar> scrollbar = bar->AddComponent<ReravUveruv::UI::Scrollbar>();
+            scrollbar->set_direction(ReravUveruv::UI::Scrollbar::Direction::BottomToTop);
+            scroll->set_verticalScrollbar(scrollbar);
+        }
     const BuiltScreen card = BuildCrewCardXL(style, TileRefs::Full, details);
     Adopt(built, "card", card);
     panel->crewCard = card.root->GetComponent<CrewCardXL>();

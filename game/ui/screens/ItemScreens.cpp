@@ -135,6 +135,7 @@ BuiltScreen BuildItemsInventoryPanel(const ScreenStyle& style, TileRefs refs, co
         return built;
     ItemsInventoryPanel::UIElements& ui = panel->elements;
     ui.closeButton = parts.Button("close", root);
+    panel->backButton = ui.closeButton; // the back action closes the inventory
     ui.countLabel = parts.Text("count", root);
     ui.capacityLabel = parts.Text("capacity", root);
     ui.detailDisplay = parts.Tile("detail", root);

@@ -3,6 +3,7 @@
 #include "tests/Shared/game/doubles/CommerceRoutes.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 
+#include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
@@ -12,6 +13,7 @@
 #include "game/core/protocol/StoreProtocol.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace GameTests
 {
@@ -55,24 +57,69 @@ std::string LayoutReply(const char* symbol, const std::vector<std::string>& grid
     return GameServerDouble::PlainReply(JsonMember(Layout::kSymbol, JsonQuoted(symbol)) + "," + JsonMember(Layout::kGrids, Joined(grids)));
 }
 
-// The rewards of a purchase: each (kind, symbol, count).
-struct Granted
+namespace RewardKey = Game::Protocol::RewardMember;
+namespace CrewKey = Game::Protocol::Crew;
+namespace ItemKey = Game::Protocol::Items;
+
+// The reward types a purchase answers with.
+constexpr char kCrewRewardType[] = "1";
+constexpr char kItemRewardType[] = "2";
+constexpr char kPackRewardType[] = "6";
+constexpr int kCharacterId = 2;
+constexpr int kChoices = 3;
+
+std::string Picture(const std::string& path) { return "{" + JsonMember(Game::Protocol::ServerConfig::kImagePath, JsonQuoted(path)) + "}"; }
+std::string CrewPortrait(const std::string& symbol) { return "crew_portraits/" + symbol + "_portrait"; }
+std::string CrewIcon(const std::string& symbol) { return "crew_icons/" + symbol + "_icon"; }
+std::string ItemImage(const std::string& symbol) { return "items/" + symbol; }
+
+// A crew member as the captain's crew list holds it.
+std::string CrewRecord(int id, const std::string& symbol, const std::string& name)
 {
-    const char* kind;
-    std::string symbol;
-    int count;
-};
-std::string DirectReply(const std::vector<Granted>& granted)
-{
-    std::vector<std::string> direct;
-    for (const Granted& grant : granted)
-        direct.push_back(CommerceRoutes::Direct(grant.kind, grant.symbol, grant.count));
-    return GameServerDouble::PlainReply(JsonMember(Game::Protocol::CommerceRecord::kDirect, Joined(direct)) + "," +
-                                        JsonMember(Game::Protocol::CommerceRecord::kLayaway, "[]"));
+    return "{\"id\":" + std::to_string(id) + "," + JsonMember(CrewKey::kSymbol, JsonQuoted(symbol)) + "," + JsonMember(CrewKey::kName, JsonQuoted(name)) + "," +
+           JsonMember(CrewKey::kPortrait, Picture(CrewIcon(symbol))) + "," + JsonMember(CrewKey::kSecondImage, Picture(CrewPortrait(symbol))) + "," +
+           JsonMember(CrewKey::kRarity, "4") + "," + JsonMember(CrewKey::kMaxRarity, "4") + "," + JsonMember(CrewKey::kLevel, "1") + "}";
 }
 
-constexpr char kCrewKind[] = "crew";
-constexpr char kItemKind[] = "item";
+// An item as the captain's inventory holds it, with its whole quantity.
+std::string ItemRecord(int id, const std::string& symbol, long long quantity)
+{
+    return "{\"id\":" + std::to_string(id) + "," + JsonMember(ItemKey::kSymbol, JsonQuoted(symbol)) + "," + JsonMember(ItemKey::kName, JsonQuoted(symbol)) + "," +
+           JsonMember(ItemKey::kImage, Picture(ItemImage(symbol))) + "," + JsonMember(ItemKey::kRarity, "2") + "," +
+           JsonMember(ItemKey::kQuantity, std::to_string(quantity)) + "}";
+}
+
+// A reward of the purchase's results.
+std::string CrewReward(const std::string& symbol, const std::string& name)
+{
+    return "{" + JsonMember(RewardKey::kType, kCrewRewardType) + "," + JsonMember(RewardKey::kSymbol, JsonQuoted(symbol)) + "," +
+           JsonMember(RewardKey::kName, JsonQuoted(name)) + "," + JsonMember(RewardKey::kIcon, Picture(CrewIcon(symbol))) + "," +
+           JsonMember(RewardKey::kPortrait, Picture(CrewPortrait(symbol))) + "," + JsonMember(RewardKey::kRarity, "4") + "," +
+           JsonMember(RewardKey::kQuantity, "1") + "}";
+}
+std::string ItemReward(const std::string& symbol, int count)
+{
+    return "{" + JsonMember(RewardKey::kType, kItemRewardType) + "," + JsonMember(RewardKey::kSymbol, JsonQuoted(symbol)) + "," +
+           JsonMember(RewardKey::kName, JsonQuoted(symbol)) + "," + JsonMember(RewardKey::kIcon, Picture(ItemImage(symbol))) + "," +
+           JsonMember(RewardKey::kRarity, "2") + "," + JsonMember(RewardKey::kQuantity, std::to_string(count)) + "}";
+}
+std::string PackReward(int packId)
+{
+    return "{" + JsonMember(RewardKey::kType, kPackRewardType) + "," + JsonMember(RewardKey::kQuantity, "1") + "," +
+           JsonMember(RewardKey::kInstance, "{" + JsonMember(RewardKey::kInstanceKind, JsonQuoted(Game::Protocol::Packs::kRewardInstanceKind)) + "," +
+                                                JsonMember("id", std::to_string(packId)) + "}") + "}";
+}
+
+// The captain's lists merged with the records (a create merges list entries by id).
+std::string CaptainCreate(const char* list, const std::vector<std::string>& records)
+{
+    return "{" + JsonMember(Game::Protocol::Response::kActionMember, JsonQuoted(Game::Protocol::Response::kCreateAction)) + "," +
+           JsonMember(Game::Protocol::ObjectType::kCharacter, "{\"id\":" + std::to_string(kCharacterId) + "," + JsonMember(list, Joined(records)) + "}") + "}";
+}
+std::string RewardsReply(const std::vector<std::string>& loot)
+{
+    return GameServerDouble::PlainReply(JsonMember(RewardKey::kRewards, "{" + JsonMember(RewardKey::kLoot, Joined(loot)) + "}"));
+}
 }
 
 const std::array<StoreScenario::HonorOffer, 14> StoreScenario::kHonorOffers = {{
@@ -114,7 +161,25 @@ StoreScenario::StoreScenario(GameServerDouble& server, std::function<long long(l
             return Reply{400, "{" + JsonMember(Game::Protocol::CommerceRecord::kCode, "400") + "}", {}};
         const int spin = kWheelSpins - state->spinsLeft--;
         state->purchases.push_back("spin_" + std::to_string(spin));
-        return Reply{200, DirectReply({{kItemKind, "wheel_reward_" + std::to_string(spin), 1}}), {}};
+        const std::string reward = WheelReward(spin);
+        return Reply{200, "[" + WheelUpdate(*state) + "," + GrantItem(*state, reward, 1) + "," + RewardsReply({ItemReward(reward, 1)}) + "]", {}};
+    });
+    // The captain's wheel as it stands: its drops, the spins' marked claimed.
+    server.Answer("GET", Game::Protocol::Wheel::kViewPath, [state](const GameServerDouble::Call&) {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        return Reply{200, "[" + WheelUpdate(*state) + "," + GameServerDouble::PlainReply("") + "]", {}};
+    });
+    server.Answer("POST", Game::Protocol::Packs::kChoosePath, [state](const GameServerDouble::Call& call) {
+        namespace Packs = Game::Protocol::Packs;
+        // The form's parameter, else the query's; -1 for neither.
+        const auto number = [&call](const char* key) {
+            bool found = false;
+            std::string text = FindPair(call.form, key, &found);
+            if (!found)
+                text = FindPair(call.query, key, &found);
+            return found ? std::atoi(text.c_str()) : -1;
+        };
+        return Choose(*state, number(Packs::kIdParameter), number(Packs::kIndexParameter));
     });
 }
 
@@ -171,34 +236,107 @@ Reply StoreScenario::Purchase(State& state, const std::string& symbol)
 {
     const auto refused = [] { return Reply{400, "{" + JsonMember(Game::Protocol::CommerceRecord::kCode, "400") + "}", {}}; };
     const auto offer = std::find_if(kHonorOffers.begin(), kHonorOffers.end(), [&](const HonorOffer& o) { return symbol == o.symbol; });
-    std::vector<Granted> granted;
-    std::string update;
+    const bool crewPack = std::find(kCrewPacks.begin(), kCrewPacks.end(), symbol) != kCrewPacks.end();
+    const bool boostPack = std::find(kBoostPacks.begin(), kBoostPacks.end(), symbol) != kBoostPacks.end() || symbol == kSupplyKit;
+    if (offer == kHonorOffers.end() && !crewPack && !boostPack)
+        return refused();
+    std::vector<std::string> updates;
+    std::vector<std::string> loot;
     if (offer != kHonorOffers.end())
     {
-        if (offer->grant == Grant::Item)
-            granted.push_back({kItemKind, offer->reward, offer->count});
-        else if (offer->grant == Grant::Crew)
-            granted.push_back({kCrewKind, offer->reward, 1});
-        else
-            for (int choice = 0; choice < 3; ++choice)
-                granted.push_back({kCrewKind, std::string(offer->reward) + "_" + std::to_string(choice), 1});
         const long long honor = state.honor ? state.honor(-offer->price) : 0;
-        update = std::string("{\"") + Game::Protocol::Response::kActionMember + "\":\"" + Game::Protocol::Response::kUpdateAction + "\",\"" +
-                 Game::Protocol::ObjectType::kAccount + "\":{\"id\":" + std::to_string(state.account) + "," +
-                 JsonMember(Game::Protocol::AccountMember::kHonor, std::to_string(honor)) + "}}";
+        updates.push_back(std::string("{\"") + Game::Protocol::Response::kActionMember + "\":\"" + Game::Protocol::Response::kUpdateAction + "\",\"" +
+                          Game::Protocol::ObjectType::kAccount + "\":{\"id\":" + std::to_string(state.account) + "," +
+                          JsonMember(Game::Protocol::AccountMember::kHonor, std::to_string(honor)) + "}}");
     }
-    else if (std::find(kCrewPacks.begin(), kCrewPacks.end(), symbol) != kCrewPacks.end())
-        granted.push_back({kCrewKind, "crew_from_" + symbol, 1});
-    else if (std::find(kBoostPacks.begin(), kBoostPacks.end(), symbol) != kBoostPacks.end() || symbol == kSupplyKit)
-        granted.push_back({kItemKind, symbol + "_boost", 1});
-    else
-        return refused();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.purchases.push_back(symbol);
+    if (offer != kHonorOffers.end() && offer->grant == Grant::Item)
     {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        state.purchases.push_back(symbol);
+        updates.push_back(GrantItem(state, offer->reward, offer->count));
+        loot.push_back(ItemReward(offer->reward, offer->count));
     }
-    const std::string rewards = DirectReply(granted);
-    return Reply{200, update.empty() ? rewards : "[" + update + "," + rewards + "]", {}};
+    else if (offer != kHonorOffers.end() && offer->grant == Grant::Crew)
+    {
+        updates.push_back(GrantCrew(state, offer->reward, offer->title));
+        loot.push_back(CrewReward(offer->reward, offer->title));
+    }
+    else if (offer != kHonorOffers.end())
+    {
+        // A choice of crew: the captain's open pack, revealed by the pack reward; the choice grants one.
+        const int packId = state.nextPackId++;
+        std::vector<std::pair<std::string, std::string>>& choices = state.openPacks[packId];
+        std::vector<std::string> offered;
+        for (int choice = 0; choice < kChoices; ++choice)
+        {
+            choices.emplace_back(std::string(offer->reward) + "_" + std::to_string(choice), std::string(offer->title) + " " + std::to_string(choice + 1));
+            offered.push_back(CrewReward(choices.back().first, choices.back().second));
+        }
+        namespace Packs = Game::Protocol::Packs;
+        updates.push_back(CaptainCreate(Game::Protocol::CharacterMember::kOpenPacks,
+                                        {"{" + JsonMember(Packs::kId, std::to_string(packId)) + "," + JsonMember(Packs::kKey, JsonQuoted(symbol)) + "," +
+                                         JsonMember(Packs::kChoices, Joined(offered)) + "}"}));
+        loot.push_back(PackReward(packId));
+    }
+    else if (crewPack)
+    {
+        const std::string crew = "crew_from_" + symbol;
+        updates.push_back(GrantCrew(state, crew, crew));
+        loot.push_back(CrewReward(crew, crew));
+    }
+    else
+    {
+        updates.push_back(GrantItem(state, symbol + "_boost", 1));
+        loot.push_back(ItemReward(symbol + "_boost", 1));
+    }
+    updates.push_back(RewardsReply(loot));
+    return Reply{200, Joined(updates), {}};
+}
+
+std::string StoreScenario::WheelReward(int drop) { return "wheel_reward_" + std::to_string(drop); }
+
+std::string StoreScenario::WheelUpdate(const State& state)
+{
+    namespace Wheel = Game::Protocol::Wheel;
+    // The spins taken claim the drops in order; the cost goes with the last spin.
+    std::vector<std::string> drops;
+    for (int drop = 0; drop < kWheelSpins; ++drop)
+        drops.push_back("{\"id\":" + std::to_string(drop + 1) + "," + JsonMember(Wheel::kDropReward, ItemReward(WheelReward(drop), 1)) + "," +
+                        JsonMember(Wheel::kDropClaimed, drop < kWheelSpins - state.spinsLeft ? "true" : "false") + "}");
+    const std::string cost = state.spinsLeft > 0 ? "{" + JsonMember(Game::Protocol::Store::kCurrency, "\"Veltrium\"") + "," +
+                                                       JsonMember(Game::Protocol::Store::kAmount, std::to_string(kWheelSpinPrice)) + "}"
+                                                 : "null";
+    const std::string wheel = "{\"id\":1," + JsonMember(Wheel::kCost, cost) + "," + JsonMember(Wheel::kRefreshIn, "86400") + "," +
+                              JsonMember(Wheel::kDrops, Joined(drops)) + "}";
+    return "{" + JsonMember(Game::Protocol::Response::kActionMember, JsonQuoted(Game::Protocol::Response::kUpdateAction)) + "," +
+           JsonMember(Game::Protocol::ObjectType::kCharacter,
+                      "{\"id\":" + std::to_string(kCharacterId) + "," + JsonMember(Game::Protocol::CharacterMember::kZelboWheel, wheel) + "}") + "}";
+}
+
+std::string StoreScenario::GrantCrew(State& state, const std::string& symbol, const std::string& name)
+{
+    return CaptainCreate(Game::Protocol::CharacterMember::kCrew, {CrewRecord(state.nextCrewId++, symbol, name)});
+}
+
+std::string StoreScenario::GrantItem(State& state, const std::string& symbol, int count)
+{
+    auto held = state.items.find(symbol);
+    if (held == state.items.end())
+        held = state.items.emplace(symbol, std::make_pair(state.nextItemId++, 0LL)).first;
+    held->second.second += count;
+    return CaptainCreate(Game::Protocol::CharacterMember::kItems, {ItemRecord(held->second.first, symbol, held->second.second)});
+}
+
+Reply StoreScenario::Choose(State& state, int packId, int index)
+{
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const auto pack = state.openPacks.find(packId);
+    if (pack == state.openPacks.end() || index < 0 || index >= int(pack->second.size()))
+        return Reply{400, "{" + JsonMember(Game::Protocol::CommerceRecord::kCode, "400") + "}", {}};
+    const std::pair<std::string, std::string> chosen = pack->second[size_t(index)];
+    state.openPacks.erase(pack);
+    state.purchases.push_back("choose_" + chosen.first);
+    return Reply{200, "[" + GrantCrew(state, chosen.first, chosen.second) + "," + GameServerDouble::PlainReply("") + "]", {}};
 }
 
 std::vector<std::string> StoreScenario::Purchases() const

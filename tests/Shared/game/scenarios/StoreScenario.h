@@ -8,9 +8,12 @@
 //   that order) and the supply kit's row;
 // - the honour store: the fourteen offers of kHonorOffers, the crew and the behold offers as
 //   primary offers, the rest as secondary ones, each priced in honour.
-// A purchase of a store item (a pack, a kit or an honour offer) is answered with its known rewards
-// and, for an honour offer, the player's honour lowered by exactly the price; the wheel has
-// kWheelSpins spins, each answering one reward, then none are left. The account holds the admin
+// A purchase of a store item (a pack, a kit or an honour offer) is answered as the game server
+// does: the captain's new crew or items (an item's whole quantity), for an honour offer the
+// player's honour lowered by exactly the price, then the rewards' loot the results show; a
+// behold offer opens a pack of three crew, and the pack's choice grants the chosen one. The wheel
+// (the captain's wheel, which its view answers) has kWheelSpins drops, one item each; each spin
+// claims the next one, and the last spin takes the wheel's cost away, so no spin is offered. The account holds the admin
 // right (the road's admin routes answer any token).
 //
 //     RoadDoubles road("store", bundles); // road.store holds the scenario
@@ -20,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +39,7 @@ public:
     static constexpr char kConsumablesLayoutId[] = "store_consumables";
     static constexpr char kHonorLayoutId[] = "store_honor";
     static constexpr int kWheelSpins = 3;
+    static constexpr int kWheelSpinPrice = 50; // in veltrium
 
     // What an honour offer grants.
     enum class Grant
@@ -89,8 +94,22 @@ private:
         std::mutex mutex;
         std::vector<std::string> purchases;
         int spinsLeft = kWheelSpins;
+        // The captain's holdings the purchases add to: crew ids, items (id, whole quantity) by
+        // symbol, and the open packs' choices (symbol, name) by pack id.
+        int nextCrewId = 5001;
+        int nextItemId = 6001;
+        int nextPackId = 7001;
+        std::map<std::string, std::pair<int, long long>> items;
+        std::map<int, std::vector<std::pair<std::string, std::string>>> openPacks;
     };
     static GameServerDouble::Reply Purchase(State& state, const std::string& symbol);
+    // The captain's update for one more crew member or count of an item (state's lock held).
+    static std::string GrantCrew(State& state, const std::string& symbol, const std::string& name);
+    static std::string GrantItem(State& state, const std::string& symbol, int count);
+    static GameServerDouble::Reply Choose(State& state, int packId, int index);
+    // The wheel's drop item, and the captain's update with the whole wheel (state's lock held).
+    static std::string WheelReward(int drop);
+    static std::string WheelUpdate(const State& state);
 
     std::shared_ptr<State> m_State = std::make_shared<State>();
 };

@@ -2,11 +2,18 @@
 // cards and the card look-up by name, and the inventory's items.
 #include "tests/Shared/game/automation/PageRig.h"
 
+#include "game/automation/driver/Driver.h"
 #include "game/automation/pages/CrewPages.h"
+#include "game/core/protocol/AutomationGameProtocol.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SelectCrewPanel.h"
+#include "game/features/items/ItemsInventoryPanel.h"
+#include "game/ui/screens/CrewScreens.h"
+#include "game/ui/screens/ItemScreens.h"
 
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/ScrollRect.h"
+#include "ReravUveruv.UI/Scrollbar.h"
 
 #include "Runtime/ScriptApi/Sprite.h"
 #include "Runtime/ScriptApi/Texture.h"
@@ -68,6 +75,47 @@ TEST_F(CrewPagesTest, CrewAllIsThePickersOwnList)
     ASSERT_EQ(crew.size(), 1u); // crew listed later show in the list taken before
     EXPECT_EQ(crew[0].Get(), added.Get());
     EXPECT_EQ(Failures().size(), 1u);
+}
+
+class CrewScreenPagesTest : public PageRig
+{
+protected:
+    void TearDown() override
+    {
+        built = Game::Screens::BuiltScreen();
+        PageRig::TearDown();
+    }
+    Game::Screens::BuiltScreen built;
+};
+
+// The built crew details screen holds the roster's scroll view under the name the purchase check
+// scrolls, with a vertical scrollbar, and it is the picker's own list.
+TEST_F(CrewScreenPagesTest, TheBuiltCrewDetailsHoldTheRosterScrollWithAVerticalScrollbar)
+{
+    built = Game::Screens::BuildCrewDetailsPanel(Game::Screens::ScreenStyle(), Game::Screens::TileRefs::Full, canvas);
+    const GameObjectRef scroll = Driver::FindIn(built.root, By::Name, String(Protocol::AutomationGame::kCrewListScrollName), true);
+    ASSERT_TRUE(scroll);
+    const Ref<ReravUveruv::UI::ScrollRect> view = scroll->GetComponent<ReravUveruv::UI::ScrollRect>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->get_verticalScrollbar());
+    const Ref<CrewDetailsPanel> panel = built.root->GetComponent<CrewDetailsPanel>();
+    ASSERT_TRUE(panel && panel->picker && panel->picker->list);
+    EXPECT_EQ(panel->picker->list->scrollRect.Get(), view.Get());
+    EXPECT_TRUE(Failures().empty());
+}
+
+// The close buttons the purchase check presses are the built screens' own close buttons, so the
+// check leaves no panel open over the store.
+TEST_F(CrewScreenPagesTest, TheCrewDetailsAndTheInventoryCloseThroughTheirBackButtons)
+{
+    built = Game::Screens::BuildCrewDetailsPanel(Game::Screens::ScreenStyle(), Game::Screens::TileRefs::Full, canvas);
+    const Ref<CrewDetailsPanel> details = built.root->GetComponent<CrewDetailsPanel>();
+    ASSERT_TRUE(details && details->closeButton);
+    EXPECT_EQ(details->backButton.Get(), details->closeButton.Get());
+    const Game::Screens::BuiltScreen inventoryScreen = Game::Screens::BuildItemsInventoryPanel(Game::Screens::ScreenStyle(), Game::Screens::TileRefs::Full, canvas);
+    const Ref<ItemsInventoryPanel> inventory = inventoryScreen.root->GetComponent<ItemsInventoryPanel>();
+    ASSERT_TRUE(inventory && inventory->elements.closeButton);
+    EXPECT_EQ(inventory->backButton.Get(), inventory->elements.closeButton.Get());
 }
 
 TEST_F(CrewPagesTest, PortraitNameIsTheTextureNameBeforeItsLastUnderscore)

@@ -8,6 +8,10 @@
 #include "game/automation/pages/CommonPages.h"
 #include "game/automation/pages/StorePages.h"
 #include "game/automation/suites/TimePortalTests.h"
+#include "game/core/json/JsonReader.h"
+#include "game/core/protocol/CrewProtocol.h"
+#include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/store/StoreTile.h"
 #include "game/features/store/StoreTypes.h"
@@ -210,5 +214,162 @@ TEST(StoreScenarioTests, TheWheelSpinsUntilNoneAreLeft)
         EXPECT_EQ(server.Dispatch("POST", Game::Protocol::Wheel::kSpinPath).status, 200) << spin;
     EXPECT_EQ(server.Dispatch("POST", Game::Protocol::Wheel::kSpinPath).status, 400);
     EXPECT_EQ(store.Purchases().size(), size_t(StoreScenario::kWheelSpins));
+}
+
+namespace
+{
+namespace Json = Game::Json;
+
+// The reply's element whose action is the given one and that holds the member.
+Json::Value ReplyPart(const std::string& body, const char* action, const char* member)
+{
+    const Json::Value reply = Json::Read(body);
+    if (const Json::List* parts = reply.AsList())
+        for (const Json::Value& part : *parts)
+            if (const Json::ArrayDict* fields = part.AsDict())
+            {
+                const Json::Value* named = fields->Find(Game::Protocol::Response::kActionMember);
+                if (named && named->IsText() && named->AsText() == action && fields->Find(member))
+                    return *fields->Find(member);
+            }
+    return Json::Value();
+}
+// The captain's list of the reply's create.
+Json::List CaptainList(const std::string& body, const char* list)
+{
+    const Json::Value captain = ReplyPart(body, Game::Protocol::Response::kCreateAction, Game::Protocol::ObjectType::kCharacter);
+    const Json::Value* found = captain.AsDict() ? captain.AsDict()->Find(list) : nullptr;
+    return found && found->AsList() ? *found->AsList() : Json::List();
+}
+// The loot of the reply's plain part, as the purchase results read it.
+Json::List Loot(const std::string& body)
+{
+    const Json::Value rewards = ReplyPart(body, Game::Protocol::Response::kPlainAction, Game::Protocol::RewardMember::kRewards);
+    const Json::Value* loot = rewards.AsDict() ? rewards.AsDict()->Find(Game::Protocol::RewardMember::kLoot) : nullptr;
+    return loot && loot->AsList() ? *loot->AsList() : Json::List();
+}
+std::string TextOf(const Json::Value& record, const char* key)
+{
+    const Json::Value* found = record.AsDict() ? record.AsDict()->Find(key) : nullptr;
+    return found && found->IsText() ? std::string(found->AsText()) : std::string();
+}
+int64_t NumberOf(const Json::Value& record, const char* key)
+{
+    const Json::Value* found = record.AsDict() ? record.AsDict()->Find(key) : nullptr;
+    return found ? found->NumberAsInt64() : -1;
+}
+std::string PictureOf(const Json::Value& record, const char* key)
+{
+    const Json::Value* found = record.AsDict() ? record.AsDict()->Find(key) : nullptr;
+    return found ? TextOf(*found, Game::Protocol::ServerConfig::kImagePath) : std::string();
+}
+const StoreScenario::HonorOffer& Offer(const char* symbol)
+{
+    for (const StoreScenario::HonorOffer& offer : StoreScenario::kHonorOffers)
+        if (std::string(offer.symbol) == symbol)
+            return offer;
+    return StoreScenario::kHonorOffers[0];
+}
+}
+
+// A purchase answers as the game server does: the captain's new holdings (an item with its whole
+// quantity, under one id) and the results' loot in the plain part, which the store's tiles read.
+TEST(StoreScenarioTests, APurchaseAnswersTheCaptainsNewHoldingsAndTheLootTheResultsRead)
+{
+    GameServerDouble server;
+    StoreScenario store(server, [](long long) { return 0LL; });
+    namespace Char = Game::Protocol::CharacterMember;
+    namespace Reward = Game::Protocol::RewardMember;
+    // The two dynamic trainings add to one item.
+    int64_t itemId = -1;
+    int64_t held = 0;
+    for (const char* symbol : {"honor_dynamic_training_5", "honor_dynamic_training_50"})
+    {
+        const StoreScenario::HonorOffer& offer = Offer(symbol);
+        const std::string body = store.PurchaseReply(symbol).body;
+        const Json::List items = CaptainList(body, Char::kItems);
+        ASSERT_EQ(items.size(), 1u) << body;
+        held += offer.count;
+        EXPECT_EQ(NumberOf(items[0], Game::Protocol::Items::kQuantity), held) << body;
+        EXPECT_NE(PictureOf(items[0], Game::Protocol::Items::kImage).find(offer.reward), std::string::npos) << body;
+        if (itemId >= 0)
+            EXPECT_EQ(NumberOf(items[0], "id"), itemId) << body;
+        itemId = NumberOf(items[0], "id");
+        const Json::List loot = Loot(body);
+        ASSERT_EQ(loot.size(), 1u) << body;
+        EXPECT_EQ(TextOf(loot[0], Reward::kSymbol), offer.reward);
+        EXPECT_EQ(NumberOf(loot[0], Reward::kQuantity), offer.count);
+    }
+    // A crew offer: the crew member, whose portrait names the offer.
+    const std::string crewBody = store.PurchaseReply("honor_legendary_crew").body;
+    const Json::List crew = CaptainList(crewBody, Char::kCrew);
+    ASSERT_EQ(crew.size(), 1u) << crewBody;
+    EXPECT_NE(PictureOf(crew[0], Game::Protocol::Crew::kSecondImage).find("vekra"), std::string::npos) << crewBody;
+    ASSERT_EQ(Loot(crewBody).size(), 1u) << crewBody;
+    EXPECT_EQ(NumberOf(Loot(crewBody)[0], Reward::kType), 1);
+}
+
+// A behold offer opens a pack of three crew that its loot reveals; the choice grants the chosen
+// member once, and the pack is gone after it.
+TEST(StoreScenarioTests, ABeholdOpensAPackWhoseChoiceGrantsTheChosenCrewOnce)
+{
+    GameServerDouble server;
+    StoreScenario store(server, [](long long) { return 0LL; });
+    namespace Packs = Game::Protocol::Packs;
+    const std::string body = store.PurchaseReply("honor_legendary_behold").body;
+    const Json::List packs = CaptainList(body, Game::Protocol::CharacterMember::kOpenPacks);
+    ASSERT_EQ(packs.size(), 1u) << body;
+    const int64_t packId = NumberOf(packs[0], Packs::kId);
+    const Json::Value* choices = packs[0].AsDict()->Find(Packs::kChoices);
+    ASSERT_TRUE(choices && choices->AsList() && choices->AsList()->size() == 3u) << body;
+    const Json::List loot = Loot(body);
+    ASSERT_EQ(loot.size(), 1u) << body;
+    const Json::Value* instance = loot[0].AsDict()->Find(Game::Protocol::RewardMember::kInstance);
+    ASSERT_TRUE(instance) << body;
+    EXPECT_EQ(TextOf(*instance, Game::Protocol::RewardMember::kInstanceKind), Packs::kRewardInstanceKind);
+    EXPECT_EQ(NumberOf(*instance, "id"), packId);
+
+    const std::string form = std::string(Packs::kIdParameter) + "=" + std::to_string(packId) + "&" + Packs::kIndexParameter + "=1";
+    const GameServerDouble::Reply chosen = server.Dispatch("POST", Packs::kChoosePath, form, {{"Content-Type", "application/x-www-form-urlencoded"}});
+    ASSERT_EQ(chosen.status, 200);
+    const Json::List crew = CaptainList(chosen.body, Game::Protocol::CharacterMember::kCrew);
+    ASSERT_EQ(crew.size(), 1u) << chosen.body;
+    EXPECT_EQ(TextOf(crew[0], Game::Protocol::Crew::kSymbol), TextOf((*choices->AsList())[1], Game::Protocol::RewardMember::kSymbol));
+    EXPECT_EQ(server.Dispatch("POST", Packs::kChoosePath, form, {{"Content-Type", "application/x-www-form-urlencoded"}}).status, 400);
+}
+
+// The wheel's view answers its drops and cost; each spin claims the next drop, and the last one
+// takes the cost away.
+TEST(StoreScenarioTests, EachSpinClaimsTheNextDropAndTheLastTakesTheCostAway)
+{
+    GameServerDouble server;
+    StoreScenario store(server, [](long long) { return 0LL; });
+    namespace Wheel = Game::Protocol::Wheel;
+    const auto wheelOf = [](const std::string& body) {
+        const Json::Value captain = ReplyPart(body, Game::Protocol::Response::kUpdateAction, Game::Protocol::ObjectType::kCharacter);
+        const Json::Value* wheel = captain.AsDict() ? captain.AsDict()->Find(Game::Protocol::CharacterMember::kZelboWheel) : nullptr;
+        return wheel ? *wheel : Json::Value();
+    };
+    const auto claimed = [](const Json::Value& wheel) {
+        int count = 0;
+        if (const Json::Value* drops = wheel.AsDict() ? wheel.AsDict()->Find(Wheel::kDrops) : nullptr; drops && drops->AsList())
+            for (const Json::Value& drop : *drops->AsList())
+                if (const Json::Value* flag = drop.AsDict() ? drop.AsDict()->Find(Wheel::kDropClaimed) : nullptr; flag && flag->IsBool() && flag->AsBool())
+                    ++count;
+        return count;
+    };
+    const Json::Value viewed = wheelOf(server.Dispatch("GET", Wheel::kViewPath).body);
+    ASSERT_TRUE(viewed.AsDict()) << "the view answers the wheel";
+    EXPECT_EQ(claimed(viewed), 0);
+    EXPECT_EQ(NumberOf(*viewed.AsDict()->Find(Wheel::kCost), Game::Protocol::Store::kAmount), StoreScenario::kWheelSpinPrice);
+    for (int spin = 1; spin <= StoreScenario::kWheelSpins; ++spin)
+    {
+        const std::string body = server.Dispatch("POST", Wheel::kSpinPath).body;
+        const Json::Value wheel = wheelOf(body);
+        EXPECT_EQ(claimed(wheel), spin) << body;
+        const Json::Value* cost = wheel.AsDict() ? wheel.AsDict()->Find(Wheel::kCost) : nullptr;
+        EXPECT_EQ(cost && cost->IsNull(), spin == StoreScenario::kWheelSpins) << body;
+        EXPECT_EQ(Loot(body).size(), 1u) << body;
+    }
 }
 }

@@ -88,6 +88,24 @@ protected:
 
 };
 
+// A written panel keeps no back button: the inventory takes its close button for it, and pressing
+// it closes the inventory.
+TEST_F(ItemsInventoryPanelTest, TheBackButtonIsTheCloseButtonAndPressingItClosesTheInventory)
+{
+    built = Screens::BuildItemsInventoryPanel(Screens::ScreenStyle(), Screens::TileRefs::Full, MakeCanvas("canvas")->get_gameObject());
+    const Ref<ItemsInventoryPanel> panel = built.root->GetComponent<ItemsInventoryPanel>();
+    panel->backButton = nullptr;
+    RunFrames(1);
+    UIMgr::get_Instance()->GotoPanel<ItemsInventoryPanel>();
+    RunFrames(2);
+    ASSERT_TRUE(panel->get_Entered());
+    ASSERT_TRUE(panel->backButton);
+    EXPECT_EQ(panel->backButton.Get(), panel->elements.closeButton.Get());
+    panel->backButton->get_onClick()->Invoke();
+    RunFrames(1);
+    EXPECT_FALSE(panel->get_Entered());
+}
+
 TEST_F(ItemsInventoryPanelTest, EachDropDownIndexListsItsTypeAndStarbaseBuffsNeverShow)
 {
     const Ref<ItemsInventoryPanel> panel = Open();
