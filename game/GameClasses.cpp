@@ -293,6 +293,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterBoostClasses(image);     // after the texts its timer shows
     RegisterAutomationClasses(image);
     RegisterNotificationPopupFields(); // after the title label and the icon's web sprite
+    RegisterConfirmationPopupFields(); // after the labels it holds
     RegisterQuestDetailClasses(image); // after the pictures, texts and pulses; before the HUD's notifier list
     RegisterQuestLineClasses(image);   // after the stars its nodes hold
     RegisterDisputePanelClasses(image);

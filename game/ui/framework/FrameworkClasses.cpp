@@ -50,6 +50,16 @@ ScriptRuntime::Ref<ReravUveruv::GameObject> Detail::SingletonHolder()
     return holder;
 }
 
+void RegisterConfirmationPopupFields()
+{
+    ScriptRuntime::ClassBuilder<PopupConfirm>(ScriptRuntime::ClassOf<PopupConfirm>())
+        .Field("confirmLabel", &PopupConfirm::confirmLabel)
+        .Field("cancelLabel", &PopupConfirm::cancelLabel);
+    ScriptRuntime::ClassBuilder<ConfirmationPopupPanel>(ScriptRuntime::ClassOf<ConfirmationPopupPanel>())
+        .Field("titleText", &ConfirmationPopupPanel::titleText)
+        .Field("messageText", &ConfirmationPopupPanel::messageText);
+}
+
 void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
 {
     RegisterUIReactionClasses(image);

@@ -40,14 +40,35 @@ Ref<ReravUveruv::UI::Button> NamedButton(BuiltScreen& built, const std::string& 
     return button->GetComponent<ReravUveruv::UI::Button>();
 }
 
-Ref<PopupConfirm> NewLayout(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style)
+// The button's rich text label, starting with the text, in place of its plain one (the popup writes
+// the texts it shows; the big cancel keeps its own).
+Ref<Text::LumitextUI> ButtonLabel(BuiltScreen& built, const std::string& key, const Ref<ReravUveruv::UI::Button>& button, const char* text,
+                                  const ScreenStyle& style)
 {
+    const Ref<GameObject> go = button->get_gameObject();
+    go->GetComponentInChildren<ReravUveruv::UI::Text>()->get_gameObject()->SetActive(false);
+    const Ref<GameObject> label = NewLabel("label", go, text, style);
+    built.named[key] = label;
+    const Ref<Text::LumitextUI> rich = label->GetComponent<Text::LumitextUI>();
+    rich->set_raycastTarget(false);
+    return rich;
+}
+
+// The big layout: one wide confirm button with a small cancel below it; the standard one: cancel
+// and confirm side by side.
+Ref<PopupConfirm> NewLayout(BuiltScreen& built, const char* name, bool big, const Ref<GameObject>& parent, const ScreenStyle& style)
+{
+    using ReravUveruv::Vector2;
     Ref<PopupConfirm> layout = ScriptRuntime::New<PopupConfirm>();
     layout->root = NewPanel(name, parent);
     built.named[name] = layout->root;
     const std::string prefix = std::string(name) + ".";
     layout->confirmButton = NamedButton(built, prefix + "confirm", "confirm", layout->root, "OK", style);
     layout->cancelButton = NamedButton(built, prefix + "cancel", "cancel", layout->root, "Cancel", style);
+    Place(layout->confirmButton->get_gameObject(), Vector2(0.5f, 0), big ? Vector2(0, 60) : Vector2(44, 30), big ? Vector2(150, 30) : Vector2(80, 26));
+    Place(layout->cancelButton->get_gameObject(), Vector2(0.5f, 0), big ? Vector2(0, 26) : Vector2(-44, 30), big ? Vector2(96, 22) : Vector2(80, 26));
+    layout->confirmLabel = ButtonLabel(built, prefix + "confirm.label", layout->confirmButton, "OK", style);
+    layout->cancelLabel = ButtonLabel(built, prefix + "cancel.label", layout->cancelButton, "Cancel", style);
     return layout;
 }
 } // namespace
@@ -58,8 +79,20 @@ BuiltScreen BuildConfirmationPopup(const ScreenStyle& style)
     const Ref<ConfirmationPopupPanel> popup = NewPanelRoot<ConfirmationPopupPanel>(built, "ConfirmationPopup", true);
     const Ref<GameObject> content = NewPanel("content", built.root);
     built.named["content"] = content;
-    popup->bigLayout = NewLayout(built, "big", content, style);
-    popup->standardLayout = NewLayout(built, "standard", content, style);
+    // The title across the top and the message under it, wrapping within the popup.
+    const auto label = [&](const char* name, ReravUveruv::Vector2 offset, ReravUveruv::Vector2 size) {
+        const Ref<GameObject> go = NewLabel(name, content, "", style);
+        Place(go, ReravUveruv::Vector2(0.5f, 1), offset, size);
+        built.named[name] = go;
+        const Ref<Text::LumitextUI> text = go->GetComponent<Text::LumitextUI>();
+        text->set_enableWordWrapping(true);
+        text->set_raycastTarget(false);
+        return text;
+    };
+    popup->titleText = label("title", ReravUveruv::Vector2(0, -24), ReravUveruv::Vector2(160, 24));
+    popup->messageText = label("message", ReravUveruv::Vector2(0, -76), ReravUveruv::Vector2(160, 72));
+    popup->bigLayout = NewLayout(built, "big", true, content, style);
+    popup->standardLayout = NewLayout(built, "standard", false, content, style);
     const Ref<GameObject> rewards = NewPanel("rewards", content);
     built.named["rewards"] = rewards;
     popup->rewardView = rewards->AddComponent<RewardScrollView>();

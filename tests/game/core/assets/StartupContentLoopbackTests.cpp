@@ -387,7 +387,9 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     const Ref<ConfirmationPopupPanel> confirmation = ui->FindPanel<ConfirmationPopupPanel>();
     ASSERT_TRUE(confirmation);
     for (const Ref<PopupConfirm>& layout : {confirmation->bigLayout, confirmation->standardLayout})
-        EXPECT_TRUE(layout && layout->root && layout->confirmButton && layout->cancelButton) << "the confirmation's layouts keep their buttons";
+        EXPECT_TRUE(layout && layout->root && layout->confirmButton && layout->cancelButton && layout->confirmLabel && layout->cancelLabel)
+            << "the confirmation's layouts keep their buttons and labels";
+    EXPECT_TRUE(confirmation->titleText && confirmation->messageText) << "the confirmation keeps its title and message labels";
     const Ref<PurchasePopupPanel> spending = ui->FindPanel<PurchasePopupPanel>();
     ASSERT_TRUE(spending);
     EXPECT_TRUE(spending->confirmButton && spending->confirmButton->label && spending->confirmButton->costLabel && spending->cancelButton &&
@@ -557,6 +559,18 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     toasts->button->Press();
     Frames(3);
     EXPECT_FALSE(toasts->get_Entered()) << "a tap on the last toast closes the popup";
+    // The loaded confirmation shows what it is asked, and a tap on its confirm closes it.
+    const Ref<ConfirmationPopupPanel> question = ui->FindPanel<ConfirmationPopupPanel>();
+    ASSERT_TRUE(question && question->titleText && question->messageText && question->standardLayout && question->standardLayout->confirmLabel);
+    ConfirmationPopupPanel::Build()->Title(String("Leave?"))->Message(String("The fleet waits."))->ConfirmText(String("Go"))->Show();
+    Frames(1);
+    EXPECT_TRUE(question->get_Entered());
+    EXPECT_EQ(question->titleText->get_text().ToUTF8(), "Leave?");
+    EXPECT_EQ(question->messageText->get_text().ToUTF8(), "The fleet waits.");
+    EXPECT_EQ(question->standardLayout->confirmLabel->get_text().ToUTF8(), "Go");
+    question->standardLayout->confirmButton->Press();
+    Frames(3);
+    EXPECT_FALSE(question->get_Entered());
     // The panels scene holds the registration screen the settings open, wired, on the first
     // scene's event system alone.
     const Ref<UpdateAccountPanel> registration = ui->FindPanel<UpdateAccountPanel>();

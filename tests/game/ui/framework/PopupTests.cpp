@@ -123,6 +123,28 @@ TEST_F(PopupTest, TheConfirmationBuilderFillsTheLayoutsAndTheRewardRow)
     EXPECT_EQ(builder->title.ToUTF8(), "Sell");
 }
 
+TEST_F(PopupTest, TheShownPopupsLabelsCarryItsTexts)
+{
+    const Ref<ConfirmationPopupPanel> popup = Confirmation();
+    ASSERT_TRUE(popup->titleText && popup->messageText);
+    for (const Ref<PopupConfirm>& layout : {popup->bigLayout, popup->standardLayout})
+        ASSERT_TRUE(layout->confirmLabel && layout->cancelLabel);
+    ConfirmationPopupPanel::Build()->Title(String("Sell"))->Message(String("Sell 3 for 10?"))->CancelText(String("Keep"))->Show();
+    EXPECT_EQ(popup->titleText->get_text().ToUTF8(), "Sell");
+    EXPECT_EQ(popup->messageText->get_text().ToUTF8(), "Sell 3 for 10?");
+    EXPECT_EQ(popup->standardLayout->confirmLabel->get_text().ToUTF8(), "OK");
+    EXPECT_EQ(popup->standardLayout->cancelLabel->get_text().ToUTF8(), "Keep");
+    EXPECT_TRUE(popup->titleText->get_gameObject()->get_activeInHierarchy());
+    EXPECT_TRUE(popup->messageText->get_gameObject()->get_activeInHierarchy());
+
+    // The next popup replaces both texts, an empty title included.
+    ConfirmationPopupPanel::Build()->Message(String("Done."))->UseBigConfirm(true)->ConfirmText(String("Great"))->Show();
+    EXPECT_EQ(popup->titleText->get_text().ToUTF8(), "");
+    EXPECT_EQ(popup->messageText->get_text().ToUTF8(), "Done.");
+    EXPECT_EQ(popup->bigLayout->confirmLabel->get_text().ToUTF8(), "Great");
+    EXPECT_EQ(popup->bigLayout->cancelLabel->get_text().ToUTF8(), "Cancel") << "the big cancel keeps its own text";
+}
+
 TEST_F(PopupTest, TheButtonsCloseFirstEscapeCancelsAndASecondShowReplacesTheFirst)
 {
     const Ref<ConfirmationPopupPanel> popup = Confirmation();
