@@ -249,10 +249,12 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     // does with the schedule above.
     namespace Rights = Game::Protocol::Entitlements;
     const std::string adminRight = "[{" + member(Rights::kSymbol, text(Member::kAdminEntitlement)) + "}]";
-    const std::string gatedMarkers = scenario == "gauntlet"        ? "," + member(Game::Protocol::Environment::kGauntletEnabled, "true")
-                                     : scenario != "feature-gates" ? std::string()
-                                                                   : "," + member(Game::Protocol::Environment::kArenaEnabled, "true") + "," +
-                                                                         member(Game::Protocol::Environment::kGauntletEnabled, "true");
+    const std::string gauntletOn = "," + member(Game::Protocol::Environment::kGauntletEnabled, "true");
+    std::string gatedMarkers;
+    if (scenario == "feature-gates")
+        gatedMarkers = "," + member(Game::Protocol::Environment::kArenaEnabled, "true") + gauntletOn;
+    else if (scenario == "gauntlet")
+        gatedMarkers = gauntletOn;
     // "feature-gates": an empty cadet schedule, so the HUD's cadet marker shows its lock.
     namespace Cadet = Game::Protocol::CadetMember;
     const std::string gatedSchedule = scenario != "feature-gates" ? std::string()
