@@ -493,6 +493,31 @@ TEST_F(ShipBattleStartTest, TheEngageButtonsPressStartsTheQuestsBattle)
     EXPECT_EQ(CallsTo(Path::kQuestPath), 1u) << "one press, one start";
 }
 
+// The start screen destroyed while the engage press's start is out: the reply finds it gone,
+// unlocks the UI and opens no battle.
+TEST_F(ShipBattleStartTest, AStartScreenDestroyedWhileItsEngageStartIsOutUnlocksAndOpensNoBattle)
+{
+    RouteStart(BattleType::PlainQuest);
+    captain->roster = ScriptRuntime::New<Roster>();
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        const Ref<OwnedCrew> crew = ScriptRuntime::New<OwnedCrew>();
+        crew->Init();
+        crew->id = i + 1;
+        captain->roster->crew[i] = crew;
+    }
+    ShipBattleStartPanel::OpenForQuest(Quest(), context, false, MasteryLevel(1));
+    RunFrames(2);
+    ASSERT_TRUE(StartInteractable());
+    start->startButton->button->get_onClick()->Invoke();
+    ASSERT_TRUE(Locked()) << "the start is out";
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(start->get_gameObject().Get()));
+    ASSERT_TRUE(WaitUntil([&] { return CallsTo(Path::kQuestPath) == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return !Locked(); })) << "the reply unlocks the UI";
+    RunFrames(5);
+    EXPECT_FALSE(battlePanel->get_Entered());
+}
+
 TEST_F(ShipBattleStartTest, TheStatusIconPunchesItsRootAndNeitherTakesNorBlocksTaps)
 {
     const Ref<ReravUveruv::GameObject> root = MakeRect("icon", canvas);
