@@ -1,5 +1,6 @@
 #include "Classes/WebConnection/KorvoWWWConnectionDelegate.h"
 
+#include "Runtime/Interfaces/ClockHold.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/WebRequest/WebConnectionAPI.h"
@@ -309,11 +310,13 @@ void KorvoWWWConnectionDelegate::HandleResponse(URLConnection& connection, const
 
 void KorvoWWWConnectionDelegate::DidReceiveResponse(URLConnection& connection, const URLResponse& response)
 {
+    NoteClockHoldProgress();
     HandleResponse(connection, response);
 }
 
 void KorvoWWWConnectionDelegate::DidReceiveData(URLConnection& connection, const uint8_t* bytes, size_t length)
 {
+    NoteClockHoldProgress();
     ReportScope report(*this);
     if (!report)
     {

@@ -39,7 +39,11 @@ struct TransferWait
     bool gaveUp = false;   // until the hold clears, work that outlived the cap is not waited for again
 };
 
-// Waits in real time while the clock is held, at most the cap; says once per run that it gave up.
+// However much progress is made, one wait ends after this many caps (a load that never ends).
+constexpr double kLongestWaitInCaps = 30;
+
+// Waits in real time while the clock is held, until the cap passes without progress: bytes of a
+// transfer, or a source that ends by itself still holding. Says once per run that it gave up.
 void WaitForTransfers(TransferWait& wait)
 {
     if (wait.gaveUp)
@@ -48,15 +52,26 @@ void WaitForTransfers(TransferWait& wait)
             return;
         wait.gaveUp = false;
     }
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto progressAt = start;
+    uint32_t progress = ClockHoldProgress();
     while (IsClockHeld())
     {
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= s_TransferWaitCap)
+        const auto now = Clock::now();
+        if (IsClockHeldByOwnWork() || ClockHoldProgress() != progress)
+        {
+            progress = ClockHoldProgress();
+            progressAt = now;
+        }
+        const double longest = s_TransferWaitCap * kLongestWaitInCaps;
+        const bool tooLong = std::chrono::duration<double>(now - start).count() >= longest;
+        if (tooLong || std::chrono::duration<double>(now - progressAt).count() >= s_TransferWaitCap)
         {
             if (!wait.reported)
                 SystemLog("UIApplicationMain: the virtual clock is still held (a web transfer in flight or a load on the loading "
                           "thread) after %g s; it goes on",
-                          s_TransferWaitCap);
+                          tooLong ? longest : s_TransferWaitCap);
             wait.reported = true;
             wait.gaveUp = true;
             return;

@@ -52,8 +52,9 @@ struct UIApplicationDelegateClassRegistrar
 
 // On the virtual clock the run waits in real time, before the clock moves, while a web transfer is
 // in flight or the loading thread has work it can do alone (the clock hold,
-// Runtime/Interfaces/ClockHold.h), at most this long per pass (default 10 s); then it goes on.
-// Tests shorten it.
+// Runtime/Interfaces/ClockHold.h), until this long passes without progress (default 10 s; bytes
+// arriving and the loading thread's work are progress), or 30 times as long in all; then it goes
+// on. Tests shorten it.
 void UIApplicationSetTransferWaitCap(double seconds);
 
 enum UIApplicationState

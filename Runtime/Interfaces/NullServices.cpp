@@ -10,6 +10,7 @@
 #include "Runtime/Interfaces/IScriptRuntime.h"
 
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <ctime>
 
@@ -63,37 +64,51 @@ IClock& GetClock()
 
 namespace
 {
-std::atomic<ClockHoldFunction> s_ClockHolds[4] = {};
-}
-void AddClockHold(ClockHoldFunction hold)
+struct ClockHoldSlot
 {
-    if (hold == nullptr)
-        return;
-    for (std::atomic<ClockHoldFunction>& slot : s_ClockHolds)
-        if (slot.load() == hold)
-            return;
-    for (std::atomic<ClockHoldFunction>& slot : s_ClockHolds)
-    {
-        ClockHoldFunction empty = nullptr;
-        if (slot.compare_exchange_strong(empty, hold))
-            return;
-    }
-}
-void RemoveClockHold(ClockHoldFunction hold)
+    std::atomic<ClockHoldFunction> hold{nullptr};
+    std::atomic<bool> endsByItself{false};
+};
+ClockHoldSlot s_ClockHolds[4];
+std::atomic<uint32_t> s_ClockHoldProgress{0};
+// Adding and removing are serialised; readers see a slot's kind set before its source.
+std::mutex s_ClockHoldsMutex;
+
+bool AnyClockHold(bool ownWorkOnly)
 {
-    for (std::atomic<ClockHoldFunction>& slot : s_ClockHolds)
-    {
-        ClockHoldFunction expected = hold;
-        slot.compare_exchange_strong(expected, nullptr);
-    }
-}
-bool IsClockHeld()
-{
-    for (std::atomic<ClockHoldFunction>& slot : s_ClockHolds)
-        if (const ClockHoldFunction hold = slot.load(); hold != nullptr && hold())
+    for (ClockHoldSlot& slot : s_ClockHolds)
+        if (const ClockHoldFunction hold = slot.hold.load(); hold != nullptr && (!ownWorkOnly || slot.endsByItself.load()) && hold())
             return true;
     return false;
 }
+}
+void AddClockHold(ClockHoldFunction hold, ClockHoldKind kind)
+{
+    if (hold == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(s_ClockHoldsMutex);
+    for (ClockHoldSlot& slot : s_ClockHolds)
+        if (slot.hold.load() == hold)
+            return;
+    for (ClockHoldSlot& slot : s_ClockHolds)
+        if (slot.hold.load() == nullptr)
+        {
+            slot.endsByItself.store(kind == ClockHoldKind::EndsByItself);
+            slot.hold.store(hold);
+            return;
+        }
+}
+void RemoveClockHold(ClockHoldFunction hold)
+{
+    std::lock_guard<std::mutex> lock(s_ClockHoldsMutex);
+    for (ClockHoldSlot& slot : s_ClockHolds)
+        if (slot.hold.load() == hold)
+            slot.hold.store(nullptr);
+}
+bool IsClockHeld() { return AnyClockHold(false); }
+bool IsClockHeldByOwnWork() { return AnyClockHold(true); }
+void NoteClockHoldProgress() { s_ClockHoldProgress.fetch_add(1, std::memory_order_relaxed); }
+uint32_t ClockHoldProgress() { return s_ClockHoldProgress.load(std::memory_order_relaxed); }
 
 // [SECTION] Persistent manager
 namespace

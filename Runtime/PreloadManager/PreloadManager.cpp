@@ -300,7 +300,7 @@ PreloadManager& GetPreloadManager()
     if (s_PreloadManager == nullptr)
     {
         s_PreloadManager = new PreloadManager();
-        AddClockHold(&LoadingThreadHoldsTheClock);
+        AddClockHold(&LoadingThreadHoldsTheClock, ClockHoldKind::EndsByItself);
     }
     return *s_PreloadManager;
 }

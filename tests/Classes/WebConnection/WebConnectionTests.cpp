@@ -8,6 +8,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "Platform/UIKit/UIRunLoop.h"
+#include "Runtime/Interfaces/ClockHold.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/WebRequest/WebConnectionAPI.h"
 #include "tests/Classes/WebConnection/LoopbackServer.h"
@@ -860,5 +861,30 @@ TEST_F(WebConnection, VirtualClockWaitsForTransfersOnTheWire)
 
     // Once it ended (destroyed here), nothing holds the clock.
     EXPECT_EQ(RunOnVirtualClock(Server().HttpURL("/hello")), 1);
+}
+
+// The cap counts real time without progress. On a loaded machine a transfer or a load may take
+// longer than the cap in all; game time must still not pass while it moves.
+TEST_F(WebConnection, VirtualClockWaitsPastTheCapWhileTheHoldMakesProgress)
+{
+    UIApplicationSetTransferWaitCap(0.3);
+    // Eight slices 100 ms apart: 700 ms in all, but bytes arrive well within the cap.
+    Server().ServeBlob("vclock-long", "abcdefgh");
+    ::testing::internal::CaptureStderr();
+    std::string body;
+    EXPECT_EQ(RunOnVirtualClock(Server().HttpURL("/blob/vclock-long?slice=1&pause=100"), &body), 1);
+    EXPECT_EQ(body, "abcdefgh");
+
+    // A source that ends by itself (the loading thread) holds the clock as long as it works.
+    static std::chrono::steady_clock::time_point s_Until;
+    s_Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    const ClockHoldFunction working = [] { return std::chrono::steady_clock::now() < s_Until; };
+    AddClockHold(working, ClockHoldKind::EndsByItself);
+    EXPECT_EQ(RunOnVirtualClock(Server().HttpURL("/hello")), 1);
+    EXPECT_GE(std::chrono::steady_clock::now(), s_Until) << "the run waited for the work";
+    RemoveClockHold(working);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    UIApplicationSetTransferWaitCap(10.0);
+    EXPECT_EQ(log.find("the virtual clock is still held"), std::string::npos) << log;
 }
 } // namespace

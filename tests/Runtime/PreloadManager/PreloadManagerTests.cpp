@@ -393,6 +393,7 @@ TEST_F(PreloadManagerTest, TheClockIsHeldWhileTheLoadingThreadHasWorkItCanDoAlon
     while (!reading->entered.load())
         std::this_thread::yield();
     EXPECT_TRUE(IsClockHeld()) << "performing";
+    EXPECT_TRUE(IsClockHeldByOwnWork()) << "the loading thread's work ends by itself";
     gate.store(true);
     WaitUntilPerformed(*reading);
     EXPECT_FALSE(IsClockHeld()) << "integrating is the main thread's";
