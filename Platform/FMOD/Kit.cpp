@@ -92,6 +92,7 @@ std::vector<FMODTestDriver> FMOD_GetTestDrivers()
     return G().drivers;
 }
 void FMOD_SetDefaultManualMixing(bool manual) { G().manual = manual; }
+bool FMOD_GetDefaultManualMixing() { return G().manual; }
 void FMOD_SetRefusedSpeakerModes(uint32_t mask) { G().refusedSpeakerModes = mask; }
 void FMOD_SetRefusedSampleRate(int rate) { G().refusedRate = rate; }
 void FMOD_SetRefusedPlays(int count, FMOD_RESULT result)

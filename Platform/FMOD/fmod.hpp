@@ -318,6 +318,7 @@ void FMOD_SetTestDrivers(const std::vector<FMODTestDriver>& drivers);
 std::vector<FMODTestDriver> FMOD_GetTestDrivers();
 // Manual mode: no mixer thread; the test renders. Applies to systems created afterwards.
 void FMOD_SetDefaultManualMixing(bool manual);
+bool FMOD_GetDefaultManualMixing();
 // Speaker modes setSpeakerMode refuses (bit per mode; tests).
 void FMOD_SetRefusedSpeakerModes(uint32_t mask);
 // The next `count` playSound calls answer `result` (tests: a streaming overload, a failing play).

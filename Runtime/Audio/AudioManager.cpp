@@ -14,6 +14,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Interfaces/IClock.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
@@ -207,7 +208,18 @@ bool AudioManager::InitFMOD()
     if (m_FMODSystem == nullptr)
     {
         FMOD_Memory_Initialize(nullptr, 0, nullptr, nullptr, nullptr, 0xFFFFFFFFu);
-        if (!ValidateFMODResult(FMOD_System_Create(&m_FMODSystem), "FMOD failed to initialize ... "))
+        // On a virtual clock the mix follows game time: no mixer thread, each update renders the
+        // time the clock moved on, so a sound ends on the same frame however fast the machine is.
+        // A caller that already mixes by hand keeps doing so.
+        m_MixesByGameClock = dynamic_cast<VirtualClock*>(&GetClock()) != nullptr && !FMOD_GetDefaultManualMixing();
+        m_MixedUntil = -1.0;
+        m_MixOwed = 0.0;
+        if (m_MixesByGameClock)
+            FMOD_SetDefaultManualMixing(true);
+        const FMOD_RESULT created = FMOD_System_Create(&m_FMODSystem);
+        if (m_MixesByGameClock)
+            FMOD_SetDefaultManualMixing(false);
+        if (!ValidateFMODResult(created, "FMOD failed to initialize ... "))
         {
             m_FMODSystem = nullptr;
             return false;
@@ -477,6 +489,8 @@ void AudioManager::Update()
     m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
     g_AudioMasterDSPInternal.sampleRate = uint32_t(rate);
     g_AudioMasterDSPInternal.flags = 1u | (m_ApplicationPaused ? 2u : 0u);
+    if (m_MixesByGameClock)
+        MixByGameClock(rate);
     FMOD_CHECK(kAudioManagerSource, m_FMODSystem->update());
     if (m_ReinitializeRequested)
     {
@@ -484,6 +498,21 @@ void AudioManager::Update()
         ShutdownReinitializeAndReload();
     }
     HandlePendingAudioConfigurationCallback();
+}
+
+void AudioManager::MixByGameClock(int rate)
+{
+    // A frame longer than this mixes only this much (a clock jumped by hours).
+    constexpr double kMostSecondsPerUpdate = 0.25;
+    constexpr unsigned kBlockFrames = 4096;
+    const double now = GetClock().Now();
+    const double elapsed = m_MixedUntil < 0.0 ? 0.0 : std::max(0.0, now - m_MixedUntil);
+    m_MixedUntil = now;
+    m_MixOwed = std::min(m_MixOwed + elapsed * rate, kMostSecondsPerUpdate * rate);
+    unsigned frames = unsigned(std::floor(m_MixOwed));
+    m_MixOwed -= frames;
+    for (; frames > 0; frames -= std::min(frames, kBlockFrames))
+        FMOD_CHECK(kAudioManagerSource, m_FMODSystem->render(std::min(frames, kBlockFrames)));
 }
 
 void AudioManager::FixedUpdate()

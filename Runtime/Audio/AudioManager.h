@@ -180,6 +180,7 @@ public:
     bool IsReinitializeRequested() const { return m_ReinitializeRequested; }
 
 private:
+    void MixByGameClock(int rate);
     // Opens through the sound manager; a failure is kept as the last error.
     SoundHandle::Instance* LoadRunTimeSound(const char* name, FMOD_MODE mode, SoundClipInfo* clip,
                                             FMOD_CREATESOUNDEXINFO& info);
@@ -201,6 +202,11 @@ private:
     bool m_ApplicationPaused = false;
 
     FMOD::System* m_FMODSystem = nullptr;
+    // Mixed by Update on a virtual clock (InitFMOD): the clock's time mixed up to, and the part
+    // of a sample frame still owed.
+    bool m_MixesByGameClock = false;
+    double m_MixedUntil = -1.0;
+    double m_MixOwed = 0.0;
     FMOD::ChannelGroup* m_ChannelGroup_FMODMaster = nullptr;
     FMOD::ChannelGroup* m_ChannelGroup_FX_IgnoreVolume = nullptr;
     FMOD::ChannelGroup* m_ChannelGroup_FX_UseVolume = nullptr;

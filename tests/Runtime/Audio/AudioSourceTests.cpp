@@ -11,14 +11,17 @@
 
 #include "Runtime/Audio/AudioEffect.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Interfaces/IClock.h"
 
 #include "PlatformDependent/CommonApple/PlayerServices.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -491,5 +494,47 @@ TEST_F(AudioSourceTest, ASpatializersAttenuationCallbackReplacesTheDistanceGainO
     audio->SetSpatializerPlugin("");
     source->SetSpatialize(false);
     ClearPluginRecordsForTests();
+}
+
+// On a virtual clock the manager mixes by the clock: a sound lasts its length of game time, however
+// much real time passes between frames (a loaded machine ends it no sooner).
+class AudioSourceOnVirtualClockTest : public AudioSourceTest
+{
+protected:
+    void SetUp() override
+    {
+        SetClock(&clock);
+        FMOD_SetDefaultManualMixing(false);
+        AudioSourceTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AudioSourceTest::TearDown();
+        SetClock(nullptr);
+    }
+    void Update()
+    {
+        audio->Update();
+        Sounds().Update();
+    }
+    VirtualClock clock{100.0};
+};
+
+TEST_F(AudioSourceOnVirtualClockTest, ASoundLastsItsLengthOfGameTime)
+{
+    AudioSource* source = MakeSource(Vector3f(0, 0, 0), MakeClip(0.25f, 4800)); // 0.1 s
+    source->Play();
+    Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Update();
+    EXPECT_TRUE(source->IsPlaying()) << "real time alone mixes nothing";
+    int frame = 0;
+    for (; frame < 30 && source->IsPlaying(); ++frame)
+    {
+        clock.Advance(1.0 / 60.0);
+        Update();
+    }
+    EXPECT_GE(frame, 6) << "not before 0.1 s of game time";
+    EXPECT_LE(frame, 7) << "within a frame of it";
 }
 } // namespace
