@@ -74,10 +74,35 @@ std::vector<String> DriverDetail::FurtherTexts(const GameObjectRef& object)
     return texts;
 }
 
+// An error the check raises ends the driver's step, and is the running test's failure first: the
+// engine only logs an error of a coroutine's step, and a click's first step runs inside its
+// starter's step, which would go on as if the click had been made.
 void DriverDetail::CheckForErrorPopups()
 {
-    if (const std::function<void()>& check = Driver::GameSide().assertNoErrorPopups)
+    const std::function<void()>& check = Driver::GameSide().assertNoErrorPopups;
+    if (!check)
+        return;
+    try
+    {
         check();
+    }
+    catch (...)
+    {
+        std::string raised;
+        try
+        {
+            throw;
+        }
+        catch (const std::exception& error)
+        {
+            raised = error.what();
+        }
+        catch (...)
+        {
+        }
+        DriverAssert::Fail(Formatted(Texts::kPopupCheckRaisedFormat, {String(raised)}));
+        throw;
+    }
 }
 
 std::string DriverDetail::Formatted(const char* format, std::initializer_list<String> arguments)

@@ -26,7 +26,8 @@ bool Matches(std::u16string_view text, std::u16string_view value, bool partial);
 bool CanvasText(const Ref<ReravUveruv::GameObject>& object, String& text);
 // The texts of the further text types the object carries, in the list's order.
 std::vector<String> FurtherTexts(const Ref<ReravUveruv::GameObject>& object);
-// The game adapter's check for error popups, when it has one.
+// The game adapter's check for error popups, when it has one; an error it raises fails the running
+// test and is raised on.
 void CheckForErrorPopups();
 // The format with its arguments in place ({0}, {1}, ...), as UTF-8.
 std::string Formatted(const char* format, std::initializer_list<String> arguments);

@@ -105,6 +105,10 @@ inline constexpr std::array<const char*, 10> kComponents = {
     "Arbiter",     "GameMaster", "MemoryTracker",       "BuddyHandler",  "AutomationReport",
     "GameDriver",  "GameAssert", "GameHelperFunctions", "BuddyCommands", "Commands",
 };
+// The services whose coroutines are tests' steps, and the class-name ending of the page objects,
+// whose components on the host run a test's page flows: the runner stops them as a test ends.
+inline constexpr std::array<const char*, 3> kTestStepComponents = {"GameDriver", "GameHelperFunctions", "Commands"};
+inline constexpr char kPageObjectSuffix[] = "TestObject";
 inline constexpr char kErrorPopupLine[] = "Unexpected error popup: ";
 inline constexpr char kDisabledSwitchWarning[] = "Automation: the switch is missing or not true or false; automation stays off";
 }

@@ -117,6 +117,34 @@ std::string ThrowFailure(const StoppableCoroutine& routine, const Ref<Component>
     return std::string();
 }
 
+// Ends whatever the test left running: the steps an assertion's stop of its body left under way,
+// and any it started without waiting, on its own component, the step services and the page
+// objects. They go on while the test ends (its screenshot, its tear-downs), never into the next
+// test, where their clicks would act and their assertions be that test's.
+void StopLeftOverSteps(const Ref<Component>& instance)
+{
+    const auto stop = [](const Ref<Component>& component) {
+        if (Ref<ViroZizuvadez> behaviour = ReravUveruv::As<ViroZizuvadez>(component.Get()); IsAliveObject(behaviour.Get()))
+            behaviour->StopAllCoroutines();
+    };
+    stop(instance);
+    for (const char* name : AutomationNames::kTestStepComponents)
+        stop(AutomationMaster::Service(name));
+    const Ref<ReravUveruv::GameObject> host = AutomationMaster::get_StaticSelf();
+    if (!host)
+        return;
+    const std::string suffix = AutomationNames::kPageObjectSuffix;
+    const Ref<ScriptRuntime::Array<Ref<Component>>> components = host->GetComponents(ReravUveruv::SystemTypeOf<Component>());
+    for (size_t i = 0; components && i < components->GetLength(); ++i)
+    {
+        const Ref<Component> component = (*components)[i];
+        const ScriptingClass* klass = IsAliveObject(component.Get()) ? component->GetScriptingClass() : nullptr;
+        if (klass != nullptr && klass->name.size() > suffix.size() &&
+            klass->name.compare(klass->name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            stop(component);
+    }
+}
+
 // The fixture kinds by their lower-cased names.
 enum class FixtureKind
 {
@@ -445,6 +473,7 @@ KORVO_COROUTINE IEnumeratorRef AutomationMaster::SingleTestLaunchCleanup(std::st
         LastClassName = test->ClassName;
         run.TestRunContext->get_completedTests().push_back(methodName);
     }
+    StopLeftOverSteps(CurrentTestInstance);
     for (const Ref<Component>& temporary : run.TemporaryTestObjects)
         if (IsAliveObject(temporary.Get()))
             ReravUveruv::Object::Destroy(temporary);

@@ -20,6 +20,8 @@ inline constexpr char kConditionNotMetFormat[] = "The condition was not met in t
 // {0}: the type, {1}: the member name.
 inline constexpr char kMissingMemberFormat[] = "The type {0} has no public static member named {1}.";
 inline constexpr char kUnsupportedCondition[] = "This condition is not supported by this form of the wait.";
+// {0}: the error's message.
+inline constexpr char kPopupCheckRaisedFormat[] = "The error popup check before this step raised an error: {0}";
 
 // Seconds: between two polls, added to a wait's clock per unmet poll, and the settling pause.
 inline constexpr float kPollIntervalSeconds = 2.0f;

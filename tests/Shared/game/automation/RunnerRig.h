@@ -7,6 +7,7 @@
 
 #include "game/automation/framework/Assert.h"
 #include "game/automation/framework/AutomationMaster.h"
+#include "game/automation/framework/StoppableCoroutine.h"
 #include "game/automation/framework/TestAttributes.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
@@ -232,6 +233,41 @@ public:
     ScriptRuntime::Ref<ReravUveruv::Coroutine> awaited;
 };
 
+// First tests that fail while a step they started is under way, on their own component or on the
+// driver, which would fail again 5 s later; a test of the same class after them that runs 10 s.
+class RigLeftOver : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(RigLeftOver, ReravUveruv::ViroZizuvadez)
+public:
+    KORVO_COROUTINE static ScriptRuntime::IEnumeratorRef GoesOn(bool failFirst)
+    {
+        if (failFirst)
+            Game::Assert::Fail("the step failed");
+        co_yield ScriptRuntime::Ref<ScriptingObject>(Game::WaitRealTime(5).Get());
+        RunnerLog().push_back("the left step went on");
+        Game::Assert::Fail("the left step failed later");
+    }
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef LeavesItsOwnStep()
+    {
+        RunnerLog().push_back("LeavesItsOwnStep");
+        co_yield ScriptRuntime::Ref<ScriptingObject>(StartCoroutine(GoesOn(true)).Get());
+        RunnerLog().push_back("LeavesItsOwnStep after");
+    }
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef LeavesADriverStep()
+    {
+        RunnerLog().push_back("LeavesADriverStep");
+        if (auto driver = ReravUveruv::As<ReravUveruv::ViroZizuvadez>(Game::AutomationMaster::Service("GameDriver").Get()))
+            driver->StartCoroutine(GoesOn(false));
+        Game::Assert::Fail("the test failed");
+        co_yield nullptr;
+    }
+    KORVO_COROUTINE ScriptRuntime::IEnumeratorRef RunsOn()
+    {
+        co_yield ScriptRuntime::Ref<ScriptingObject>(Game::WaitRealTime(10).Get());
+        RunnerLog().push_back("RunsOn");
+    }
+};
+
 inline void RegisterRunnerRig(ScriptRuntime::ImageBuilder& image)
 {
     using namespace Game;
@@ -304,6 +340,11 @@ inline void RegisterRunnerRig(ScriptRuntime::ImageBuilder& image)
         .Method<&RigThrows::AwaitedThrows>("AwaitedThrows").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
         .Method<&RigThrows::StartedThrows>("StartedThrows").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
         .Method<&RigThrows::AwaitedStopped>("AwaitedStopped").KORVO_METHOD_ATTRIBUTE(Automation, "Rig");
+    image.Class<RigLeftOver>(ns, "RigLeftOver")
+        .KORVO_CLASS_ATTRIBUTE(AutomationClass)
+        .Method<&RigLeftOver::LeavesItsOwnStep>("LeavesItsOwnStep").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigLeftOver::LeavesADriverStep>("LeavesADriverStep").KORVO_METHOD_ATTRIBUTE(Automation, "Rig")
+        .Method<&RigLeftOver::RunsOn>("RunsOn").KORVO_METHOD_ATTRIBUTE(Automation, "Rig");
 }
 
 // Answers each screenshot request at once, as the automation server's reply does.

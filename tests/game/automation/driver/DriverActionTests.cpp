@@ -20,9 +20,12 @@
 #include "Runtime/ScriptApi/Screen.h"
 #include "Runtime/ScriptApi/Time.h"
 
+#include "Platform/ScriptRuntime/ScriptingException.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,54 @@ TEST_F(DriverActionTest, AFailedClickStopsTheRunningTestWhileTheClickGoesOn)
     EXPECT_EQ(EventLog(), (Names{"popup@0", "popup@0", "loading@7", "click:Locked@7", "loading@9"}))
         << "the click already under way is still sent; the body's code after it never runs";
     Game::AutomationState().CurrentTestMethod.reset();
+}
+
+// A test body that starts the action on the driver, waits for it, then notes that it went on.
+KORVO_COROUTINE IEnumeratorRef ActingBody(Ref<Game::GameDriver> driver, IEnumeratorRef action)
+{
+    co_yield driver->StartCoroutine(action);
+    Event("body went on");
+}
+
+TEST_F(DriverActionTest, AnErrorCheckThatRaisesFailsTheTestAndEndsTheAction)
+{
+    const GameObjectRef button = Button("Ready", Rect("Panel"));
+    const std::string failure = "The error popup check before this step raised an error: System.NullReferenceException: the error panel is not registered";
+    const struct
+    {
+        const char* name;
+        bool grace; // an earlier failure's screenshot grace puts the check in a later step
+        std::function<IEnumeratorRef()> action;
+    } cases[] = {
+        {"click at once", false, [&] { return driver->Click(button, String("Press the ready button"), 20); }},
+        {"click after the grace", true, [&] { return driver->Click(button, String("Press the ready button"), 20); }},
+        {"try click at once", false, [&] { return driver->TryClick(button, 2); }},
+        {"hold at once", false, [&] { return driver->ClickAndHold(button, 1, String("Hold the ready button"), 20); }},
+    };
+    for (const auto& c : cases)
+    {
+        Game::Assert::set_IsFailing(false);
+        context->TestInitialize(nullptr);
+        const size_t failuresBefore = Failures().size();
+        if (c.grace)
+            EarlierFailure("an earlier failure");
+        Game::Driver::GameSide().assertNoErrorPopups = [] {
+            Event("popup");
+            Scripting::RaiseNullException("the error panel is not registered");
+        };
+        EventLog().clear();
+        EventClockStart() = ReravUveruv::Time::get_realtimeSinceStartup();
+        const auto body = Game::ViroZizuvadezExtension::StartCoroutineEx(driver, ActingBody(driver, c.action()));
+        Game::AutomationState().CurrentTestMethod = body;
+        body->WaitFor();
+        Seconds(10);
+        EXPECT_TRUE(body->get_finished()) << c.name;
+        EXPECT_FALSE(context->IsSuccess) << c.name;
+        ASSERT_EQ(Failures().size(), failuresBefore + (c.grace ? 2 : 1)) << c.name;
+        EXPECT_EQ(Failures().back(), failure) << c.name;
+        EXPECT_EQ(EventLog(), Names{c.grace ? "popup@3" : "popup@0"}) << c.name << ": nothing is sent and the body goes no further";
+        Game::AutomationState().CurrentTestMethod.reset();
+    }
 }
 
 TEST_F(DriverActionTest, ATestScreenshotIsTheRunnersLabelledByTheTestAndTheName)

@@ -291,6 +291,38 @@ TEST_F(SingleTestTest, ABodyThatThrowsFailsWithTheMessageAndTheRunGoesOn)
     log->TakeAll(4);
 }
 
+TEST_F(SingleTestTest, StepsAFailedTestLeftRunningEndWithItAndNeverReachTheNextTestsEntry)
+{
+    ASSERT_TRUE(AutomationMaster::Service("GameDriver"));
+    const struct
+    {
+        TestEntry entry;
+        const char* failure;
+    } cases[] = {
+        {Entry<&RigLeftOver::LeavesItsOwnStep>(), "the step failed"},
+        {Entry<&RigLeftOver::LeavesADriverStep>(), "the test failed"},
+    };
+    for (const auto& c : cases)
+    {
+        AutomationState().TestRunContext = std::make_shared<BatchContext>();
+        AutomationReport::Initialize();
+        RunnerLog().clear();
+        const size_t lines = AutoConsole::Lines().size();
+        const std::string name = c.entry.second->name;
+        RunAll({c.entry, Entry<&RigLeftOver::RunsOn>()});
+        loop->Frames(600);
+        EXPECT_EQ(RunnerLog(), (V{name, "RunsOn"})) << name << ": nothing the first test started runs on";
+        ASSERT_TRUE(Batch().fails.Contains(name)) << name;
+        EXPECT_EQ(Batch().fails.tests[0].second[0], c.failure) << name;
+        EXPECT_EQ(Batch().passes.tests, V{"RunsOn"}) << name;
+        const std::string entries = AutomationReport::get_TestEntries();
+        EXPECT_NE(entries.find(c.failure), std::string::npos) << entries;
+        EXPECT_EQ(entries.find("the left step failed later"), std::string::npos) << name << ": " << entries;
+        for (size_t i = lines; i < AutoConsole::Lines().size(); ++i)
+            EXPECT_EQ(AutoConsole::Lines()[i].second.find("the left step"), std::string::npos) << AutoConsole::Lines()[i].second;
+    }
+}
+
 TEST_F(SingleTestTest, AFixtureThatThrowsFailsItsTestAsAFailedAssertionWould)
 {
     RunAll({Entry<&RigFixtureThrows::Before>(), Entry<&RigFixtureThrows::Broken>(), Entry<&RigFixtureThrows::After>()});
