@@ -287,9 +287,11 @@ TEST(RoadFeatureScenarios, TheArenaRoadOffersThreeOpponentsAndKeepsTheSavedSetup
 TEST(RoadFeatureScenarios, TheArenaRoadsMatchCompletionHoldsTheResultsOfItsDivision)
 {
     namespace Results = Game::Protocol::ShipBattlePanel;
+    namespace Request = Game::Protocol::Request;
     RoadDoubles road("arena", korvotest::MakeTempDir("road-arena-bundles"));
-    const GameServerDouble::Reply completion = road.game.Dispatch("POST", Game::Protocol::ShipBattleRequest::kCompletePath, "",
-                                                                  {{"Content-Type", "application/x-www-form-urlencoded"}});
+    const GameServerDouble::Reply completion =
+        road.game.Dispatch("POST", Game::Protocol::ShipBattleRequest::kCompletePath, std::string(Request::kClientParameter) + "=" + Request::kClientValue,
+                           {{"Content-Type", "application/x-www-form-urlencoded"}});
     ASSERT_EQ(completion.status, 200);
     EXPECT_EQ(Json(completion)[Results::kResultsMember].value(Results::kDivisionIdMember, 0), ArenaScenario::kDivisionId);
 }
