@@ -3,8 +3,8 @@
 // of kStations battle stations and kCrew crew to seat at them, the commander division (unranked,
 // open for the week, no setup saved) and kStartTickets match tickets. The opponents request brings
 // kOpponents opponents; a saved setup comes back as the division's; the fight's battle is the one
-// RoadDoubles::SendBattle gives. The player's premium exchange into match tickets adds
-// kTicketsPerPurchase for kTicketPrice.
+// RoadDoubles::SendBattle gives, and its completion holds the match's results (the division). The
+// player's premium exchange into match tickets adds kTicketsPerPurchase for kTicketPrice.
 
 #include "tests/Shared/game/scenarios/RoadFeature.h"
 

@@ -359,7 +359,11 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     if (scenario == "arena")
     {
         namespace Battle = Game::Protocol::ShipBattleRequest;
-        game.Route("POST", Battle::kCompletePath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+        // The match's completion holds its results: the division it was fought in.
+        namespace Results = Game::Protocol::ShipBattlePanel;
+        const std::string results = std::string("\"") + Results::kResultsMember + "\":{\"" + Results::kDivisionIdMember +
+                                    "\":" + std::to_string(ArenaScenario::kDivisionId) + "}";
+        game.Route("POST", Battle::kCompletePath, {Reply{200, GameServerDouble::PlainReply(results), {}}}, true);
         game.Route("POST", Battle::kResignPath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
     }
     m_QuestBattle = scenario == "quest-battle";

@@ -3,8 +3,10 @@
 // exchange.
 #include "tests/Shared/game/automation/PageRig.h"
 
+#include "game/automation/game/GameMaster.h"
 #include "game/automation/pages/ArenaPages.h"
 #include "game/automation/pages/MissionPages.h"
+#include "game/features/arena/ArenaRecords.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpDivisionsPanel.h"
@@ -118,6 +120,30 @@ TEST_F(ArenaScreenPagesTest, TheTicketCountersReadTheirCountAndATapAsksForTheirC
     for (const Ref<TicketBalanceButton>& counter : {cadet->topBar->ticketsButton, matchBar->ticketsButton})
         counter->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->Invoke();
     EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"PurchasePopupPanel.OpenExchange(4,)", "PurchasePopupPanel.OpenExchange(5,)"}));
+}
+
+// The global tear-down after each test closes the HUD panels left open by their close buttons'
+// name; the arena's suite starts each test from the HUD's arena marker, which the divisions or the
+// match panel hide while open.
+TEST_F(ArenaScreenPagesTest, TheTearDownClosesTheDivisionsOrTheMatchLeftOpen)
+{
+    const Screens::BuiltScreen& divisionsScreen = Keep(Screens::BuildPvpDivisionsPanel(Screens::ScreenStyle(), canvas));
+    const Screens::BuiltScreen& matchScreen = Keep(Screens::BuildPVPMatchPanel(Screens::ScreenStyle(), canvas));
+    const Ref<PvpDivisionsPanel> divisions = divisionsScreen.root->GetComponent<PvpDivisionsPanel>();
+    const Ref<PVPMatchPanel> match = matchScreen.root->GetComponent<PVPMatchPanel>();
+    ASSERT_TRUE(divisions && match);
+    const Ref<GameHelperFunctions> help = host->AddComponent<GameHelperFunctions>();
+
+    UIMgr::get_Instance()->GotoPanel<PvpDivisionsPanel>();
+    ASSERT_TRUE(divisions->get_Entered());
+    Run(help->CloseAnyOpenHUDPanels());
+    EXPECT_FALSE(divisions->get_Entered());
+
+    PVPMatchPanel::Open(ScriptRuntime::New<Division>());
+    ASSERT_TRUE(match->get_Entered());
+    Run(help->CloseAnyOpenHUDPanels());
+    EXPECT_FALSE(match->get_Entered());
+    EXPECT_TRUE(Failures().empty());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // in every scenario; experience and currency grants answer with the captain's level and the
 // player's balances they make, and the road's player fetch stays the road's own. The feature-gates
 // road's configuration gates its features; the cadet and arena roads exchange premium into their
-// tickets.
+// tickets, and the arena road's match completion holds the match's results.
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/scenarios/ArenaScenario.h"
 #include "tests/Shared/game/scenarios/CadetScenario.h"
@@ -18,6 +18,7 @@
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
+#include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 
 #include <gtest/gtest.h>
@@ -280,5 +281,18 @@ TEST(RoadFeatureScenarios, TheArenaRoadOffersThreeOpponentsAndKeepsTheSavedSetup
     const nlohmann::json setup = Json(saved)[Pvp::kDivisionType][Pvp::kShipSetup];
     EXPECT_EQ(setup.value(Pvp::kShipId, 0), ArenaScenario::kShipId);
     EXPECT_EQ(setup[Pvp::kCrewIds], nlohmann::json::array({62, 61, 63})) << "in station order";
+}
+
+// A match's completion without its results leaves the rewards unshown: the game answers it with an error.
+TEST(RoadFeatureScenarios, TheArenaRoadsMatchCompletionHoldsTheResultsOfItsDivision)
+{
+    namespace Results = Game::Protocol::ShipBattlePanel;
+    namespace Request = Game::Protocol::Request;
+    RoadDoubles road("arena", korvotest::MakeTempDir("road-arena-bundles"));
+    const GameServerDouble::Reply completion =
+        road.game.Dispatch("POST", Game::Protocol::ShipBattleRequest::kCompletePath, std::string(Request::kClientParameter) + "=" + Request::kClientValue,
+                           {{"Content-Type", "application/x-www-form-urlencoded"}});
+    ASSERT_EQ(completion.status, 200);
+    EXPECT_EQ(Json(completion)[Results::kResultsMember].value(Results::kDivisionIdMember, 0), ArenaScenario::kDivisionId);
 }
 }
