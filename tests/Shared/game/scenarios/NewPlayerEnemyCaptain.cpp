@@ -1,6 +1,7 @@
 // The segment of the enemy captain: the story quest that waits at the captain's place (a ship battle
 // with its intro, then the story told after it), the captain's ship with two battle stations and
-// Earth on the captain's nav map; the battle's completion ends the quest with its rewards.
+// Earth on the captain's nav map, given by the answer to the save of the segment's first state;
+// the battle's completion ends the quest with its rewards.
 #include "tests/Shared/game/scenarios/NewPlayerSegments.h"
 
 #include "tests/Shared/game/doubles/DoubleText.h"
@@ -11,8 +12,10 @@
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/ShipBattleProtocol.h"
+#include "game/core/protocol/TutorialProtocol.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace GameTests
@@ -86,6 +89,16 @@ std::string NavMap()
            "}";
 }
 
+// The captain's members the segment gains as its first state is saved: the ship, the map and the
+// two quests.
+std::map<std::string, std::string> SegmentMembers()
+{
+    return {{Char::kShips, "[" + Ship() + "]"},
+            {Char::kCurrentShipId, std::to_string(kShipId)},
+            {Char::kNavMap, NavMap()},
+            {Char::kFreestandingQuests, "[" + BattleQuest() + "," + StoryQuest() + "]"}};
+}
+
 bool IsSegmentQuest(const std::string& record)
 {
     return record.find("\"id\":" + std::to_string(kBattleQuestId) + ",") != std::string::npos ||
@@ -97,9 +110,9 @@ void NewPlayerEnemyCaptainBegins(NewPlayerAccount& account)
 {
     account.quests.push_back(BattleQuest());
     account.quests.push_back(StoryQuest());
-    account.members[Char::kShips] = "[" + Ship() + "]";
-    account.members[Char::kCurrentShipId] = std::to_string(kShipId);
-    account.members[Char::kNavMap] = NavMap();
+    for (const auto& [name, value] : SegmentMembers())
+        if (name != Char::kFreestandingQuests)
+            account.members[name] = value;
 }
 
 // The story quest is played; the ship and the map stay.
@@ -107,6 +120,25 @@ void NewPlayerEnemyCaptainLeaves(NewPlayerAccount& account) { std::erase_if(acco
 
 void NewPlayerEnemyCaptainRoutes(GameServerDouble& game)
 {
+    // The save of the segment's first state (entered once the free crew's last tooltip is done):
+    // the captain gains what the segment begins with, then is told where it is, so the HUD names
+    // the place on the map it now has.
+    std::string gains;
+    for (const auto& [name, value] : SegmentMembers())
+        gains += (gains.empty() ? "" : ",") + JsonMember(name.c_str(), value);
+    const auto update = [](const std::string& members) {
+        return std::string("{\"action\":\"update\",\"") + Game::Protocol::ObjectType::kCharacter + "\":{\"id\":2," + members + "}}";
+    };
+    const std::string location = JsonMember(Char::kLocation, "{\"system\":" + JsonQuoted(kWarpFromSystem) + ",\"place\":" + JsonQuoted(kWarpFrom) + "}");
+    const std::string begun = "[" + update(gains) + "," + update(location) + "," + GameServerDouble::PlainReply("") + "]";
+    const std::string first = NewPlayerSegmentFirstState(4);
+    const std::string ok = GameServerDouble::PlainReply("");
+    game.Answer("POST", Game::Protocol::TutorialPath::kSave, [begun, first, ok](const GameServerDouble::Call& call) {
+        bool found = false;
+        const std::string state = FindPair(call.form, Game::Protocol::TutorialKey::kState, &found);
+        return GameServerDouble::Reply{200, found && state == first ? begun : ok, {}};
+    });
+
     namespace Battle = Game::Protocol::ShipBattleRequest;
     namespace Response = Game::Protocol::Response;
     // The story battle's completion: the battle quest is done, with its rewards. The battle itself

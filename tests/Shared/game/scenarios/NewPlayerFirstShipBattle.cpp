@@ -47,14 +47,14 @@ void NewPlayerFirstShipBattleLeaves(NewPlayerAccount& account)
     account.quests.clear();
 }
 
-// The story after the battle: its last choice completes it, and the quest's deletion enters the
-// next segment's first state.
+// The story after the battle: its last choice completes it, and the deletion of its quest and of
+// the briefing's before it enters the next segment's first state.
 std::vector<NewPlayerNarrativeEnd> NewPlayerFirstShipBattleEnds()
 {
     namespace Response = Game::Protocol::Response;
     const std::string deletion = std::string("{\"") + Response::kActionMember + "\":\"" + Response::kDeleteAction + "\",\"" +
                                  Game::Protocol::ObjectType::kCharacter + "\":{\"id\":2,\"" + Game::Protocol::CharacterMember::kFreestandingQuests +
-                                 "\":[{\"id\":33}]}}";
+                                 "\":[{\"id\":32},{\"id\":33}]}}";
     return {{33, {"s2"}, deletion}};
 }
 

@@ -89,6 +89,12 @@ std::string NewPlayerLastState(int segment)
     return states.empty() ? std::string() : states.back()[SegmentKey::kId].get<std::string>();
 }
 
+std::string NewPlayerSegmentFirstState(int segment)
+{
+    const nlohmann::json states = ReadSegment(segment);
+    return states.empty() ? std::string() : states.front()[SegmentKey::kId].get<std::string>();
+}
+
 std::string NewPlayerCaptainMembers(int segment)
 {
     const NewPlayerAccount account = NewPlayerAccountAt(segment);

@@ -75,6 +75,8 @@ void NewPlayerRoutes(GameServerDouble& game);
 std::string NewPlayerSegmentStates(int segment);
 // The id of a segment's last state; empty when it has none.
 std::string NewPlayerLastState(int segment);
+// The id of a segment's first state; empty when it has none.
+std::string NewPlayerSegmentFirstState(int segment);
 
 // Each segment's own source file.
 void NewPlayerFirstShipBattleLeaves(NewPlayerAccount& account);
