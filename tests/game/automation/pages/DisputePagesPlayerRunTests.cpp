@@ -8,6 +8,7 @@
 #include "game/automation/pages/MissionPages.h"
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/Protocol.h"
 
 #include "tests/Shared/game/automation/AutomationPlayerRun.h"
 #include "tests/Shared/game/automation/PanelStepsRun.h"
@@ -216,7 +217,9 @@ TEST(DisputeScenarioTests, OnAFirstVisitTheAcceptanceStartsTheDisputeWhoseQuestH
     GameServerDouble server;
     DisputeScenario dispute(server, true);
     const GameServerDouble::Reply accepted =
-        server.Dispatch("POST", Game::Protocol::DisputeRequest::kAcceptPath, "id=" + std::to_string(DisputeScenario::kDisputeId),
+        server.Dispatch("POST", Game::Protocol::DisputeRequest::kAcceptPath,
+                        "id=" + std::to_string(DisputeScenario::kDisputeId) + "&" + Game::Protocol::Request::kClientParameter + "=" +
+                            Game::Protocol::Request::kClientValue,
                         {{"Content-Type", "application/x-www-form-urlencoded"}});
     ASSERT_EQ(accepted.status, 200);
     EXPECT_EQ(Count(accepted.body, started + "true"), 1u) << accepted.body;
