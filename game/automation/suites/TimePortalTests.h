@@ -29,8 +29,9 @@ inline constexpr char kTraining[] = "training";
 // The honor store's object, and the crew details' portrait object.
 inline constexpr char kHonorStoreObject[] = "HonorStorePanel";
 inline constexpr char kPortraitObject[] = "secondImage";
-// The Kairon cost a supply kit's energy pack leaves on a dispute's crew selection.
-inline constexpr char kFreeCost[] = "FREE";
+// The Kairon cost a supply kit's energy pack leaves on a dispute's crew selection: the start
+// button shows the discounted cost, none.
+inline constexpr char kFreeCost[] = "0";
 
 // What an honor-hall test checks after the purchase.
 enum class Verified

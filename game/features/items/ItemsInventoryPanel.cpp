@@ -277,7 +277,18 @@ void SellItemPanel::Start()
 
 void RegisterItemsInventoryClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<ItemsInventoryPanel>("", "ItemsInventoryPanel").Method<&ItemsInventoryPanel::Start>("Start");
+    using P = ItemsInventoryPanel;
+    using E = P::UIElements;
+    // The widgets under their own names, so that a written scene keeps them.
+    image.Class<P>("", "ItemsInventoryPanel")
+        .Field("closeButton", &P::elements, &E::closeButton)
+        .Field("countLabel", &P::elements, &E::countLabel)
+        .Field("capacityLabel", &P::elements, &E::capacityLabel)
+        .Field("detailDisplay", &P::elements, &E::detailDisplay)
+        .Field("typeDropdown", &P::elements, &E::typeDropdown)
+        .Field("sellButton", &P::elements, &E::sellButton)
+        .Field("list", &P::elements, &E::list)
+        .Method<&P::Start>("Start");
     image.Class<InventoryItem>("", "InventoryItem").Field("item", &InventoryItem::item);
     image.Class<SellItemPanel>("", "SellItemPanel").Method<&SellItemPanel::Start>("Start").Method<&SellItemPanel::Update>("Update");
 }

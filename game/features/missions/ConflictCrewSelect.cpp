@@ -375,6 +375,9 @@ void ConflictCrewSelectPanel::Start()
         tooltip = ScriptRuntime::New<NodeTooltip>();
     const WeakRef<ConflictCrewSelectPanel> weak(this);
     Wire(ui->closeButton, weak, [](ConflictCrewSelectPanel& panel) { panel.OnCloseClick(); });
+    // The panel's back button is its close button (a written panel keeps no back button).
+    if (!backButton)
+        backButton = ui->closeButton;
     if (ui->levelSprites)
         difficultySprites = {ui->levelSprites->levelOne, ui->levelSprites->levelTwo, ui->levelSprites->levelThree};
     Wire(ui->nextLevelButton, weak, [](ConflictCrewSelectPanel& panel) { panel.OnDifficultyChange(+1); });

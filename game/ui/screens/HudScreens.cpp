@@ -404,6 +404,7 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     screen.named["Event"] = eventButton;
 
     hud->topHudBar = BuildTopHudBar(screen, "TopBar", root, style);
+    hud->topHudBar->showStimPack = true; // the HUD counts the captain's stim pack down
     // The captain hangs under the bar in its slot (shown and hidden with it); the mini chat sits
     // above the feature buttons.
     const Ref<PlayerInfoContainer> captain = BuildPlayerInfoContainer(screen, "PlayerInfo", screen.Find("TopBar.Captain"), style);

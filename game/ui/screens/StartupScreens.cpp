@@ -44,6 +44,7 @@
 #include "game/ui/screens/CrewScreens.h"
 #include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/HudScreens.h"
+#include "game/ui/screens/ItemScreens.h"
 #include "game/ui/screens/MailScreens.h"
 #include "game/ui/screens/MOTDScreen.h"
 #include "game/ui/screens/MissionScreens.h"
@@ -326,7 +327,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildMOTDPanel(style));
         add(BuildVipPanel(style));
         standIn(NewStandInPanel<FriendPanel>("Friends"));
-        standIn(NewStandInPanel<ItemsInventoryPanel>("Items"));
+        add(BuildItemsInventoryPanel(style, TileRefs::Full)); // the menu's equipment
         add(BuildStasisVaultPanel(style, TileRefs::Full));
         add(BuildFusionPanel(style, TileRefs::Full));
         add(BuildVoyageSelectPanel(style));

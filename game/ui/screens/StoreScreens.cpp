@@ -1,6 +1,7 @@
 #include "game/ui/screens/StoreScreens.h"
 
 #include "game/core/config/WebSprite.h"
+#include "game/features/store/Boosts.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreTile.h"
@@ -196,13 +197,25 @@ void StoreChromeAndTabs(BuiltScreen& built, StorePanel& panel, const ScreenStyle
 } // namespace
 
 Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style,
-                                       Vector2 size)
+                                       Vector2 size, bool supplyKit)
 {
     const std::string prefix(name);
     const Ref<GameObject> root = Named(built, prefix, NewPanel(name, parent));
     StorePlaceTopLeft(root, Vector2(0, 0), size);
     const Ref<UIL::Image> backdrop = StoreFill(root, kStoreTile);
-    const Ref<StoreContentPrefab> tile = root->AddComponent<StoreContentPrefab>();
+    Ref<StoreContentPrefab> tile;
+    if (supplyKit)
+    {
+        // The kit's tile counts the captain's boost down.
+        const Ref<SupplyKitStorePrefab> kit = root->AddComponent<SupplyKitStorePrefab>();
+        const Ref<GameObject> stim = Named(built, prefix + ".stim", NewPanel((prefix + ".stim").c_str(), root));
+        Place(stim, Vector2(0.5f, 1), Vector2(0, -52), Vector2(size.x - 4, 10));
+        kit->stimPackTimer = stim->AddComponent<StimPackTimer>();
+        kit->stimPackTimer->label = StoreLabel(built, prefix + ".stim.label", stim, style, 7, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(size.x - 4, 10));
+        tile = kit;
+    }
+    else
+        tile = root->AddComponent<StoreContentPrefab>();
     tile->linkButton = root->AddComponent<UIL::Button>();
     tile->linkButton->set_targetGraphic(backdrop);
     const float width = size.x - 4;
@@ -234,7 +247,7 @@ Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const char* name, con
 Ref<StoreContentPrefab> BuildNamedStoreTile(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style,
                                             Vector2 size, const TileNaming& names)
 {
-    const Ref<StoreContentPrefab> tile = BuildStoreTile(built, name, parent, style, size);
+    const Ref<StoreContentPrefab> tile = BuildStoreTile(built, name, parent, style, size, names.supplyKit);
     const std::string prefix(name);
     const Ref<StoreButton> first = (*tile->storeButtons)[0];
     Ref<StoreButton> second;
@@ -324,7 +337,7 @@ BuiltScreen BuildConsumableStorePanel(const ScreenStyle& style, TileRefs refs)
     namespace T = Protocol::StoreTiles;
     const TileNaming pack{nullptr, {T::kBuyOne, T::kBuyTen}, T::kPriceLabel};
     AddStoreTemplates(built, *panel, style,
-                      {{T::kStandardPackRow, 1, pack}, {T::kPremiumPackRow, 1, pack}, {T::kSupplyKitRow, 1, {nullptr, {T::kPlainBuy, nullptr}, T::kPriceLabel}}});
+                      {{T::kStandardPackRow, 1, pack}, {T::kPremiumPackRow, 1, pack}, {T::kSupplyKitRow, 1, {nullptr, {T::kPlainBuy, nullptr}, T::kPriceLabel, true}}});
     if (refs == TileRefs::Full)
     {
         StoreChromeAndTabs(built, *panel, style,

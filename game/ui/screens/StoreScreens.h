@@ -27,6 +27,7 @@ struct TileNaming
     const char* title = nullptr;
     const char* buttons[2] = {nullptr, nullptr};
     const char* price = nullptr;
+    bool supplyKit = false; // a supply kit's tile (SupplyKitStorePrefab) with its boost timer "<name>.stim"
 };
 
 BuiltScreen BuildStoreFront(const ScreenStyle& style, TileRefs refs = TileRefs::Full);
@@ -40,9 +41,10 @@ BuiltScreen BuildSpecialOfferPanel(const ScreenStyle& style);
 // backdrop (also the link button), "<name>.title", "<name>.subtitleBackground" under
 // "<name>.subtitle", "<name>.description", "<name>.countdown" (the group) with
 // "<name>.countdown.label", "<name>.info" with "<name>.info.label", and "<name>.purchase" with one
-// buy button "<name>.buy0" and its badge "<name>.buy0.badge".
+// buy button "<name>.buy0" and its badge "<name>.buy0.badge". A supply kit's tile is a
+// SupplyKitStorePrefab with its boost timer "<name>.stim" and the timer's "<name>.stim.label".
 ScriptRuntime::Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent,
-                                                      const ScreenStyle& style, ReravUveruv::Vector2 size);
+                                                      const ScreenStyle& style, ReravUveruv::Vector2 size, bool supplyKit = false);
 // BuildStoreTile with its parts renamed; the built screen's keys stay "<name>.<part>" (the second
 // button "<name>.buy1").
 ScriptRuntime::Ref<StoreContentPrefab> BuildNamedStoreTile(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent,

@@ -66,27 +66,34 @@ std::string StagesAndChallenges()
            Pair(CKey::kChallenges, ListOf(challenges));
 }
 
-std::string QuestRecord(int status)
+// A first visit's quest has an intro and one mastery level of kEnergyCost energy.
+std::string FirstVisitMembers()
+{
+    return "," + Pair(MKey::kIntro, "{" + Pair(MKey::kText, InQuotes("The delegates wait for you.")) + "," + Pair(MKey::kPrompt, InQuotes("Begin")) + "}") +
+           "," + Pair(MKey::kMasteryLevels, "[{\"id\":1," + Pair(MKey::kEnergyCost, Decimal(DisputeScenario::kEnergyCost)) + "}]");
+}
+
+std::string QuestRecord(int status, bool firstVisit = false)
 {
     return "{\"id\":" + Decimal(DisputeScenario::kQuestId) + "," + Pair(MKey::kType, InQuotes(Game::Protocol::MissionEnum::kConflict)) + "," +
            Pair(MKey::kSymbol, InQuotes("dispute_quest_1")) + "," + Pair(MKey::kName, InQuotes("The Border Talks")) + "," +
            Pair(MKey::kSummary, InQuotes("Settle the border before the talks fail.")) + "," + Pair(MKey::kPlace, InQuotes(DisputeScenario::kPlace)) +
            "," + Pair(MKey::kStatus, Decimal(status)) + "," + Pair(MKey::kDescription, InQuotes("Both sides claim the outpost.")) + "," +
-           Pair(CKey::kMission, Decimal(DisputeScenario::kMissionId)) + "," + StagesAndChallenges() + "}";
+           Pair(CKey::kMission, Decimal(DisputeScenario::kMissionId)) + "," + StagesAndChallenges() + (firstVisit ? FirstVisitMembers() : std::string()) + "}";
 }
 
 // The quest line's entry of the quest is the next one to play (flagged) until it is completed, and
 // the mission holds the quest as its current quest.
-std::string MissionWith(int questStatus, int progress)
+std::string MissionWith(int questStatus, int progress, bool firstVisit = false)
 {
     const bool next = questStatus != 2;
-    std::string entry = QuestRecord(questStatus);
+    std::string entry = QuestRecord(questStatus, firstVisit);
     entry.insert(entry.size() - 1, "," + Pair(MKey::kFlag, next ? "true" : "false"));
     return "{\"id\":" + Decimal(DisputeScenario::kMissionId) + "," + Pair(MKey::kSymbol, InQuotes("dispute_mission_1")) + "," +
            Pair(MKey::kTitle, InQuotes("Claims on the Outpost")) + "," + Pair(MKey::kDescription, InQuotes("Two factions claim the outpost.")) + "," +
            Pair(MKey::kState, "1") + "," + Pair(MKey::kMissionType, "0") + "," + Pair(MKey::kDispute, Decimal(DisputeScenario::kDisputeId)) +
            "," + Pair(MKey::kProgressValue, Decimal(progress)) + "," + Pair(MKey::kProgressTotal, "1") + "," +
-           Pair(MKey::kQuests, "[" + entry + "]") + "," + Pair(MKey::kCurrentQuest, QuestRecord(questStatus)) + "," +
+           Pair(MKey::kQuests, "[" + entry + "]") + "," + Pair(MKey::kCurrentQuest, QuestRecord(questStatus, firstVisit)) + "," +
            Pair(MKey::kPlace, InQuotes(DisputeScenario::kPlace)) + "}";
 }
 
@@ -123,19 +130,22 @@ const std::array<DisputeScenario::Challenge, 2> DisputeScenario::kChallenges = {
     {72, "Research", 140, "Check the Old Charts"},
 }};
 
-DisputeScenario::DisputeScenario(GameServerDouble& server)
+DisputeScenario::DisputeScenario(GameServerDouble& server, bool firstVisit)
 {
     const std::shared_ptr<State> state = m_State;
     server.Route("GET", Game::Protocol::CaptainRequest::kMissionInfoPath,
                  {Reply{200, std::string("{\"") + Game::Protocol::Response::kActionMember + "\":\"" + Game::Protocol::Response::kUpdateAction + "\",\"" +
-                                 Type::kMission + "\":" + MissionRecord() + "}",
+                                 Type::kMission + "\":" + MissionRecord(firstVisit) + "}",
                         {}}},
                  true);
     server.Route("GET", Req::kStartQuestPath,
                  {Reply{200, std::string("{\"") + Game::Protocol::Response::kActionMember + "\":\"" + Game::Protocol::Response::kUpdateAction + "\",\"" +
-                                 Type::kMission + "\":" + MissionWith(1, 0) + "}",
+                                 Type::kMission + "\":" + MissionWith(1, 0, firstVisit) + "}",
                         {}}},
                  true);
+    // The dispute accepted: started.
+    server.Route("POST", Game::Protocol::DisputeRequest::kAcceptPath,
+                 {Reply{200, CharacterUpdate(Pair(Game::Protocol::CharacterMember::kDisputes, "[" + DisputeRecord(false) + "]")), {}}}, true);
     server.Answer("GET", Req::kStartConflictPath, [state](const GameServerDouble::Call& call) {
         std::vector<int> crew;
         const std::string text = Parameter(call, Req::kCrewParam);
@@ -173,9 +183,9 @@ DisputeScenario::DisputeScenario(GameServerDouble& server)
     });
 }
 
-std::string DisputeScenario::MissionRecord() { return MissionWith(0, 0); }
+std::string DisputeScenario::MissionRecord(bool firstVisit) { return MissionWith(0, 0, firstVisit); }
 
-std::string DisputeScenario::DisputeRecord()
+std::string DisputeScenario::DisputeRecord(bool firstVisit)
 {
     const auto faction = [](int id, const char* symbol, const char* name, int points) {
         return "{\"id\":" + Decimal(id) + "," + Pair(MKey::kSymbol, InQuotes(symbol)) + "," + Pair(MKey::kName, InQuotes(name)) + "," +
@@ -183,7 +193,7 @@ std::string DisputeScenario::DisputeRecord()
     };
     return "{\"id\":" + Decimal(kDisputeId) + "," + Pair(MKey::kType, InQuotes(Game::Protocol::DisputeEnum::kStandard)) + "," +
            Pair(MKey::kSymbol, InQuotes("dispute_outpost")) + "," + Pair(MKey::kName, InQuotes("The Outpost Dispute")) + "," +
-           Pair(DKey::kStarted, "true") + "," + Pair(MKey::kDescription, InQuotes("Two factions claim the outpost.")) + "," +
+           Pair(DKey::kStarted, firstVisit ? "false" : "true") + "," + Pair(MKey::kDescription, InQuotes("Two factions claim the outpost.")) + "," +
            Pair(Game::Protocol::MapMember::kSystems, "[" + InQuotes(kSystem) + "]") + "," + Pair(MKey::kMapPosition, "{\"x\":10,\"y\":10}") + "," + Pair(DKey::kMaxInfluence, "100") + "," +
            Pair(DKey::kExpiresAt, "86400") + "," + Pair(DKey::kFirstMissionId, Decimal(kMissionId)) + "," +
            Pair(DKey::kFactions, "[" + faction(81, "fed", "Federation", 20) + "," + faction(82, "rom", "Romulan", 10) + "]") + "}";
@@ -195,8 +205,13 @@ std::string DisputeScenario::CaptainMembers()
     for (const CrewMember& member : kCrew)
         crew.push_back(CrewRecord(member));
     namespace Character = Game::Protocol::CharacterMember;
-    return Pair(Character::kCrew, ListOf(crew)) + "," + Pair(Character::kDisputes, "[" + DisputeRecord() + "]") + "," +
-           Pair(Character::kMissions, "[" + MissionRecord() + "]") + "," +
+    return Pair(Character::kCrew, ListOf(crew)) + "," + MapMembers(false);
+}
+
+std::string DisputeScenario::MapMembers(bool firstVisit)
+{
+    namespace Character = Game::Protocol::CharacterMember;
+    return Pair(Character::kDisputes, "[" + DisputeRecord(firstVisit) + "]") + "," + Pair(Character::kMissions, "[" + MissionRecord(firstVisit) + "]") + "," +
            Pair(Character::kLocation, "{\"system\":" + InQuotes(kSystem) + ",\"place\":" + InQuotes(kPlace) + "}");
 }
 

@@ -4,6 +4,7 @@
 // factions, whose first mission, kMissionId, holds one conflict quest, kQuestId, at the captain's
 // place. The conflict has one challenge a stage, kChallenges, each of a skill every crew member
 // of the roster holds above its difficulty. The server answers the dispute's steps:
+// - the dispute's acceptance with the dispute started;
 // - the mission look-up with the mission;
 // - the quest's start with the quest started;
 // - the conflict's start with the captain's conflict at its first challenge, the crew it was
@@ -61,12 +62,19 @@ public:
     // In play order: stage i holds challenge i.
     static const std::array<Challenge, 2> kChallenges;
 
-    explicit DisputeScenario(GameServerDouble& server);
+    // A first visit (firstVisit): the dispute not started, so its marker opens its intro's
+    // confirmation before the dispute panel, and the quest with an intro, confirmed before the crew
+    // selection, and one mastery level of kEnergyCost energy.
+    static constexpr int kEnergyCost = 6;
+
+    explicit DisputeScenario(GameServerDouble& server, bool firstVisit = false);
 
     // The captain's members: the roster, the dispute and its mission.
     static std::string CaptainMembers();
-    static std::string MissionRecord();
-    static std::string DisputeRecord();
+    // The dispute, its mission and the captain's place, without the roster.
+    static std::string MapMembers(bool firstVisit);
+    static std::string MissionRecord(bool firstVisit = false);
+    static std::string DisputeRecord(bool firstVisit = false);
     // The conflict as the captain holds it once started with the crew, after `won` won challenges.
     static std::string ConflictRecord(const std::vector<int>& crew, int won);
 

@@ -273,7 +273,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                                                   Captain::kLevelMember + "\":" + std::to_string(m_CaptainLevel) + "," +
                                                   member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage + gatedSchedule +
                                                   (newPlayer ? NewPlayerCaptainMembers(newPlayer) : std::string()) + feature.captainMembers + tickets +
-                                                  (scenario == "dispute" ? "," + DisputeScenario::CaptainMembers() : std::string()) + "}"));
+                                                  (scenario == "dispute" ? "," + DisputeScenario::CaptainMembers() : std::string()) +
+                                                  (scenario == "store" ? "," + StoreScenario::CaptainMembers() : std::string()) + "}"));
     Reply player{200, game.UpdateReply({{Type::kAccount, 1}}), {}};
     if (scenario == "ban")
         player = Reply{403, R"({"error":"banned","reason":"cheating","ends_in":3600})", {}};

@@ -32,7 +32,8 @@
 // level locks of NewPlayerHudLocks.h), "new-player-2" to "new-player-5" (the same, the account
 // where the tests before that segment leave it).
 // "store" (the new guest's road with the store fronts of StoreScenario, the honour store on; its
-// purchases take their honour from the balances the admin's grants raise).
+// purchases take their honour from the balances the admin's grants raise; the captain meets
+// DisputeScenario's dispute on a first visit).
 // "dispute" (the new guest's road with the roster, dispute and conflict replies of DisputeScenario).
 // "gauntlet" (the new guest's road with the gauntlet on and the road form of GauntletScenario: the
 // gauntlet open for joining, the crew grants, the join, the opponents, the contests, the end and the

@@ -139,7 +139,7 @@ const std::array<StoreScenario::HonorOffer, 14> StoreScenario::kHonorOffers = {{
     {"honor_dynamic_training_50", "Dynamic Training", 1500, Grant::Item, "training", 50},
 }};
 
-StoreScenario::StoreScenario(GameServerDouble& server, std::function<long long(long long)> honor, int account)
+StoreScenario::StoreScenario(GameServerDouble& server, std::function<long long(long long)> honor, int account) : m_Dispute(server, true)
 {
     m_State->honor = std::move(honor);
     m_State->account = account;
@@ -194,6 +194,8 @@ std::string StoreScenario::ConfigMembers()
         entries.push_back("{" + JsonMember(Config::kStoreLayoutName, JsonQuoted(name)) + "," + JsonMember(Config::kStoreLayoutId, JsonQuoted(id)) + "}");
     return JsonMember(Config::kStoreLayouts, Joined(entries));
 }
+
+std::string StoreScenario::CaptainMembers() { return DisputeScenario::MapMembers(true); }
 
 std::string StoreScenario::EnvironmentMembers() { return JsonMember(Game::Protocol::Environment::kHonorStoreEnabled, "true"); }
 
@@ -288,6 +290,15 @@ Reply StoreScenario::Purchase(State& state, const std::string& symbol)
     {
         updates.push_back(GrantItem(state, symbol + "_boost", 1));
         loot.push_back(ItemReward(symbol + "_boost", 1));
+        if (symbol == kSupplyKit)
+        {
+            namespace Boost = Game::Protocol::Boost;
+            const std::string pack = "{" + JsonMember(Boost::kExpiresIn, std::to_string(kStimPackSeconds)) + "," +
+                                     JsonMember(Boost::kPercent, std::to_string(kStimPackPercent)) + "}";
+            updates.push_back("{" + JsonMember(Game::Protocol::Response::kActionMember, JsonQuoted(Game::Protocol::Response::kUpdateAction)) + "," +
+                              JsonMember(Game::Protocol::ObjectType::kCharacter, "{\"id\":" + std::to_string(kCharacterId) + "," +
+                                                                                    JsonMember(Game::Protocol::CharacterMember::kStimPack, pack) + "}") + "}");
+        }
     }
     updates.push_back(RewardsReply(loot));
     return Reply{200, Joined(updates), {}};

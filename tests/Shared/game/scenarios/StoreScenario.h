@@ -14,12 +14,16 @@
 // behold offer opens a pack of three crew, and the pack's choice grants the chosen one. The wheel
 // (the captain's wheel, which its view answers) has kWheelSpins drops, one item each; each spin
 // claims the next one, and the last spin takes the wheel's cost away, so no spin is offered. The account holds the admin
-// right (the road's admin routes answer any token).
+// right (the road's admin routes answer any token). The supply kit also gives the captain a stim
+// pack taking kStimPackPercent off every energy cost. The captain meets the dispute of
+// DisputeScenario on the map on a first visit (its routes answered), so a kit's discount shows on
+// the conflict's crew selection.
 //
 //     RoadDoubles road("store", bundles); // road.store holds the scenario
 //     road.store->Purchases();            // the symbols bought, in order
 
 #include "tests/Shared/game/doubles/GameServerDouble.h"
+#include "tests/Shared/game/scenarios/DisputeScenario.h"
 
 #include <array>
 #include <functional>
@@ -66,6 +70,8 @@ public:
     static constexpr std::array<const char*, 6> kBoostPacks = {"boosts_basic_single",    "boosts_basic_ten",   "boosts_premium_single",
                                                                "boosts_premium_ten",     "boosts_standard_single", "boosts_standard_ten"};
     static constexpr char kSupplyKit[] = "supply_kit";
+    static constexpr int kStimPackPercent = 100;
+    static constexpr int kStimPackSeconds = 86400;
 
     // honor: reads and changes the player's honour, one call at a time (the road's balances, which
     // the admin's grants raise); account: the id of the account the updates go to.
@@ -74,6 +80,8 @@ public:
     // The configuration's members ("store_layouts") and the environment's (the honour store on).
     static std::string ConfigMembers();
     static std::string EnvironmentMembers();
+    // The captain's members: the dispute met on a first visit.
+    static std::string CaptainMembers();
     // The layouts as the layout requests answer them.
     static std::string TimePortalLayout();
     static std::string ConsumablesLayout();
@@ -112,5 +120,6 @@ private:
     static std::string WheelUpdate(const State& state);
 
     std::shared_ptr<State> m_State = std::make_shared<State>();
+    DisputeScenario m_Dispute;
 };
 }

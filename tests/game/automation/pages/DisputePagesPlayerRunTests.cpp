@@ -7,6 +7,8 @@
 #include "game/automation/pages/ConflictPages.h"
 #include "game/automation/pages/MissionPages.h"
 #include "game/core/protocol/MissionsProtocol.h"
+#include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/Protocol.h"
 
 #include "tests/Shared/game/automation/AutomationPlayerRun.h"
 #include "tests/Shared/game/automation/PanelStepsRun.h"
@@ -194,6 +196,33 @@ TEST(DisputeScenarioTests, TheMissionOffersItsConflictQuestAsTheNextOneToPlay)
         EXPECT_EQ(Count(mission, "\"flag\":true"), 1u) << mission;
         EXPECT_EQ(Count(mission, "\"quest\":{\"id\":" + std::to_string(DisputeScenario::kQuestId) + ","), 1u) << mission;
     }
+}
+
+// On a first visit the dispute is not started until its acceptance answers it started, and its
+// quest has an intro and an energy cost.
+TEST(DisputeScenarioTests, OnAFirstVisitTheAcceptanceStartsTheDisputeWhoseQuestHasAnIntroAndAnEnergyCost)
+{
+    const std::string started = std::string("\"") + Game::Protocol::DisputeMember::kStarted + "\":";
+    const std::string cost = std::string("\"") + Game::Protocol::MissionMember::kEnergyCost + "\":" + std::to_string(DisputeScenario::kEnergyCost);
+    const std::string intro = std::string("\"") + Game::Protocol::MissionMember::kIntro + "\":{";
+    EXPECT_EQ(Count(DisputeScenario::DisputeRecord(true), started + "false"), 1u);
+    EXPECT_EQ(Count(DisputeScenario::DisputeRecord(), started + "true"), 1u);
+    for (const std::string& mission : {DisputeScenario::MissionRecord(true), DisputeScenario::MapMembers(true)})
+    {
+        EXPECT_EQ(Count(mission, cost), 2u) << "the line's entry and the current quest\n" << mission;
+        EXPECT_EQ(Count(mission, intro), 2u) << mission;
+    }
+    EXPECT_EQ(Count(DisputeScenario::MissionRecord(), cost), 0u);
+    EXPECT_EQ(Count(DisputeScenario::MapMembers(true), std::string("\"") + Game::Protocol::CharacterMember::kCrew + "\":"), 0u) << "no roster";
+    GameServerDouble server;
+    DisputeScenario dispute(server, true);
+    const GameServerDouble::Reply accepted =
+        server.Dispatch("POST", Game::Protocol::DisputeRequest::kAcceptPath,
+                        "id=" + std::to_string(DisputeScenario::kDisputeId) + "&" + Game::Protocol::Request::kClientParameter + "=" +
+                            Game::Protocol::Request::kClientValue,
+                        {{"Content-Type", "application/x-www-form-urlencoded"}});
+    ASSERT_EQ(accepted.status, 200);
+    EXPECT_EQ(Count(accepted.body, started + "true"), 1u) << accepted.body;
 }
 
 // Whichever crew a run takes, its card for a challenge wins it: every roster member's value for

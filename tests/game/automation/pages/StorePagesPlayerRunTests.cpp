@@ -198,6 +198,12 @@ TEST(StoreScenarioTests, APurchaseAnswersItsRewardsAndAnHonorOfferTakesExactlyIt
     const GameServerDouble::Reply kit = store.PurchaseReply(StoreScenario::kSupplyKit);
     EXPECT_EQ(kit.status, 200);
     EXPECT_EQ(kit.body.find("honor"), std::string::npos) << kit.body;
+    namespace Boost = Game::Protocol::Boost;
+    EXPECT_NE(kit.body.find(std::string("\"") + Game::Protocol::CharacterMember::kStimPack + "\":{\"" + Boost::kExpiresIn + "\":" +
+                            std::to_string(StoreScenario::kStimPackSeconds) + ",\"" + Boost::kPercent + "\":" +
+                            std::to_string(StoreScenario::kStimPackPercent) + "}"),
+              std::string::npos)
+        << "the kit's stim pack\n" << kit.body;
     bought.push_back(StoreScenario::kSupplyKit);
     const long long before = honor;
     EXPECT_EQ(store.PurchaseReply("not_sold").status, 400);

@@ -42,6 +42,7 @@
 #include "game/features/items/EquipItemPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ItemsInventoryPanel.h"
 #include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/crew/SelectCrewPanel.h"
@@ -409,6 +410,11 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_TRUE(vault->details && vault->list && vault->closeButton && vault->progressLabel && vault->details->reviveButton &&
                 vault->details->card && vault->details->closeButton)
         << "the vault comes wired from the scene";
+    // The menu's equipment: the inventory with its list and its close button.
+    const Ref<ItemsInventoryPanel> inventory = ui->FindPanel<ItemsInventoryPanel>();
+    ASSERT_TRUE(inventory);
+    EXPECT_TRUE(inventory->elements.list && inventory->elements.closeButton && inventory->elements.countLabel && inventory->elements.typeDropdown)
+        << "the items inventory comes wired from the scene";
     ExpectDetailsSubPanelsWired(crewDetails);
     ExpectFusionPanelWired(ui->FindPanel<FusionPanel>());
     for (const char* panelClass : {"VoyageSelectPanel", "VoyageDilemmaPanel", "VoyageSummaryPanel", "VoyageInfoPanel"})

@@ -307,6 +307,17 @@ TEST_F(ConflictCrewSelectTest, ACadetQuestCostsOneTicketAndAStandardOneTheDiscou
     }
 }
 
+// The panel's back button is its close button, which leaves the selection.
+TEST_F(ConflictCrewSelectTest, TheCloseButtonIsThePanelsBackButton)
+{
+    Open();
+    ASSERT_TRUE(panel->ui->closeButton);
+    EXPECT_EQ(panel->backButton.Get(), panel->ui->closeButton.Get());
+    panel->backButton->get_onClick()->Invoke();
+    RunFrames(1);
+    EXPECT_FALSE(panel->get_Entered());
+}
+
 TEST_F(ConflictCrewSelectTest, ASetPriceIsNotOverwrittenByAStillRunningAnimation)
 {
     Open();

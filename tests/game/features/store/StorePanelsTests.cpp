@@ -20,6 +20,7 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/store/Boosts.h"
 #include "game/features/store/Entitlements.h"
 #include "game/features/store/PurchaseResultsPanel.h"
 #include "game/features/store/StorePanels.h"
@@ -527,6 +528,23 @@ TEST_F(StorePanelsTest, LeavingTheSpecialOfferAlwaysChecksTheHudsOffers)
     EXPECT_FALSE(special->get_Entered());
     EXPECT_TRUE(WaitUntil([&] { return checks() == before + 2; })) << "left for another store";
     RunFrames(30);
+}
+
+// The supplies store's kit row is a supply kit's tile: it counts the boost down, and its purchase
+// is revealed without the results screen, so the store stays open.
+TEST_F(StorePanelsTest, TheSuppliesStoresKitRowIsASupplyKitTileWithItsBoostTimer)
+{
+    const Ref<ConsumableStorePanel> supplies = Build<ConsumableStorePanel>(&Screens::BuildConsumableStorePanel);
+    Ref<SupplyKitStorePrefab> kit;
+    for (const Ref<StoreContentPrefab>& tile : *supplies->insert->itemPrefabs)
+        if (tile && tile->get_gameObject()->get_name().ToUTF8() == Protocol::StoreTiles::kSupplyKitRow)
+            kit = ReravUveruv::As<SupplyKitStorePrefab>(tile.Get());
+        else
+            EXPECT_FALSE(ReravUveruv::As<SupplyKitStorePrefab>(tile.Get())) << tile->get_gameObject()->get_name().ToUTF8();
+    ASSERT_TRUE(kit);
+    ASSERT_TRUE(kit->stimPackTimer);
+    EXPECT_TRUE(kit->stimPackTimer->label);
+    DropPanels();
 }
 
 TEST_F(StorePanelsTest, BarePanelsOpenAndCloseWithoutTheirOptionalParts)

@@ -9,6 +9,7 @@
 #include "tests/game/ui/hud/HudTestSupport.h"
 
 #include "game/features/store/AdBadge.h"
+#include "game/features/store/Boosts.h"
 #include "game/features/items/Rewards.h"
 #include "game/platform/VideoAds.h"
 #include "game/core/config/Config.h"
@@ -563,6 +564,24 @@ TEST_F(HUDTest, OutsideAFleetAnActivityChangeOverwritesTheInvitesUntilTheNextInv
     EXPECT_EQ(Shown(hud->fleetNotification), 2);
     captain->FleetActivitiesChanged();
     EXPECT_EQ(Shown(hud->fleetNotification), 5);
+}
+
+// The scenes' HUD shows its top bar's stim pack countdown exactly while the captain's pack runs.
+TEST_F(HUDTest, TheTopBarCountsTheCaptainsStimPackDownWhileItRuns)
+{
+    MakeHUD();
+    ASSERT_TRUE(hud->topHudBar && hud->topHudBar->stimPackTimer);
+    const Ref<ReravUveruv::GameObject> timer = hud->topHudBar->stimPackTimer->get_gameObject();
+    EXPECT_FALSE(timer->get_activeSelf()) << "no stim pack";
+    const Ref<StimPack> pack = ScriptRuntime::New<StimPack>();
+    pack->expiresAt = Timestamp::FromOffset(3600);
+    pack->percent = 100;
+    captain->stimPack = pack;
+    captain->StimPackChanged();
+    EXPECT_TRUE(timer->get_activeSelf()) << "the pack runs";
+    captain->stimPack = nullptr;
+    captain->StimPackChanged();
+    EXPECT_FALSE(timer->get_activeSelf()) << "the pack went";
 }
 
 // [SECTION] The event button and boss fights
