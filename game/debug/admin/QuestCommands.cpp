@@ -124,7 +124,7 @@ String TolvariCommands::StartConflict(const ConsoleArguments& arguments)
                                          if (response)
                                              response->DeserializeInto(reply.Get());
                                          if (reply->quest)
-                                             reply->quest->OpenUI(MasteryLevel(0));
+                                             reply->quest->OpenUI(NullQuestContext::get_Instance(), MasteryLevel(0));
                                          lower();
                                      }),
                                      ReplyTo(&TolvariCommands::StandardFailure));

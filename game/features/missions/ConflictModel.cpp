@@ -544,7 +544,9 @@ bool ConflictQuest::IsMissionActive() const
     return schedule && schedule->IsMissionActive(missionId);
 }
 
-bool ConflictQuest::OpenUI(MasteryLevel mastery)
+bool ConflictQuest::OpenUI(MasteryLevel mastery) { return OpenUI(MissionQuestContext::ForQuest(Ref<Quest>(this)), mastery); }
+
+bool ConflictQuest::OpenUI(Ref<QuestContext> context, MasteryLevel mastery)
 {
     if (!Quest::OpenUI(mastery))
         return false;
@@ -552,10 +554,10 @@ bool ConflictQuest::OpenUI(MasteryLevel mastery)
     const Ref<ConflictProgress> progress = captain ? captain->conflictProgress : nullptr;
     if (progress && progress->id == id && progress->status != 0 && progress->status != 4)
     {
-        ConflictPanel::Open(progress, MissionQuestContext::ForQuest(Ref<Quest>(this)));
+        ConflictPanel::Open(progress, std::move(context));
         return true;
     }
-    ConflictCrewSelectPanel::Open(Ref<ConflictQuest>(this), NullQuestContext::get_Instance(), mastery, std::nullopt);
+    ConflictCrewSelectPanel::Open(Ref<ConflictQuest>(this), std::move(context), mastery, std::nullopt);
     return true;
 }
 

@@ -216,7 +216,9 @@ private:
 
 public:
 
+    // Opened under the quest's mission context: the screens it opens go on with the mission.
     bool OpenUI(MasteryLevel mastery) override;
+    bool OpenUI(ScriptRuntime::Ref<QuestContext> context, MasteryLevel mastery);
     void ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool flag) override;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // A feature's road: what a feature scenario adds to the new guest's road (RoadScenario.h). The
 // captain's level, members added to the captain's and the player's records and to the player's
-// environment, the routes of the feature's requests, and a ticket exchange: the player's currency
+// environment, the routes of the feature's requests and of its admin requests (the road's admin
+// routes, AdminRoutes.h), and a ticket exchange: the player's currency
 // exchange into the feature's tickets (no limit), each exchange adding a fixed count for a fixed
 // premium price.
 
@@ -12,6 +13,8 @@
 
 namespace GameTests
 {
+class AdminRoutes;
+
 struct RoadTicketExchange
 {
     int currency = 0;         // the tickets' currency value
@@ -30,6 +33,7 @@ struct RoadFeature
     std::string environmentMembers; // ",\"member\":value..." inside the player's environment
     RoadTicketExchange exchange;
     std::function<void(GameServerDouble&)> routes;
+    std::function<void(AdminRoutes&)> adminRoutes;
 };
 
 // The captain's tickets record: the count held and the refill amount.

@@ -370,6 +370,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     m_QuestBattle = scenario == "quest-battle";
     m_ArenaBattle = scenario == "arena";
     AnswerGrants(exchange);
+    if (feature.adminRoutes)
+        feature.adminRoutes(admin);
     if (scenario == "dispute")
         dispute = std::make_unique<DisputeScenario>(game);
     if (scenario == "gauntlet")

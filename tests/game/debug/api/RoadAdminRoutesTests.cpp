@@ -296,3 +296,92 @@ TEST(RoadFeatureScenarios, TheArenaRoadsMatchCompletionHoldsTheResultsOfItsDivis
     EXPECT_EQ(Json(completion)[Results::kResultsMember].value(Results::kDivisionIdMember, 0), ArenaScenario::kDivisionId);
 }
 }
+
+namespace GameTests
+{
+namespace
+{
+class CadetRoadConflict : public ::testing::Test
+{
+protected:
+    GameServerDouble::Reply Get(const std::string& path, const std::string& query)
+    {
+        return road.game.Dispatch("GET", path + "?" + Game::Protocol::Request::kTokenParameter + "=acc-7-1700000000&" +
+                                             Game::Protocol::Request::kClientParameter + "=" + Game::Protocol::Request::kClientValue + "&" + query);
+    }
+    static nlohmann::json Character(const GameServerDouble::Reply& reply)
+    {
+        const nlohmann::json body = nlohmann::json::parse(reply.body, nullptr, false);
+        return body.value(Game::Protocol::ObjectType::kCharacter, nlohmann::json::object());
+    }
+
+    RoadDoubles road{"cadet", korvotest::MakeTempDir("road-cadet-conflict-bundles")};
+};
+}
+
+TEST(CadetRoadCrew, TheGrantedMembersNameIsTheSymbolsWordsAfterTheFirstCapitalised)
+{
+    const struct
+    {
+        const char* symbol;
+        const char* name;
+    } cases[] = {{"cadet_orin_vask", "Orin Vask"}, {"cadet_rhys_maddock", "Rhys Maddock"}, {"crew_kell", "Kell"}, {"kell", "kell"}, {"cadet__dov", "Dov"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CadetScenario::CrewName(c.symbol), c.name) << c.symbol;
+}
+
+TEST_F(CadetRoadConflict, TheChallengesConflictStartsWithTheGrantedCrewWinsEachChallengeAndCompletesTheMission)
+{
+    namespace Api = Game::Protocol::AdminApi;
+    namespace Char = Game::Protocol::CharacterMember;
+    namespace MKey = Game::Protocol::MissionMember;
+    namespace CKey = Game::Protocol::ConflictMember;
+    namespace Req = Game::Protocol::MissionRequest;
+    // Two grants of the same member add it once.
+    for (const char* symbol : {"cadet_orin_vask", "cadet_lise_marrow", "cadet_orin_vask"})
+        ASSERT_EQ(Get(Api::kGiveCrewPath, std::string(Api::kSymbolKey) + "=" + symbol + "&" + Api::kLevelKey + "=100&" + Api::kCrewNumberKey + "=2").status,
+                  200);
+    const nlohmann::json roster = Character(Get(Api::kGiveCrewPath, std::string(Api::kSymbolKey) + "=cadet_tomas_rell&" + Api::kLevelKey +
+                                                                        "=100&" + Api::kCrewNumberKey + "=2"))[Char::kCrew];
+    ASSERT_EQ(roster.size(), 3u) << roster;
+    EXPECT_EQ(roster[0].value("name", ""), "Orin Vask");
+    EXPECT_EQ(roster[2].value("name", ""), "Tomas Rell");
+    for (const auto& challenge : CadetScenario::kConflictChallenges)
+        EXPECT_GT(roster[1]["skills"][challenge.skill].value("core", 0), challenge.difficulty) << challenge.skill;
+
+    const std::string form = std::string(Req::kIdParam) + "=" + std::to_string(CadetScenario::kFirstMissionId);
+    const nlohmann::json entered =
+        Character(road.game.Dispatch("POST", Game::Protocol::CaptainRequest::kEnterCadetPath, form, {{"Content-Type", "application/x-www-form-urlencoded"}}));
+    const nlohmann::json quest = entered[Char::kMissions][0][MKey::kCurrentQuest];
+    EXPECT_TRUE(entered[Char::kMissions][0][MKey::kQuests][0].value(MKey::kFlag, false)) << "the next quest to play";
+    EXPECT_TRUE(quest.value(CKey::kCadet, false));
+    EXPECT_TRUE(quest.contains(MKey::kIntro));
+    EXPECT_FALSE(quest.contains(MKey::kPlace)) << "played anywhere";
+    const std::string questId = "id=" + std::to_string(quest.value("id", 0));
+    // The mission itself is filled again, so the game's mission and quest objects stay the ones it plays.
+    const nlohmann::json questStarted = nlohmann::json::parse(Get(Req::kStartQuestPath, questId).body, nullptr, false);
+    EXPECT_EQ(questStarted.value(Game::Protocol::Response::kActionMember, ""), Game::Protocol::Response::kUpdateAction);
+    EXPECT_EQ(questStarted[Game::Protocol::ObjectType::kMission][MKey::kCurrentQuest].value(MKey::kStatus, ""), Game::Protocol::MissionEnum::kStarted);
+
+    const nlohmann::json started = Character(Get(Req::kStartConflictPath, questId + "&" + Req::kCrewParam + "=600,601,602&" + Req::kMasteryParam + "=0"));
+    EXPECT_EQ(started[Char::kConflictProgress][CKey::kCrew], nlohmann::json::array({600, 601, 602}));
+    EXPECT_EQ(started[Char::kConflictProgress].value(MKey::kStatus, 0), 1);
+    nlohmann::json progress;
+    for (const auto& challenge : CadetScenario::kConflictChallenges)
+        progress = Character(Get(Req::kChooseChallengePath, questId + "&" + Req::kChallengeParam + "=" + std::to_string(challenge.id) + "&" +
+                                                                Req::kCrewParam + "=600"))[Char::kConflictProgress];
+    ASSERT_EQ(progress[CKey::kResults].size(), CadetScenario::kConflictChallenges.size());
+    EXPECT_TRUE(progress[CKey::kResults][1].value(CKey::kSuccess, false));
+    EXPECT_EQ(progress.value(MKey::kStatus, 0), 2) << "succeeded";
+
+    const GameServerDouble::Reply completed = Get(Req::kCompleteConflictPath, questId);
+    ASSERT_EQ(completed.status, 200);
+    const nlohmann::json messages = nlohmann::json::parse(completed.body, nullptr, false);
+    ASSERT_TRUE(messages.is_array()) << completed.body;
+    EXPECT_EQ(messages[0].value(Game::Protocol::Response::kActionMember, ""), Game::Protocol::Response::kDeleteAction) << "the quest is completed";
+    const nlohmann::json mission = messages[0][Game::Protocol::ObjectType::kMission];
+    EXPECT_EQ(mission.value("id", 0), CadetScenario::kFirstMissionId);
+    EXPECT_EQ(mission[MKey::kCurrentQuest], nlohmann::json({{"id", quest.value("id", 0)}}));
+    EXPECT_EQ(messages[1][MKey::kRewards].value("xp", 0), CadetScenario::kRewardXp) << completed.body;
+}
+}

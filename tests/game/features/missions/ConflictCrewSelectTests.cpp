@@ -657,6 +657,27 @@ TEST_F(ConflictCrewSelectTest, AnExpeditionsConflictReplaysThroughTheExpeditionC
     RunFrames(1);
 }
 
+// Opened from its mission's flow, the crew selection and the conflict go on with the mission once
+// the rewards are confirmed; a context given is kept.
+TEST_F(ConflictCrewSelectTest, AConflictQuestOpensTheScreenUnderItsMissionsContextOrTheOneGiven)
+{
+    captain->conflictProgress = nullptr;
+    ASSERT_TRUE(quest->OpenUI(MasteryLevel(0)));
+    RunFrames(2);
+    ASSERT_TRUE(panel->get_Entered());
+    const Ref<MissionQuestContext> mission(ReravUveruv::As<MissionQuestContext>(panel->questContext.Get()));
+    ASSERT_TRUE(mission) << "not the context that does nothing";
+    EXPECT_EQ(mission->quest.Get(), quest.Get());
+    Click(built[0].Find("close"));
+    RunFrames(2);
+    ASSERT_FALSE(panel->get_Entered());
+
+    ASSERT_TRUE(quest->OpenUI(context, MasteryLevel(0)));
+    RunFrames(2);
+    ASSERT_TRUE(panel->get_Entered());
+    EXPECT_EQ(panel->questContext.Get(), context.Get());
+}
+
 TEST_F(ConflictCrewSelectTest, AConflictQuestOpensTheScreenAtItsMasteryWithTheTreeShown)
 {
     captain->conflictProgress = nullptr;
