@@ -214,7 +214,7 @@ function(_korvo_use_test_pch name)
 endfunction()
 
 # korvo_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [STATIC_ENGINE] [WHOLE_SHELL] [INSTRUMENTED]
-#            [LONG])
+#            [LONG] [SHARDS n])
 # One GoogleTest executable, registered with CTest. The label "threads" also builds and runs it
 # under ThreadSanitizer in CI. STATIC_ENGINE: the test puts engine symbols of its own in the
 # program (stand-in classes, replaced callbacks, a library taken whole), so it links the engine
@@ -227,9 +227,11 @@ endfunction()
 # code is not (KORVO_INSTRUMENT_TESTS off), for a test that checks what a sanitizer reports on its
 # own code. LONG: a program that runs for minutes under the sanitizers; CTest starts it first (a
 # fresh build has no timings), so the other programs run beside it instead of after it, and gives
-# it 15 minutes instead of 5.
+# it 15 minutes instead of 5. SHARDS n: the program's tests are split over n CTest tests
+# (<name>.1 ... <name>.n, by the test framework's sharding), which run side by side, each in its
+# own time.
 function(korvo_test name)
-  cmake_parse_arguments(ARG "STATIC_ENGINE;INSTRUMENTED;LONG;WHOLE_SHELL" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC_ENGINE;INSTRUMENTED;LONG;WHOLE_SHELL" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   _korvo_engine_link(engine "${ARG_STATIC_ENGINE}")
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVO_TEST_FLAGS})
@@ -251,11 +253,25 @@ function(korvo_test name)
   if(pch)
     _korvo_use_test_pch(${name})
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 300
-    ENVIRONMENT "KORVO_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVO_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  set(environment "KORVO_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVO_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  set(tests ${name})
+  if(ARG_SHARDS)
+    # CTest tests <name>.1 ... <name>.<n>, each running its share of the program's tests.
+    set(tests)
+    foreach(shard RANGE 1 ${ARG_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${name}.${shard} COMMAND ${name})
+      set_tests_properties(${name}.${shard} PROPERTIES
+        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+      list(APPEND tests ${name}.${shard})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  endif()
+  set_tests_properties(${tests} PROPERTIES LABELS "unit;${ARG_LABELS}" TIMEOUT 300)
   if(ARG_LONG)
-    set_tests_properties(${name} PROPERTIES COST 10000 TIMEOUT 900)
+    set_tests_properties(${tests} PROPERTIES COST 10000 TIMEOUT 900)
   endif()
   if("threads" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY KORVO_THREAD_TESTS ${name})

@@ -51,8 +51,10 @@ int RunInChild(std::string& output)
     const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
     if (length <= 0)
         return -1;
-    // The filter names this test alone; a disabled one runs too, as it does here.
-    const std::string command = "'" + std::string(program, size_t(length)) + "' --gtest_also_run_disabled_tests --gtest_filter='" +
+    // The filter names this test alone; a disabled one runs too, as it does here. A shard's split
+    // is this process's, not the child's.
+    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX '" + std::string(program, size_t(length)) +
+                                "' --gtest_also_run_disabled_tests --gtest_filter='" +
                                 test->test_suite_name() + "." + test->name() + "' 2>&1";
     setenv(kChildSwitch, "1", 1);
     FILE* child = popen(command.c_str(), "r");
