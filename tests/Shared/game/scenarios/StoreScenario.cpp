@@ -12,6 +12,8 @@
 #include "game/core/protocol/ServerConfigProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 
+#include "tools/content/StartupPictures.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -69,9 +71,10 @@ constexpr int kCharacterId = 2;
 constexpr int kChoices = 3;
 
 std::string Picture(const std::string& path) { return "{" + JsonMember(Game::Protocol::ServerConfig::kImagePath, JsonQuoted(path)) + "}"; }
-std::string CrewPortrait(const std::string& symbol) { return "crew_portraits/" + symbol + "_portrait"; }
-std::string CrewIcon(const std::string& symbol) { return "crew_icons/" + symbol + "_icon"; }
-std::string ItemImage(const std::string& symbol) { return "items/" + symbol; }
+// The pictures the bundled content holds for the store's crew and items.
+using StartupPictures::CrewIcon;
+using StartupPictures::CrewPortrait;
+using StartupPictures::ItemImage;
 
 // A crew member as the captain's crew list holds it.
 std::string CrewRecord(int id, const std::string& symbol, const std::string& name)
