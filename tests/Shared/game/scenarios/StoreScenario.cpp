@@ -202,9 +202,10 @@ std::string StoreScenario::EnvironmentMembers() { return JsonMember(Game::Protoc
 
 std::string StoreScenario::TimePortalLayout()
 {
-    const std::string wheel = "{" + JsonMember(Layout::kPrefab, JsonQuoted(Tiles::kWheelButton)) + "," +
-                              JsonMember(Layout::kClickAction, "{\"type\":" + JsonQuoted(Layout::kLinkAction) + ",\"argument\":\"zelbo\"}") + "," +
-                              JsonMember(Layout::kContents, "[{" + JsonMember(Layout::kTitle, JsonQuoted("Zelbo's Wheel")) + "}]") + "}";
+    // The wheel's tile: its button (the content's label, no price) opens the wheel.
+    const std::string wheel = "{" + JsonMember(Layout::kPrefab, JsonQuoted(Tiles::kWheelButton)) + "," + PurchaseAction() + "," +
+                              JsonMember(Layout::kContents, "[{" + JsonMember(Layout::kTitle, JsonQuoted("Zelbo's Wheel")) + "," +
+                                                                 JsonMember(Layout::kButtonLabel, JsonQuoted("Spin")) + "}]") + "}";
     return LayoutReply(Game::Protocol::Hud::kTimePortalLayout,
                        {PackRow(Tiles::kStandardPackRow, kCrewPacks[0], kCrewPacks[1], "Standard Crew", 100),
                         PackRow(Tiles::kPremiumPackRow, kCrewPacks[2], kCrewPacks[3], "Premium Crew", 300), wheel});
