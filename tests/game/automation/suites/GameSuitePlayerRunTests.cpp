@@ -198,19 +198,18 @@ static std::string LaunchName(const ::testing::TestParamInfo<Launch>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"},
-                                                                       Launch{"gauntlet", 5, "gauntlet"}),
+                                                                       Launch{"gauntlet", 5, "gauntlet"}, Launch{"time portal/crew store", 5, "store"}),
                          LaunchName);
-// Off until they pass: the time-portal launches: the honor hall's two crew offers pass, but the
-// behold and pack checks read crew and item names from the reward pictures' textures, which the
-// road serves no image bundles for, and a failed behold leaves its crew choice open for the later
-// tests; after the first boosts test the next one cannot press the store front's boosts tab; the
-// supply kit's test needs the store road to show a dispute on the map. The cadet road does not
-// answer the conflict's routes. The arena's confirmation is asked for before it is registered (a
-// null reference in the first test's body) and the set-up of its second and third tests raises a
-// null reference.
+// Off until they pass: the honor hall's first five tests pass, but the panels scene holds a
+// stand-in items inventory (no list, no close button) that the menu's equipment leaves open, so
+// the sixth test cannot reach the honor hall (with the real inventory there all fourteen pass).
+// The boosts store's launch: after the first boosts test the next one cannot press the store
+// front's boosts tab (the same inventory); the supply kit's test needs the store road to show a
+// dispute on the map. The cadet road does not answer the conflict's routes. The arena's
+// confirmation is asked for before it is registered (a null reference in the first test's body)
+// and the set-up of its second and third tests raises a null reference.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, GameSuitePlayerRun,
-                         ::testing::Values(Launch{"time portal/honor hall", 14, "store"}, Launch{"time portal/crew store", 5, "store"},
-                                           Launch{"time portal/boosts store", 7, "store"}, Launch{"cadet challenge", 2, "cadet"},
-                                           Launch{"arena", 3, "arena"}),
+                         ::testing::Values(Launch{"time portal/honor hall", 14, "store"}, Launch{"time portal/boosts store", 7, "store"},
+                                           Launch{"cadet challenge", 2, "cadet"}, Launch{"arena", 3, "arena"}),
                          LaunchName);
 }
