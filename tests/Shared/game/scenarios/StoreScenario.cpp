@@ -340,7 +340,13 @@ Reply StoreScenario::Choose(State& state, int packId, int index)
     const std::pair<std::string, std::string> chosen = pack->second[size_t(index)];
     state.openPacks.erase(pack);
     state.purchases.push_back("choose_" + chosen.first);
-    return Reply{200, "[" + GrantCrew(state, chosen.first, chosen.second) + "," + GameServerDouble::PlainReply("") + "]", {}};
+    // The chosen pack is closed: it leaves the captain's open packs.
+    const std::string closed = "{" + JsonMember(Game::Protocol::Response::kActionMember, JsonQuoted(Game::Protocol::Response::kDeleteAction)) + "," +
+                               JsonMember(Game::Protocol::ObjectType::kCharacter,
+                                          "{\"id\":" + std::to_string(kCharacterId) + "," +
+                                              JsonMember(Game::Protocol::CharacterMember::kOpenPacks,
+                                                         "[{" + JsonMember(Game::Protocol::Packs::kId, std::to_string(packId)) + "}]") + "}") + "}";
+    return Reply{200, "[" + GrantCrew(state, chosen.first, chosen.second) + "," + closed + "," + GameServerDouble::PlainReply("") + "]", {}};
 }
 
 std::vector<std::string> StoreScenario::Purchases() const

@@ -312,7 +312,7 @@ TEST(StoreScenarioTests, APurchaseAnswersTheCaptainsNewHoldingsAndTheLootTheResu
 }
 
 // A behold offer opens a pack of three crew that its loot reveals; the choice grants the chosen
-// member once, and the pack is gone after it.
+// member once and closes the pack on the captain, and the pack is gone after it.
 TEST(StoreScenarioTests, ABeholdOpensAPackWhoseChoiceGrantsTheChosenCrewOnce)
 {
     GameServerDouble server;
@@ -337,6 +337,11 @@ TEST(StoreScenarioTests, ABeholdOpensAPackWhoseChoiceGrantsTheChosenCrewOnce)
     const Json::List crew = CaptainList(chosen.body, Game::Protocol::CharacterMember::kCrew);
     ASSERT_EQ(crew.size(), 1u) << chosen.body;
     EXPECT_EQ(TextOf(crew[0], Game::Protocol::Crew::kSymbol), TextOf((*choices->AsList())[1], Game::Protocol::RewardMember::kSymbol));
+    // The pack is closed on the captain: its open packs lose it.
+    const Json::Value closed = ReplyPart(chosen.body, Game::Protocol::Response::kDeleteAction, Game::Protocol::ObjectType::kCharacter);
+    const Json::Value* closedPacks = closed.AsDict() ? closed.AsDict()->Find(Game::Protocol::CharacterMember::kOpenPacks) : nullptr;
+    ASSERT_TRUE(closedPacks && closedPacks->AsList() && closedPacks->AsList()->size() == 1u) << chosen.body;
+    EXPECT_EQ(NumberOf((*closedPacks->AsList())[0], Packs::kId), packId);
     EXPECT_EQ(server.Dispatch("POST", Packs::kChoosePath, form, {{"Content-Type", "application/x-www-form-urlencoded"}}).status, 400);
 }
 
