@@ -58,6 +58,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/SpriteFrame.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Network/MasterServerInterface.h"
@@ -135,6 +136,8 @@ void RegisterAllClasses()
     RegisterClass_Texture2D();
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
+    // Scripts make sprites of loaded textures (pictures from bundles).
+    RegisterClass_Sprite();
     RegisterClass_RenderTexture();
     RegisterClass_WebCamTexture();
     RegisterClass_Mesh();

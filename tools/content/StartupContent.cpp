@@ -9,6 +9,8 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
+#include "game/core/config/WebSprite.h"
+#include "game/core/protocol/LoginProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewRecords.h"
@@ -16,6 +18,7 @@
 #include "tools/content/BuiltinResources.h"
 #include "tools/content/ContentAssets.h"
 #include "tools/content/ScreenScenes.h"
+#include "tools/content/StartupPictures.h"
 #include "tools/serialized-file-writer/ShaderAssetWriter.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
@@ -37,11 +40,15 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
 namespace
 {
+// The side of a start-up picture's texture, in pixels.
+constexpr int kPictureSize = 16;
+
 ContentBundle SceneBundle(std::string name, const char* scene, const Game::Screens::BuiltScreen& built,
                           const std::vector<Object*>& assets = {})
 {
@@ -284,12 +291,41 @@ std::vector<ContentBundle> StartupBundles()
     return bundles;
 }
 
+std::vector<ContentBundle> StartupPictureBundles()
+{
+    std::vector<ContentBundle> bundles;
+    for (const std::string& path : StartupPictures::Paths())
+    {
+        ScriptRuntime::String asset, name;
+        Game::WebSprite::AssetBundleNamesOf(Game::ImageRef::New(ScriptRuntime::String(path)), asset, name);
+        ContentBundle bundle;
+        bundle.name = name.ToUTF8();
+        const std::string assetName = asset.ToUTF8();
+        const std::string key = ContentAssetKey(bundle.name, assetName, Game::Protocol::WebContent::kImageEnding);
+        // A flat colour of the name's, darker towards the bottom.
+        const size_t tint = std::hash<std::string>()(path);
+        const ColorRGBAf colour(float(tint & 0xff) / 255.0f, float((tint >> 8) & 0xff) / 255.0f, float((tint >> 16) & 0xff) / 255.0f, 1.0f);
+        bundle.objectAssets = [key, assetName, colour](SerializedFileWriter&) {
+            std::vector<std::pair<std::string, Object*>> assets;
+            if (Texture2D* texture = MakeComputedTexture(assetName.c_str(), kPictureSize, kPictureSize, kTexFormatRGBA32, kTexWrapClamp,
+                                                         [colour](float, float v) { return ColorRGBAf(colour.r * v, colour.g * v, colour.b * v, 1.0f); }))
+                assets.emplace_back(key, texture);
+            return assets;
+        };
+        bundle.objectIdentity = "picture:" + path;
+        bundles.push_back(std::move(bundle));
+    }
+    return bundles;
+}
+
 bool WriteStartupScenesAndBundles(const std::string& dataFolder)
 {
     const std::vector<std::vector<uint8_t>> scenes = StartupSceneFiles();
-    const std::vector<ContentBundle> bundles = StartupBundles();
+    std::vector<ContentBundle> bundles = StartupBundles();
     if (scenes.empty() || bundles.empty())
         return false;
+    for (ContentBundle& picture : StartupPictureBundles())
+        bundles.push_back(std::move(picture));
     for (size_t i = 0; i < scenes.size(); ++i)
         if (!WriteFile(dataFolder + "/level" + std::to_string(i), scenes[i]))
             return false;

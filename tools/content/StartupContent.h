@@ -12,8 +12,8 @@
 // details gallery's step clips kGalleryNextClip and kGalleryPreviousClip), the map bundle holding
 // the scene "Map", the shader bundle "shaders" with its variant collection "startup_shaders" (every
 // built-in shader's plain variant, and every shader of game/presentation/effects/shaders and of the
-// lens-flare kit, which the bundle holds baked), and their manifest bundle "AssetBundles". The content-server double serves that
-// folder.
+// lens-flare kit, which the bundle holds baked), the pictures' image bundles (tools/content/StartupPictures.h),
+// and their manifest bundle "AssetBundles". The content-server double serves that folder.
 
 #include "tools/content/ContentBundles.h"
 
@@ -66,8 +66,11 @@ std::vector<std::vector<uint8_t>> StartupSceneFiles();
 // The four UI scene bundles in load order, the map bundle, then the shader bundle; empty (logged)
 // on failure.
 std::vector<ContentBundle> StartupBundles();
+// The image bundle of each start-up picture (tools/content/StartupPictures.h), named as the game
+// names a picture's bundle, holding a 16 by 16 texture named as the game names the picture's asset.
+std::vector<ContentBundle> StartupPictureBundles();
 // The bytes of the intro track file.
 std::vector<uint8_t> IntroTrackBank();
-// Writes the scene files and the bundles with their manifest into the data folder (the settings
-// managers and the resources are the caller's).
+// Writes the scene files and the bundles (the start-up bundles, then the pictures') with their
+// manifest into the data folder (the settings managers and the resources are the caller's).
 bool WriteStartupScenesAndBundles(const std::string& dataFolder);

@@ -205,6 +205,9 @@ std::vector<RewardPair> PurchaseResultsPanelTestObject::get_keyvals_rewards()
     std::vector<RewardPair> rewards;
     for (const GameObjectRef& tile : AllNamed(ComponentRef(get_primary()), PageNames::kRewardTile, true))
     {
+        // The results keep their unused slots inactive: those show no reward.
+        if (!tile->get_activeSelf())
+            continue;
         const std::string portrait = GetPortraitNameFromReward(Named(tile, StoreNames::kRewardImage, true));
         if (GameSideDetail::Lowered(portrait) == StoreNames::kExcludedReward)
             continue;

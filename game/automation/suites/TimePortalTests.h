@@ -26,9 +26,9 @@ inline constexpr std::array<const char*, 6> kPackKeys = {"premium_single", "prem
 inline constexpr char kCitation[] = "citation";
 inline constexpr char kRation[] = "replicator_ration";
 inline constexpr char kTraining[] = "training";
-// The honor store's object, and the crew details' portrait object.
+// The honor store's object, and the portrait object of a crew choice of the purchase results.
 inline constexpr char kHonorStoreObject[] = "HonorStorePanel";
-inline constexpr char kPortraitObject[] = "secondImage";
+inline constexpr char kPortraitObject[] = "Portrait";
 // The Kairon cost a supply kit's energy pack leaves on a dispute's crew selection: the start
 // button shows the discounted cost, none.
 inline constexpr char kFreeCost[] = "0";

@@ -100,6 +100,8 @@ BuiltScreen BuildPurchaseResultsPanel(const ScreenStyle& style)
         panel->slots->Add(parts.Tile("Slot." + std::to_string(i) + ".", panel->resultsArea->get_gameObject(),
                                      Vector2(0.1f + 0.2f * float(i % 5), i < 5 ? 0.75f : 0.25f)));
     panel->holderCard = parts.Tile("Holder.", root, Vector2(0.5f, 0.15f));
+    // The flying card is not one of the result tiles: it goes by a name of its own.
+    Rename(panel->holderCard->get_gameObject(), "HolderCard");
     panel->holderGroup = panel->holderCard->GetComponent<CanvasGroup>();
     if (!panel->holderGroup)
         panel->holderGroup = AddCanvasGroup(panel->holderCard->get_gameObject());
@@ -114,7 +116,10 @@ BuiltScreen BuildPurchaseResultsPanel(const ScreenStyle& style)
                                                  Vector2(54, 100)));
         const Ref<GameObject> option = choice->canvasGroup->get_gameObject();
         choice->pressTrigger = option->AddComponent<MouseEventRelay>();
-        choice->portrait = parts.Placed(key + ".Portrait", option, Vector2(0.5f, 0.65f), Vector2(0, 0), Vector2(44, 44))->AddComponent<WebSprite>();
+        // The portrait's picture shows on an image of its own.
+        const Ref<GameObject> portrait = parts.Placed(key + ".Portrait", option, Vector2(0.5f, 0.65f), Vector2(0, 0), Vector2(44, 44));
+        portrait->AddComponent<UIL::Image>();
+        choice->portrait = portrait->AddComponent<WebSprite>();
         choice->nameText = parts.Label(key + ".CrewName", option, Vector2(0.5f, 0.3f), Vector2(52, 12));
         choice->statusText = parts.Label(key + ".Status", option, Vector2(0.5f, 0.95f), Vector2(52, 10));
         choice->selectButton = parts.Button(key + ".SelectButton", option, "Select", Vector2(0.5f, 0.08f), Vector2(50, 14));

@@ -5,6 +5,7 @@
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreTile.h"
+#include "game/features/store/ZelboWheel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/LayoutInsert.h"
@@ -20,6 +21,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 
 namespace Game::Screens
 {
@@ -119,6 +121,7 @@ struct StoreTemplate
     const char* name;
     float cells; // high
     TileNaming names;
+    bool wheel = false; // the wheel's tile
 };
 
 void AddStoreTemplates(BuiltScreen& built, StorePanel& panel, const ScreenStyle& style, std::initializer_list<StoreTemplate> added)
@@ -130,8 +133,11 @@ void AddStoreTemplates(BuiltScreen& built, StorePanel& panel, const ScreenStyle&
     for (; at < old->GetLength(); ++at)
         (*all)[at] = (*old)[at];
     for (const StoreTemplate& tile : added)
-        (*all)[at++] = BuildNamedStoreTile(built, tile.name, templates, style,
-                                           Vector2(kStoreCellWidth, tile.cells * kStoreCellHeight + (tile.cells - 1) * kStoreSpacing), tile.names);
+    {
+        const Vector2 size(kStoreCellWidth, tile.cells * kStoreCellHeight + (tile.cells - 1) * kStoreSpacing);
+        (*all)[at++] = tile.wheel ? BuildWheelStoreTile(built, tile.name, templates, style, size)
+                                  : BuildNamedStoreTile(built, tile.name, templates, style, size, tile.names);
+    }
     panel.insert->itemPrefabs = all;
 }
 
@@ -196,28 +202,30 @@ void StoreChromeAndTabs(BuiltScreen& built, StorePanel& panel, const ScreenStyle
 }
 } // namespace
 
-Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style,
-                                       Vector2 size, bool supplyKit)
+namespace
+{
+// The store tile's parts on a tile component of the class; with the link button on its backdrop.
+template <class Tile>
+Ref<Tile> BuildTileOf(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style, Vector2 size, bool link)
 {
     const std::string prefix(name);
     const Ref<GameObject> root = Named(built, prefix, NewPanel(name, parent));
     StorePlaceTopLeft(root, Vector2(0, 0), size);
     const Ref<UIL::Image> backdrop = StoreFill(root, kStoreTile);
-    Ref<StoreContentPrefab> tile;
-    if (supplyKit)
+    const Ref<Tile> tile = root->AddComponent<Tile>();
+    if constexpr (std::is_same_v<Tile, SupplyKitStorePrefab>)
     {
         // The kit's tile counts the captain's boost down.
-        const Ref<SupplyKitStorePrefab> kit = root->AddComponent<SupplyKitStorePrefab>();
         const Ref<GameObject> stim = Named(built, prefix + ".stim", NewPanel((prefix + ".stim").c_str(), root));
         Place(stim, Vector2(0.5f, 1), Vector2(0, -52), Vector2(size.x - 4, 10));
-        kit->stimPackTimer = stim->AddComponent<StimPackTimer>();
-        kit->stimPackTimer->label = StoreLabel(built, prefix + ".stim.label", stim, style, 7, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(size.x - 4, 10));
-        tile = kit;
+        tile->stimPackTimer = stim->AddComponent<StimPackTimer>();
+        tile->stimPackTimer->label = StoreLabel(built, prefix + ".stim.label", stim, style, 7, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(size.x - 4, 10));
     }
-    else
-        tile = root->AddComponent<StoreContentPrefab>();
-    tile->linkButton = root->AddComponent<UIL::Button>();
-    tile->linkButton->set_targetGraphic(backdrop);
+    if (link)
+    {
+        tile->linkButton = root->AddComponent<UIL::Button>();
+        tile->linkButton->set_targetGraphic(backdrop);
+    }
     const float width = size.x - 4;
     tile->titleLabel = StoreLabel(built, prefix + ".title", root, style, 9, Vector2(0.5f, 1), Vector2(0, -9), Vector2(width, 14));
     const Ref<GameObject> subtitleBack = Named(built, prefix + ".subtitleBackground", NewPanel((prefix + ".subtitleBackground").c_str(), root));
@@ -244,10 +252,10 @@ Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const char* name, con
     return tile;
 }
 
-Ref<StoreContentPrefab> BuildNamedStoreTile(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style,
-                                            Vector2 size, const TileNaming& names)
+// The tile's parts renamed (see BuildNamedStoreTile).
+Ref<StoreContentPrefab> NameTileParts(BuiltScreen& built, const Ref<StoreContentPrefab>& tile, const char* name, const ScreenStyle& style, Vector2 size,
+                                      const TileNaming& names)
 {
-    const Ref<StoreContentPrefab> tile = BuildStoreTile(built, name, parent, style, size, names.supplyKit);
     const std::string prefix(name);
     const Ref<StoreButton> first = (*tile->storeButtons)[0];
     Ref<StoreButton> second;
@@ -281,6 +289,28 @@ Ref<StoreContentPrefab> BuildNamedStoreTile(BuiltScreen& built, const char* name
         }
     return tile;
 }
+}
+
+Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style,
+                                       Vector2 size, bool supplyKit)
+{
+    if (supplyKit)
+        return BuildTileOf<SupplyKitStorePrefab>(built, name, parent, style, size, true);
+    return BuildTileOf<StoreContentPrefab>(built, name, parent, style, size, true);
+}
+
+Ref<StoreContentPrefab> BuildNamedStoreTile(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style,
+                                            Vector2 size, const TileNaming& names)
+{
+    return NameTileParts(built, BuildStoreTile(built, name, parent, style, size, names.supplyKit), name, style, size, names);
+}
+
+Ref<StoreContentPrefab> BuildWheelStoreTile(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style,
+                                            Vector2 size)
+{
+    return NameTileParts(built, BuildTileOf<ZelboStorePrefab>(built, name, parent, style, size, false), name, style, size, {});
+}
+
 
 BuiltScreen BuildStoreFront(const ScreenStyle& style, TileRefs refs)
 {
@@ -288,7 +318,7 @@ BuiltScreen BuildStoreFront(const ScreenStyle& style, TileRefs refs)
     const Ref<StoreFront> panel = NewStore<StoreFront>(built, "StoreFront", style, kStoreInsertTop);
     namespace T = Protocol::StoreTiles;
     const TileNaming pack{nullptr, {T::kBuyOne, T::kBuyTen}, T::kPriceLabel};
-    AddStoreTemplates(built, *panel, style, {{T::kStandardPackRow, 1, pack}, {T::kPremiumPackRow, 1, pack}, {T::kWheelButton, 1, {}}});
+    AddStoreTemplates(built, *panel, style, {{T::kStandardPackRow, 1, pack}, {T::kPremiumPackRow, 1, pack}, {T::kWheelButton, 1, {}, true}});
     if (refs == TileRefs::Full)
     {
         StoreChromeAndTabs(built, *panel, style,

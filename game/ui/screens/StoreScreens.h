@@ -49,4 +49,8 @@ ScriptRuntime::Ref<StoreContentPrefab> BuildStoreTile(BuiltScreen& built, const 
 // button "<name>.buy1").
 ScriptRuntime::Ref<StoreContentPrefab> BuildNamedStoreTile(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent,
                                                            const ScreenStyle& style, ReravUveruv::Vector2 size, const TileNaming& names);
+// The wheel's tile: BuildNamedStoreTile's parts (no names given) on a ZelboStorePrefab, without a
+// link button, so that a press of the tile is its buy button's, which opens the wheel.
+ScriptRuntime::Ref<StoreContentPrefab> BuildWheelStoreTile(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent,
+                                                           const ScreenStyle& style, ReravUveruv::Vector2 size);
 } // namespace Game::Screens

@@ -64,8 +64,8 @@ TEST(ClassRegistration, RegisteringAllClassesGivesEachItsBaseAndBasesGoFirst)
         EXPECT_EQ(Object::GetSuperClassID(listed.classID), listed.baseID) << Object::ClassIDToString(listed.classID);
     }
     // The classes implemented here produce; the script asset and manager, the shader and the
-    // variant collection among them.
-    for (ClassIDType id : {48, 49, 109, 115, 116, 200})
+    // variant collection among them, and the sprite, which scripts make of loaded textures.
+    for (ClassIDType id : {48, 49, 109, 115, 116, 200, 213})
         EXPECT_NE(Object::ClassIDToRTTI(id)->factory, nullptr) << id;
     Object::CleanupAllClasses();
 }

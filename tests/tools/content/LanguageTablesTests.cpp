@@ -4,10 +4,14 @@
 #include "tools/content/LanguageTables.h"
 
 #include "game/GameClasses.h"
+#include "game/automation/game/GameSideDetail.h"
+#include "game/automation/pages/StorePages.h"
 #include "game/automation/suites/AccountTests.h"
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/LocalisationProtocol.h"
+#include "game/core/protocol/StoreProtocol.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/LanguageManager.h"
 
 #include "Runtime/ScriptApi/Object.h"
@@ -92,5 +96,16 @@ TEST_F(LanguageTables, TheGameStartsInEnglishWithTheRegistrationsTexts)
     // The settings screen's signed-in line carries the name the account suite looks for.
     EXPECT_EQ(Game::LanguageManager::Get(String(Game::Protocol::Hud::kSignedInKey), String("captain@example.com")).ToUTF8(),
               std::string(Game::AccountContent::kSignedInMarker) + "captain@example.com");
+}
+
+// Each currency has its short name, and an honor price reads as the honor hall's look-up writes it.
+TEST_F(LanguageTables, TheCurrenciesHaveTheirShortNamesAndAnHonorPriceReadsAsTheHonorHallLooksForIt)
+{
+    Game::LanguageManager::set_CurrentLanguage(Game::ISOLanguage::EN);
+    for (const char* key : Game::Protocol::Currencies::kShortNameKeys)
+        EXPECT_FALSE(Game::LanguageManager::Get(String(key)).IsEmpty()) << key;
+    const std::string shown = std::string("150") + Game::Protocol::BuyButtonText::kCostSeparator +
+                              Game::CurrencyUtils::ToLocalizedShortName(Game::Currency::Honor).ToUTF8();
+    EXPECT_EQ(shown, Game::GameSideDetail::Format(Game::StorePageNames::kHonorPriceFormat, {"150"}));
 }
 }

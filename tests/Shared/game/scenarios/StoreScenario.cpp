@@ -12,6 +12,8 @@
 #include "game/core/protocol/ServerConfigProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 
+#include "tools/content/StartupPictures.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -69,9 +71,10 @@ constexpr int kCharacterId = 2;
 constexpr int kChoices = 3;
 
 std::string Picture(const std::string& path) { return "{" + JsonMember(Game::Protocol::ServerConfig::kImagePath, JsonQuoted(path)) + "}"; }
-std::string CrewPortrait(const std::string& symbol) { return "crew_portraits/" + symbol + "_portrait"; }
-std::string CrewIcon(const std::string& symbol) { return "crew_icons/" + symbol + "_icon"; }
-std::string ItemImage(const std::string& symbol) { return "items/" + symbol; }
+// The pictures the bundled content holds for the store's crew and items.
+using StartupPictures::CrewIcon;
+using StartupPictures::CrewPortrait;
+using StartupPictures::ItemImage;
 
 // A crew member as the captain's crew list holds it.
 std::string CrewRecord(int id, const std::string& symbol, const std::string& name)
@@ -201,9 +204,10 @@ std::string StoreScenario::EnvironmentMembers() { return JsonMember(Game::Protoc
 
 std::string StoreScenario::TimePortalLayout()
 {
-    const std::string wheel = "{" + JsonMember(Layout::kPrefab, JsonQuoted(Tiles::kWheelButton)) + "," +
-                              JsonMember(Layout::kClickAction, "{\"type\":" + JsonQuoted(Layout::kLinkAction) + ",\"argument\":\"zelbo\"}") + "," +
-                              JsonMember(Layout::kContents, "[{" + JsonMember(Layout::kTitle, JsonQuoted("Zelbo's Wheel")) + "}]") + "}";
+    // The wheel's tile: its button (the content's label, no price) opens the wheel.
+    const std::string wheel = "{" + JsonMember(Layout::kPrefab, JsonQuoted(Tiles::kWheelButton)) + "," + PurchaseAction() + "," +
+                              JsonMember(Layout::kContents, "[{" + JsonMember(Layout::kTitle, JsonQuoted("Zelbo's Wheel")) + "," +
+                                                                 JsonMember(Layout::kButtonLabel, JsonQuoted("Spin")) + "}]") + "}";
     return LayoutReply(Game::Protocol::Hud::kTimePortalLayout,
                        {PackRow(Tiles::kStandardPackRow, kCrewPacks[0], kCrewPacks[1], "Standard Crew", 100),
                         PackRow(Tiles::kPremiumPackRow, kCrewPacks[2], kCrewPacks[3], "Premium Crew", 300), wheel});
@@ -347,7 +351,13 @@ Reply StoreScenario::Choose(State& state, int packId, int index)
     const std::pair<std::string, std::string> chosen = pack->second[size_t(index)];
     state.openPacks.erase(pack);
     state.purchases.push_back("choose_" + chosen.first);
-    return Reply{200, "[" + GrantCrew(state, chosen.first, chosen.second) + "," + GameServerDouble::PlainReply("") + "]", {}};
+    // The chosen pack is closed: it leaves the captain's open packs.
+    const std::string closed = "{" + JsonMember(Game::Protocol::Response::kActionMember, JsonQuoted(Game::Protocol::Response::kDeleteAction)) + "," +
+                               JsonMember(Game::Protocol::ObjectType::kCharacter,
+                                          "{\"id\":" + std::to_string(kCharacterId) + "," +
+                                              JsonMember(Game::Protocol::CharacterMember::kOpenPacks,
+                                                         "[{" + JsonMember(Game::Protocol::Packs::kId, std::to_string(packId)) + "}]") + "}") + "}";
+    return Reply{200, "[" + GrantCrew(state, chosen.first, chosen.second) + "," + closed + "," + GameServerDouble::PlainReply("") + "]", {}};
 }
 
 std::vector<std::string> StoreScenario::Purchases() const

@@ -11,13 +11,13 @@
 // A purchase of a store item (a pack, a kit or an honour offer) is answered as the game server
 // does: the captain's new crew or items (an item's whole quantity), for an honour offer the
 // player's honour lowered by exactly the price, then the rewards' loot the results show; a
-// behold offer opens a pack of three crew, and the pack's choice grants the chosen one. The wheel
-// (the captain's wheel, which its view answers) has kWheelSpins drops, one item each; each spin
-// claims the next one, and the last spin takes the wheel's cost away, so no spin is offered. The account holds the admin
-// right (the road's admin routes answer any token). The supply kit also gives the captain a stim
-// pack taking kStimPackPercent off every energy cost. The captain meets the dispute of
-// DisputeScenario on the map on a first visit (its routes answered), so a kit's discount shows on
-// the conflict's crew selection.
+// behold offer opens a pack of three crew, and the pack's choice grants the chosen one and closes the
+// pack on the captain. The wheel (the captain's wheel, which its view answers) has kWheelSpins
+// drops, one item each; each spin claims the next one, and the last spin takes the wheel's cost
+// away, so no spin is offered. The account holds the admin right (the road's admin routes answer
+// any token). The supply kit also gives the captain a stim pack taking kStimPackPercent off every
+// energy cost. The captain meets the dispute of DisputeScenario on the map on a first visit (its
+// routes answered), so a kit's discount shows on the conflict's crew selection.
 //
 //     RoadDoubles road("store", bundles); // road.store holds the scenario
 //     road.store->Purchases();            // the symbols bought, in order

@@ -20,6 +20,7 @@
 #include "tests/Shared/game/automation/PanelStepsRun.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/scenarios/StoreScenario.h"
+#include "tools/content/StartupPictures.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -316,7 +318,7 @@ TEST(StoreScenarioTests, APurchaseAnswersTheCaptainsNewHoldingsAndTheLootTheResu
 }
 
 // A behold offer opens a pack of three crew that its loot reveals; the choice grants the chosen
-// member once, and the pack is gone after it.
+// member once and closes the pack on the captain, and the pack is gone after it.
 TEST(StoreScenarioTests, ABeholdOpensAPackWhoseChoiceGrantsTheChosenCrewOnce)
 {
     GameServerDouble server;
@@ -341,6 +343,11 @@ TEST(StoreScenarioTests, ABeholdOpensAPackWhoseChoiceGrantsTheChosenCrewOnce)
     const Json::List crew = CaptainList(chosen.body, Game::Protocol::CharacterMember::kCrew);
     ASSERT_EQ(crew.size(), 1u) << chosen.body;
     EXPECT_EQ(TextOf(crew[0], Game::Protocol::Crew::kSymbol), TextOf((*choices->AsList())[1], Game::Protocol::RewardMember::kSymbol));
+    // The pack is closed on the captain: its open packs lose it.
+    const Json::Value closed = ReplyPart(chosen.body, Game::Protocol::Response::kDeleteAction, Game::Protocol::ObjectType::kCharacter);
+    const Json::Value* closedPacks = closed.AsDict() ? closed.AsDict()->Find(Game::Protocol::CharacterMember::kOpenPacks) : nullptr;
+    ASSERT_TRUE(closedPacks && closedPacks->AsList() && closedPacks->AsList()->size() == 1u) << chosen.body;
+    EXPECT_EQ(NumberOf((*closedPacks->AsList())[0], Packs::kId), packId);
     EXPECT_EQ(server.Dispatch("POST", Packs::kChoosePath, form, {{"Content-Type", "application/x-www-form-urlencoded"}}).status, 400);
 }
 
@@ -377,5 +384,54 @@ TEST(StoreScenarioTests, EachSpinClaimsTheNextDropAndTheLastTakesTheCostAway)
         EXPECT_EQ(cost && cost->IsNull(), spin == StoreScenario::kWheelSpins) << body;
         EXPECT_EQ(Loot(body).size(), 1u) << body;
     }
+}
+
+// Every picture the store's replies name (the crew's portraits and icons, the items' images, the
+// wheel's drops) is one the bundled content holds, so its reward tiles show a texture of its name.
+TEST(StoreScenarioTests, EveryPictureTheRepliesNameIsABundledPicture)
+{
+    GameServerDouble server;
+    StoreScenario store(server, [](long long) { return 0LL; });
+    std::vector<std::string> bodies;
+    for (const StoreScenario::HonorOffer& offer : StoreScenario::kHonorOffers)
+        bodies.push_back(store.PurchaseReply(offer.symbol).body);
+    for (const char* pack : StoreScenario::kCrewPacks)
+        bodies.push_back(store.PurchaseReply(pack).body);
+    for (const char* pack : StoreScenario::kBoostPacks)
+        bodies.push_back(store.PurchaseReply(pack).body);
+    bodies.push_back(store.PurchaseReply(StoreScenario::kSupplyKit).body);
+    // Each choice of both beholds' packs, on a store of its own for each choice.
+    namespace Packs = Game::Protocol::Packs;
+    for (int index = 0; index < 3; ++index)
+    {
+        GameServerDouble again;
+        StoreScenario chooser(again, [](long long) { return 0LL; });
+        for (const char* behold : {"honor_legendary_behold", "honor_super_rare_behold"})
+        {
+            const Json::List packs = CaptainList(chooser.PurchaseReply(behold).body, Game::Protocol::CharacterMember::kOpenPacks);
+            ASSERT_EQ(packs.size(), 1u) << behold;
+            const std::string form = std::string(Packs::kIdParameter) + "=" + std::to_string(NumberOf(packs[0], Packs::kId)) + "&" +
+                                     Packs::kIndexParameter + "=" + std::to_string(index);
+            const GameServerDouble::Reply chosen = again.Dispatch("POST", Packs::kChoosePath, form, {{"Content-Type", "application/x-www-form-urlencoded"}});
+            ASSERT_EQ(chosen.status, 200) << form;
+            bodies.push_back(chosen.body);
+        }
+    }
+    bodies.push_back(server.Dispatch("GET", Game::Protocol::Wheel::kViewPath).body);
+    for (int spin = 0; spin < StoreScenario::kWheelSpins; ++spin)
+        bodies.push_back(server.Dispatch("POST", Game::Protocol::Wheel::kSpinPath).body);
+
+    const std::vector<std::string> bundled = StartupPictures::Paths();
+    const std::string key = std::string("\"") + Game::Protocol::ServerConfig::kImagePath + "\":\"";
+    std::set<std::string> named;
+    for (const std::string& body : bodies)
+        for (size_t at = body.find(key); at != std::string::npos; at = body.find(key, at + 1))
+        {
+            const size_t start = at + key.size();
+            named.insert(body.substr(start, body.find('"', start) - start));
+        }
+    EXPECT_GE(named.size(), 30u) << "the crew's two pictures and the items' images";
+    for (const std::string& picture : named)
+        EXPECT_NE(std::find(bundled.begin(), bundled.end(), picture), bundled.end()) << picture;
 }
 }

@@ -1,16 +1,21 @@
 // The store and purchase page objects on fixture panels of the real classes: the honor-hall
 // look-up as a table and on offers, the store front's and the consumable store's rows, the
-// purchase results' rewards and crew options, the wheel's rewards and the special offer.
+// purchase results' rewards and crew options (also on the built results panel), the wheel's
+// rewards and the special offer.
 #include "tests/Shared/game/automation/PageSideRig.h"
 #include "tests/Shared/game/automation/ScriptErrors.h"
 
 #include "game/automation/pages/CommonPages.h"
+#include "game/automation/pages/CrewPages.h"
 #include "game/automation/pages/StorePages.h"
+#include "game/automation/suites/TimePortalTests.h"
 #include "game/core/config/WebSprite.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/store/BuyButton.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/features/store/PurchaseResultsPanel.h"
 #include "game/ui/hud/LayoutInsert.h"
+#include "game/ui/screens/PurchaseResultsScreen.h"
 
 #include "ReravUveruv.UI/Image.h"
 
@@ -200,6 +205,42 @@ TEST_F(StorePagesTest, PurchaseResultsListRewardsWithoutTheExcludedOneAndPickCre
     Rect(N::kCrewNameLabel, Rect(N::kCrewOption, root));
     EXPECT_EQ("System.NullReferenceException", Raised([] { PurchaseResultsPanelTestObject::SelectCrewOption(std::string("Pashin")); }));
     EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
+}
+
+// The panels scene's own results panel, as the time portal reads it after a purchase of two
+// rewards: the shown slots' pictures are the rewards (the unused slots and the flying holder card
+// are not), and a crew option's portrait is the object the suite takes a chosen crew's portrait from.
+TEST_F(StorePagesTest, TheBuiltResultsListTheirShownSlotsAndTheirCrewOptionsShowTheirPortraits)
+{
+    const Game::Screens::BuiltScreen built = Game::Screens::BuildPurchaseResultsPanel(Game::Screens::ScreenStyle());
+    const Ref<Game::PurchaseResultsPanel> panel = built.root->GetComponent<Game::PurchaseResultsPanel>();
+    ASSERT_TRUE(panel && panel->slots && panel->holderCard);
+    ASSERT_EQ(PurchaseResultsPanelTestObject::get_primary().Get(), panel.Get()) << "registered as it woke";
+    const auto show = [](const Ref<Game::WebSprite>& picture, const char* texture) {
+        const Ref<ReravUveruv::Texture2D> pixels = ReravUveruv::Texture2D::New(4, 4);
+        pixels->set_name(String(texture));
+        const Ref<ReravUveruv::UI::Image> image = picture->get_ImageCom();
+        ASSERT_TRUE(image) << "a picture shows on an image: " << texture;
+        image->set_sprite(ReravUveruv::Sprite::Create(pixels, ReravUveruv::Rect(0, 0, 4, 4), ReravUveruv::Vector2(0, 0)));
+    };
+    const char* const shown[] = {"crew_vekra_portrait_icon", "citation"};
+    for (int32_t i = 0; i < panel->slots->Count(); ++i)
+    {
+        const Ref<Game::ItemDisplay> slot = (*panel->slots)[i];
+        slot->get_gameObject()->SetActive(i < 2);
+        if (i < 2)
+            show(slot->icon, shown[i]);
+    }
+    show(panel->holderCard->icon, "citation");
+    EXPECT_EQ((std::vector<RewardPair>{{"crew_vekra_portrait", true}, {"citation", false}}), PurchaseResultsPanelTestObject::get_keyvals_rewards());
+
+    const Pages::GameObjects options = PurchaseResultsPanelTestObject::get_buttons_crewSelect();
+    ASSERT_EQ(options.size(), 3u);
+    show(panel->crewChoices[1]->portrait, "crew_behold_legendary_1_portrait");
+    EXPECT_EQ("crew_behold_legendary_1",
+              Game::CrewDetailsPanelTestObject::GetPortraitNameFromCrew(options[1], String(Game::TimePortalContent::kPortraitObject)).ToUTF8());
+    EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
+    ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(built.root.Get()));
 }
 
 TEST_F(StorePagesTest, WithoutSelectButtonsTheIndexedOptionIsNullAndMissingPanelsRaiseOrRecord)

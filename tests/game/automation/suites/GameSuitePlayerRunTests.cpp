@@ -202,13 +202,8 @@ static std::string LaunchName(const ::testing::TestParamInfo<Launch>& info)
 INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"account", 1, "new-guest"}, Launch{"unlocks", 1, "feature-gates"},
                                                                        Launch{"gauntlet", 5, "gauntlet"}, Launch{"arena", 3, "arena"},
                                                                        Launch{"time portal/boosts store", 7, "store"},
-                                                                       Launch{"cadet challenge", 2, "cadet"}),
-                         LaunchName);
-// Off until they pass: the time-portal launches: the honor hall's two crew offers pass, but the
-// behold and pack checks read crew and item names from the reward pictures' textures, which the
-// road serves no image bundles for, and a failed behold leaves its crew choice open for the later
-// tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, GameSuitePlayerRun,
-                         ::testing::Values(Launch{"time portal/honor hall", 14, "store"}, Launch{"time portal/crew store", 5, "store"}),
+                                                                       Launch{"cadet challenge", 2, "cadet"},
+                                                                       Launch{"time portal/crew store", 5, "store"},
+                                                                       Launch{"time portal/honor hall", 14, "store"}),
                          LaunchName);
 }

@@ -26,6 +26,7 @@
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreTile.h"
 #include "game/features/store/VipPanel.h"
+#include "game/features/store/ZelboWheel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/HUD.h"
@@ -33,6 +34,7 @@
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/ui/screens/StoreScreens.h"
+#include "game/ui/screens/ZelboWheelScreen.h"
 #include "game/util/ImageRef.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -427,6 +429,35 @@ TEST_F(StorePanelsTest, TheTabsLeadToTheirStores)
     EXPECT_FALSE(currency->get_Entered());
     EXPECT_EQ(currency->consumablesTab->get_onClick()->GetCallCount(), 0) << "let go on leaving";
     RunFrames(30);
+}
+
+// The store front's wheel tile is the wheel's own tile: the tile itself takes no press, so a press
+// of it is its button's, which opens the wheel panel.
+TEST_F(StorePanelsTest, TheStoreFrontsWheelTileOpensTheWheel)
+{
+    const std::string wheelGrid = std::string(R"({"name": ")") + Protocol::StoreTiles::kWheelButton +
+                                  R"(", "click_action": {"type": "purchase", "argument": ""}, "contents": [{"title": "Wheel", "button_label": "Spin"}]})";
+    world.server.Route("GET", CommerceRoutes::LayoutPath("front"), {Ok(GameServerDouble::PlainReply(R"("symbol": "front", "grids": [)" + wheelGrid + "]"))});
+    world.server.Route("GET", Protocol::Wheel::kViewPath, {Ok(GameServerDouble::PlainReply(""))});
+    const Ref<StoreFront> front = Build<StoreFront>(&Screens::BuildStoreFront);
+    const Screens::BuiltScreen wheelScreen = Screens::BuildZelboWheelPanel(Screens::ScreenStyle());
+    roots.push_back(wheelScreen.root);
+    const Ref<ZelboWheelPanel> wheel = wheelScreen.root->GetComponent<ZelboWheelPanel>();
+    ASSERT_TRUE(wheel);
+    RunFrames(1);
+    StoreFront::OpenLayout(String(Texts::kStoreFrontLayout), nullptr);
+    ASSERT_TRUE(ShowsTiles(front->insert, 1));
+    const Ref<GameObject> shown = front->insert->content->GetChild(0)->get_gameObject();
+    const Ref<ZelboStorePrefab> tile = shown->GetComponent<ZelboStorePrefab>();
+    ASSERT_TRUE(tile) << "the wheel's tile";
+    EXPECT_FALSE(shown->GetComponent<ReravUveruv::UI::Button>()) << "the tile itself takes no press";
+    ASSERT_TRUE(WaitUntil([&] { return !UIMgr::get_Instance()->get_IsUILocked(); })) << "the tile's wheel fetched";
+    ASSERT_TRUE(tile->Button(0) && tile->Button(0)->button);
+    EXPECT_TRUE(tile->Button(0)->get_gameObject()->get_activeInHierarchy());
+    Click(tile->Button(0)->button->get_gameObject());
+    EXPECT_TRUE(wheel->get_Entered()) << "the wheel opened";
+    EXPECT_TRUE(WaitUntil([&] { return !UIMgr::get_Instance()->get_IsUILocked(); }));
+    DropPanels();
 }
 
 TEST_F(StorePanelsTest, TheCurrencyStoreShowsVipProgressAndFollowsALevelChange)
