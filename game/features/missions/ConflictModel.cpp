@@ -550,12 +550,14 @@ bool ConflictQuest::OpenUI(MasteryLevel mastery)
         return false;
     const Ref<Character> captain = Account::get_Captain();
     const Ref<ConflictProgress> progress = captain ? captain->conflictProgress : nullptr;
+    // Either screen goes on with the quest's mission once the conflict ends.
+    const Ref<QuestContext> context = MissionQuestContext::ForQuest(Ref<Quest>(this));
     if (progress && progress->id == id && progress->status != 0 && progress->status != 4)
     {
-        ConflictPanel::Open(progress, MissionQuestContext::ForQuest(Ref<Quest>(this)));
+        ConflictPanel::Open(progress, context);
         return true;
     }
-    ConflictCrewSelectPanel::Open(Ref<ConflictQuest>(this), NullQuestContext::get_Instance(), mastery, std::nullopt);
+    ConflictCrewSelectPanel::Open(Ref<ConflictQuest>(this), context, mastery, std::nullopt);
     return true;
 }
 
