@@ -11,6 +11,7 @@
 #include "game/core/protocol/PlayerProtocol.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -119,13 +120,15 @@ std::string Accord()
            ConflictMembers() + "}";
 }
 
-// The terms after the victory: one screen, a choice of two that ends the quest.
+// The terms after the victory: one screen, a choice of three that ends the quest (as many answers
+// as the dialogue has option buttons, so a random pick among them always takes one).
 std::string Terms()
 {
     return std::string(R"({"type":"Narrative","id":)") + std::to_string(kTermsId) +
-           R"(,"symbol":"border_terms","name":"The terms","status":"Started","narrative_path":"s0r0r1","sequence_number":1,"screens":[)"
+           R"(,"symbol":"border_terms","name":"The terms","status":"Started","narrative_path":"s0r0r1r2","sequence_number":1,"screens":[)"
            R"({"narrator":"Federation envoy","text":"The border is ours to guard. What do you offer the other side?",)"
-           R"("responses":[{"text":"Free passage for traders."},{"text":"A shared patrol."}]}],"paths":["s0r0r1,0","s0r0r1,1"]})";
+           R"("responses":[{"text":"Free passage for traders."},{"text":"A shared patrol."},{"text":"Nothing more."}]}],)"
+           R"("paths":["s0r0r1r2,0","s0r0r1r2,1","s0r0r1r2,2"]})";
 }
 
 // A faction's resolution mission: inactive until its resolution starts, then with its quest.
@@ -135,6 +138,15 @@ std::string ResolutionMission(int id, const char* symbol, bool active, const std
            (active ? "Active" : "Inactive") + R"(","mission_type":"Standard","dispute_id":)" + std::to_string(kDisputeId) +
            R"(,"map_position":{"x":6,"y":5},"quests":[{"id":)" + std::to_string(kAccordId) + R"(,"symbol":")" + kAccordSymbol +
            R"(","type":"Conflict","name":"The border accord","flag":true}])" + (quest.empty() ? std::string() : R"(,"quest":)" + quest) + "}";
+}
+
+// The won resolution once the dispute is resolved: complete, no quest current.
+std::string CompletedResolution()
+{
+    std::string mission = ResolutionMission(kResolutionId, "border_resolution_fed", true);
+    const std::string active = R"("state":"Active")";
+    mission.replace(mission.find(active), active.size(), R"("state":"Complete")");
+    return mission;
 }
 
 std::string HeldMissions()
@@ -174,14 +186,29 @@ std::string CrewList(const std::vector<std::string>& crew)
     return "[" + list + "]";
 }
 
-// A route's answer for the segment's own ids, the earlier answer (or a plain reply) for the rest.
+// The ids a call asks for: its id, or each of its id list's entries.
+std::vector<std::string> AskedIds(const Call& call)
+{
+    std::vector<std::string> asked;
+    for (const auto& [key, value] : call.query)
+        if (key == Req::kIdParam || key == Req::kIdsParam || key == Game::Protocol::CaptainRequest::kMissionIdsParam)
+            asked.push_back(value);
+    return asked;
+}
+
+bool Mine(const std::vector<int>& ids, const std::string& asked)
+{
+    return std::any_of(ids.begin(), ids.end(), [&](int id) { return asked == std::to_string(id); });
+}
+
+// A route's answer for calls that ask for the segment's own ids, the earlier answer (or a plain
+// reply) for the rest.
 void AnswerFor(GameServerDouble& game, const char* path, std::vector<int> ids, std::function<Reply(const Call&)> own)
 {
     const Answer earlier = game.AnswerOf("GET", path);
     game.Answer("GET", path, [earlier, ids = std::move(ids), own = std::move(own)](const Call& call) {
-        const std::string id = Value(call, Req::kIdParam);
-        for (int mine : ids)
-            if (id == std::to_string(mine))
+        for (const std::string& asked : AskedIds(call))
+            if (Mine(ids, asked))
                 return own(call);
         return earlier ? earlier(call) : Reply{200, GameServerDouble::PlainReply(""), {}};
     });
@@ -205,25 +232,28 @@ void Leaves(NewPlayerAccount& account)
     account.members.erase(Char::kMissions);
 }
 
-// The choice of terms ends the resolution mission and with it the dispute, won by the Federation;
-// the reply carries the resolution's rewards.
+// The choice of terms ends the dispute, won by the Federation; the reply carries the resolution's
+// rewards.
 std::vector<NewPlayerNarrativeEnd> Ends()
 {
     const std::string history = Update(std::string("\"") + Char::kDisputeHistories + R"(":[{"id":)" + std::to_string(kDisputeDescId) +
                                        R"(,"symbol":"border_dispute","name":"The border quarrel","episode":1,"faction_id":)" + std::to_string(kWinnerId) +
                                        R"(,"mission_ids":[)" + std::to_string(kIntroMissionId) + "," + std::to_string(kResolutionId) + "]}]");
-    const std::string deletion = std::string(R"({"action":"delete","character":{"id":2,")") + Char::kMissions + R"(":[{"id":)" +
-                                 std::to_string(kIntroMissionId) + R"(},{"id":)" + std::to_string(kResolutionId) + R"(},{"id":)" +
-                                 std::to_string(kRivalResolutionId) + "}],\"" + Char::kDisputes + R"(":[{"id":)" + std::to_string(kDisputeId) + "}]}}";
+    // The dispute alone leaves the captain here: its missions stay as they are, so the terms'
+    // mission does not go on to the sector map over the resolution popup.
+    const std::string deletion = std::string(R"({"action":"delete","character":{"id":2,")") + Char::kDisputes + R"(":[{"id":)" +
+                                 std::to_string(kDisputeId) + "}]}}";
     const std::string rewards = GameServerDouble::PlainReply(R"("rewards":{"xp":120,"loot":[{"type":2,"id":210,"quantity":1,"rarity":2}]})");
-    return {{kTermsId, {"s0", "s0r0r1"}, "[" + history + "," + deletion + "," + rewards + "]"}};
+    return {{kTermsId, {"s0", "s0r0r1r2"}, "[" + history + "," + deletion + "," + rewards + "]"}};
 }
 
 void Routes(GameServerDouble& game)
 {
     // The resolution's start: the faction's mission active with its conflict.
     game.Route("POST", Game::Protocol::DisputeRequest::kStartResolutionPath,
-               {Reply{200, "[" + Update(std::string("\"") + Char::kMissions + "\":[" + ResolutionMission(kResolutionId, "border_resolution_fed", true, Accord()) + "]") +
+               {Reply{200, "[" + Update(std::string("\"") + Char::kMissions + "\":[" + PlayedIntro() + "," +
+                                        ResolutionMission(kResolutionId, "border_resolution_fed", true, Accord()) + "," +
+                                        ResolutionMission(kRivalResolutionId, "border_resolution_kli", false) + "]") +
                                "," + GameServerDouble::PlainReply("") + "]",
                       {}}},
                true);
@@ -264,13 +294,35 @@ void Routes(GameServerDouble& game)
                "\":" + std::to_string(kLevelAfter)) +
         R"(,{"action":"update","mission":{"id":)" + std::to_string(kResolutionId) + R"(,"quest":)" + Terms() + "}}," +
         GameServerDouble::PlainReply(R"("rewards":{"xp":80},"completion":{"mastery_level":0})") + "]";
-    AnswerFor(game, Req::kCompleteConflictPath, {kAccordId}, [completed](const Call&) { return Reply{200, completed, {}}; });
-    // The resolution missions' info: as held, the won one with its terms.
-    AnswerFor(game, Game::Protocol::CaptainRequest::kMissionInfoPath, {kResolutionId, kRivalResolutionId}, [](const Call& call) {
-        const bool won = Value(call, Req::kIdParam) == std::to_string(kResolutionId);
-        const std::string mission = won ? ResolutionMission(kResolutionId, "border_resolution_fed", true, Terms())
-                                        : ResolutionMission(kRivalResolutionId, "border_resolution_kli", false);
-        return Reply{200, R"({"action":"update","mission":)" + mission + "}", {}};
+    const std::shared_ptr<std::atomic<int>> stage = std::make_shared<std::atomic<int>>(0); // 1 resolving, 2 won, 3 resolved
+    AnswerFor(game, Req::kCompleteConflictPath, {kAccordId}, [completed, stage](const Call&) {
+        *stage = 2;
+        return Reply{200, completed, {}};
+    });
+    game.OnCall("POST", Game::Protocol::DisputeRequest::kStartResolutionPath, [stage](const Call&) { *stage = std::max(stage->load(), 1); });
+    game.OnCall("GET", Req::kQuestChoicePath, [stage](const Call& call) {
+        if (Value(call, Req::kIdParam) == std::to_string(kTermsId))
+            *stage = 3;
+    });
+    // The resolution missions' info (with the intro's, asked with them), each as the captain holds
+    // it at the time.
+    AnswerFor(game, Game::Protocol::CaptainRequest::kMissionInfoPath, {kResolutionId, kRivalResolutionId}, [stage](const Call& call) {
+        std::string missions;
+        for (const std::string& asked : AskedIds(call))
+        {
+            std::string mission;
+            if (asked == std::to_string(kIntroMissionId))
+                mission = PlayedIntro();
+            else if (asked == std::to_string(kResolutionId) && *stage == 3)
+                mission = CompletedResolution();
+            else if (asked == std::to_string(kResolutionId))
+                mission = ResolutionMission(kResolutionId, "border_resolution_fed", *stage > 0, *stage == 2 ? Terms() : *stage == 1 ? Accord() : "");
+            else if (asked == std::to_string(kRivalResolutionId))
+                mission = ResolutionMission(kRivalResolutionId, "border_resolution_kli", false);
+            if (!mission.empty())
+                missions += std::string(missions.empty() ? "" : ",") + R"({"action":"update","mission":)" + mission + "}";
+        }
+        return Reply{200, "[" + missions + "]", {}};
     });
 }
 }
