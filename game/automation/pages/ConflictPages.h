@@ -31,7 +31,7 @@ inline constexpr char kCrewSlot[] = ".slot";            // the slot buttons "slo
 inline constexpr char kScrollView[] = "list";           // the picker's scroll view
 inline constexpr char kSkillDisplay[] = "SkillDisplay"; // a crew card's skill widgets
 inline constexpr char kQuestButton[] = "node.button";   // the quest line's nodes
-inline constexpr char kDisputeFaction[] = ".mission";   // a faction row's mission button
+inline constexpr char kDisputeFaction[] = "resolve.";   // a faction's resolution item, its button below it
 }
 namespace ConflictPageTexts
 {

@@ -700,6 +700,20 @@ void RegisterDisputePanelFields()
         .Field("expeditionTimer", &DisputePanel::expeditionTimer)
         .Field("endExpeditionButton", &DisputePanel::endExpeditionButton)
         .Field("questLine", &DisputePanel::questLine);
+    // The popups' too: a copied or written popup keeps its own controls.
+    ScriptRuntime::ClassBuilder<DisputeOverviewPopUp>(ScriptRuntime::ClassOf<DisputeOverviewPopUp>())
+        .Field("closeButton", &DisputeOverviewPopUp::closeButton)
+        .Field("descriptionText", &DisputeOverviewPopUp::descriptionText)
+        .Field("introImage", &DisputeOverviewPopUp::introImage);
+    ScriptRuntime::ClassBuilder<DisputeResolutionPopup>(ScriptRuntime::ClassOf<DisputeResolutionPopup>())
+        .Field("closeButton", &DisputeResolutionPopup::closeButton)
+        .Field("titleText", &DisputeResolutionPopup::titleText)
+        .Field("episodeText", &DisputeResolutionPopup::episodeText)
+        .Field("messageText", &DisputeResolutionPopup::messageText)
+        .Field("winnerImage", &DisputeResolutionPopup::winnerImage)
+        .Field("rewardRow", &DisputeResolutionPopup::rewardRow)
+        .Field("effectObject", &DisputeResolutionPopup::effectObject)
+        .Field("effectParticles", &DisputeResolutionPopup::effectParticles);
 }
 
 void RegisterDisputePanelClasses(ScriptRuntime::ImageBuilder& image)

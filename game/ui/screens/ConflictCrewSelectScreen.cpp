@@ -62,6 +62,8 @@ Ref<ConflictCrewSlot> BuildSlot(BuiltScreen& built, int index, const Ref<GameObj
     slot->frame = NewImage(built, (prefix + ".frame").c_str(), root);
     slot->emptyGroup = NewGroup(built, (prefix + ".empty").c_str(), root);
     const BuiltScreen card = BuildCrewCard(style, TileRefs::Full, root);
+    // Named for its slot: the selection's crew cards are the picker's, one per crew member.
+    card.root->set_name(String(prefix + ".card"));
     Adopt(built, prefix + ".card", card);
     slot->crewCard = card.root->GetComponent<CrewCard>();
     slot->slotButton = NewTileButton(built, (prefix + ".slot").c_str(), root);

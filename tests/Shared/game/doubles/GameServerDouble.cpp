@@ -260,6 +260,13 @@ void GameServerDouble::Answer(const std::string& method, const std::string& path
     state = Impl::RouteState{{}, 0, false, false, state.refusal, std::move(answer)};
 }
 
+std::function<GameServerDouble::Reply(const GameServerDouble::Call&)> GameServerDouble::AnswerOf(const std::string& method, const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m_Impl->mutex);
+    const auto found = m_Impl->routes.find(method + " " + path);
+    return found == m_Impl->routes.end() ? nullptr : found->second.answer;
+}
+
 void GameServerDouble::Content(const std::string& path, std::vector<Reply> replies)
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);

@@ -72,6 +72,9 @@ public:
     // server's thread: a service of its own on this server, which asks for neither the client
     // parameter nor a token and checks what it needs itself.
     void Answer(const std::string& method, const std::string& path, std::function<Reply(const Call&)> answer);
+    // The function that answers the route (method and path) now; empty when none does. A later
+    // Answer of the same route can hand it the calls it does not answer itself.
+    std::function<Reply(const Call&)> AnswerOf(const std::string& method, const std::string& path) const;
     // Runs for every accepted call of the route (method and path), on the server's thread, before
     // the call is answered.
     void OnCall(const std::string& method, const std::string& path, std::function<void(const Call&)> hook);

@@ -26,7 +26,8 @@ constexpr NewPlayerSegment kSegments[kNewPlayerSegmentCount] = {
     {"3-free-crew.json", "Tutorial_CollectFreeCrew_CanComplete", &NewPlayerFreeCrewLeaves, &NewPlayerFreeCrewRoutes},
     {"4-enemy-captain.json", "Tutorial_EngageEnemyCaptain_CanComplete", &NewPlayerEnemyCaptainLeaves, &NewPlayerEnemyCaptainRoutes,
      &NewPlayerEnemyCaptainBegins},
-    {"5-faction-victory.json", "Tutorial_SelectFactionVictory_CanComplete", &NewPlayerFactionVictoryLeaves, &NewPlayerFactionVictoryRoutes},
+    {"5-faction-victory.json", "Tutorial_SelectFactionVictory_CanComplete", &NewPlayerFactionVictoryLeaves, &NewPlayerFactionVictoryRoutes,
+     &NewPlayerFactionVictoryBegins},
 };
 
 nlohmann::json ReadSegment(int segment)
@@ -142,6 +143,8 @@ void NewPlayerRoutes(GameServerDouble& game)
     namespace Req = Game::Protocol::MissionRequest;
     std::vector<NewPlayerNarrativeEnd> ends = NewPlayerFirstShipBattleEnds();
     for (NewPlayerNarrativeEnd& end : NewPlayerFirstAwayMissionEnds())
+        ends.push_back(std::move(end));
+    for (NewPlayerNarrativeEnd& end : NewPlayerFactionVictoryEnds())
         ends.push_back(std::move(end));
     const std::string ok = GameServerDouble::PlainReply("");
     game.Answer("GET", Req::kQuestChoicePath, [ends, ok](const GameServerDouble::Call& call) {

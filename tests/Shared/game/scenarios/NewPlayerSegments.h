@@ -90,6 +90,8 @@ void NewPlayerFreeCrewRoutes(GameServerDouble& game);
 void NewPlayerEnemyCaptainBegins(NewPlayerAccount& account);
 void NewPlayerEnemyCaptainLeaves(NewPlayerAccount& account);
 void NewPlayerEnemyCaptainRoutes(GameServerDouble& game);
+void NewPlayerFactionVictoryBegins(NewPlayerAccount& account);
 void NewPlayerFactionVictoryLeaves(NewPlayerAccount& account);
 void NewPlayerFactionVictoryRoutes(GameServerDouble& game);
+std::vector<NewPlayerNarrativeEnd> NewPlayerFactionVictoryEnds();
 }

@@ -272,11 +272,13 @@ TEST_F(ConflictPagesTest, TheDisputePanelKeepsItsLastQuestButtonsAndFindsFaction
     const GameObjectRef line = Rect("line", panel->get_gameObject());
     Button(ConflictNames::kQuestButton, Rect("nodeTemplate(Clone)", line));
     Button(ConflictNames::kQuestButton, Rect("nodeTemplate(Clone)", line));
+    Button("resolve.0.button", Rect("resolve.0", panel->get_gameObject()));
     Button("faction.0.mission", panel->get_gameObject());
     const std::optional<std::vector<GameObjectRef>> quests = DisputePanelTestObject::get_buttons_quest();
     ASSERT_TRUE(quests.has_value());
     EXPECT_EQ(2u, quests->size());
-    EXPECT_EQ(1u, DisputePanelTestObject::get_button_disputeFaction().size());
+    // The resolution item and its button; the row's shuttle button is none of them.
+    EXPECT_EQ(2u, DisputePanelTestObject::get_button_disputeFaction().size());
     EXPECT_TRUE(Failures().empty());
 }
 
@@ -404,19 +406,27 @@ TEST_F(ConflictPagesTest, TheNamesMatchTheBuiltCrewSelectionAndDisputePanels)
     ASSERT_EQ(3u, slots.size());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(selection.Find("slot." + std::to_string(i) + ".slot").Get(), slots[size_t(i)].Get());
-    // The three slot cards come first, each with its crew card; the picker's cell template after.
+    // The crew cards are the picker's (here its cell template alone): the slots' own cards are
+    // named for their slots, so a selection's first crew card is the picker's first.
     const std::vector<Ref<Game::CrewCard>> cards = ConflictCrewSelectPanelTestObject::get_crewCards_all();
-    ASSERT_GE(cards.size(), 4u);
-    for (const Ref<Game::CrewCard>& card : cards)
-        EXPECT_TRUE(card);
+    ASSERT_EQ(1u, cards.size());
+    ASSERT_TRUE(cards[0]);
+    for (int i = 0; i < 3; ++i)
+    {
+        const GameObjectRef slotCard = selection.Find("slot." + std::to_string(i) + ".card");
+        ASSERT_TRUE(slotCard && slotCard->GetComponent<Game::CrewCard>());
+        EXPECT_NE(slotCard.Get(), cards[0]->get_gameObject().Get());
+    }
     EXPECT_TRUE(ConflictCrewSelectPanelTestObject::get_crew_all().empty());
     EXPECT_EQ(ConflictCrewSelectPanelTestObject::get_primary()->backButton.Get(), ConflictCrewSelectPanelTestObject::get_button_close().Get());
     EXPECT_TRUE(ConflictCrewSelectPanelTestObject::get_button_energize());
 
-    // The faction rows' mission buttons, each followed by its row's mission group.
+    // The factions' resolution items, each followed by its button and label; a click on the first
+    // reaches its button, not a row's shuttle button.
     const std::vector<GameObjectRef> factions = DisputePanelTestObject::get_button_disputeFaction();
-    ASSERT_EQ(6u, factions.size());
-    EXPECT_EQ(dispute.Find("faction.0.mission").Get(), factions[0].Get());
+    ASSERT_EQ(9u, factions.size());
+    EXPECT_EQ(dispute.Find("resolve.0").Get(), factions[0].Get());
+    EXPECT_EQ(dispute.Find("resolve.0.button").Get(), Game::Driver::TryReturnFirstClickableObject(factions[0]).Get());
     EXPECT_EQ(dispute.Find("mission.description").Get(), DisputePanelTestObject::get_gui_storyQuestText()->get_gameObject().Get());
     EXPECT_TRUE(Failures().empty()) << ::testing::PrintToString(Failures());
 }

@@ -13,12 +13,13 @@ protected:
     NewPlayerFactionVictoryRun() : NewPlayerTutorialRun(5) {}
 };
 
-// Disabled until the segment plays through: "new-player-5" needs the account as the story quest
-// leaves it (the sector map open with the faction's dispute marker, the dispute with its faction
-// and mission, crew for three slots) and the routes of the conflict's start, its four challenges,
-// its completion with the victory's rewards and level-up, the mission's choice and the dispute's
-// resolution; today the first step finds no dispute on the sector map.
-TEST_F(NewPlayerFactionVictoryRun, DISABLED_TheFactionsDisputeIsWonAndResolved)
+// The sector map's dispute opens its panel with the Federation at full influence; its resolution
+// button (its confirmation skipped by the tutorial) starts the resolution mission, whose intro's
+// confirm opens the crew selection; three crew are seated from the picker and the four challenges
+// are won; the rewards tell of the victory, the level-up follows, the terms are chosen, and the
+// resolution popup names the winner: the test passes, every case it marks reaches the test-case
+// double in order, and the run reports its one test.
+TEST_F(NewPlayerFactionVictoryRun, TheFactionsDisputeIsWonAndResolved)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
     const Watch w = s_Watch;
@@ -29,7 +30,7 @@ TEST_F(NewPlayerFactionVictoryRun, DISABLED_TheFactionsDisputeIsWonAndResolved)
     std::string failures;
     for (const std::string& failure : w.failures)
         failures += failure + "\n";
-    EXPECT_TRUE(w.failures.empty()) << failures;
+    EXPECT_TRUE(w.failures.empty()) << failures << console;
     EXPECT_EQ(w.results->passes.tests, std::vector<std::string>{"Tutorial_SelectFactionVictory_CanComplete"}) << failures;
     const std::vector<int64_t> expected = {2390288, 2390289, 2390291, 2390292, 2390294, 2390295, 2390300, 2390301, 2390302, 2390304, 2390306};
     EXPECT_EQ(PassedCases(), expected) << "every case the test marks reaches the test-case double, in order";

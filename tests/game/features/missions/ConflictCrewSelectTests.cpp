@@ -637,6 +637,21 @@ TEST_F(ConflictCrewSelectTest, AnExpiredExpeditionTimerClosesTheScreenOnceItsPop
     EXPECT_EQ(context->cancelled, 1);
 }
 
+TEST_F(ConflictCrewSelectTest, AMissionsConflictOpensTheScreenWithTheMissionsContextSoItsEndGoesOn)
+{
+    captain->conflictProgress = nullptr;
+    const Ref<Mission> mission = New<Mission>();
+    mission->Init();
+    mission->id = 9;
+    quest->mission = mission;
+    EXPECT_TRUE(quest->OpenUI(MasteryLevel(0)));
+    RunFrames(2);
+    ASSERT_TRUE(panel->get_Entered());
+    const Ref<MissionQuestContext> context(ReravUveruv::As<MissionQuestContext>(panel->questContext.Get()));
+    ASSERT_TRUE(context) << "not the context that does nothing: the conflict's rewards go on with the mission";
+    EXPECT_EQ(context->quest.Get(), quest.Get());
+}
+
 TEST_F(ConflictCrewSelectTest, AnExpeditionsConflictReplaysThroughTheExpeditionContext)
 {
     const Ref<QuestContext> plain = MissionQuestContext::ForQuest(Ref<Quest>(quest.Get()));

@@ -787,5 +787,32 @@ TEST_F(DisputePanelTest, TheResolutionPopupLeadsWithTheAmountAndRevealsCrewAndSh
     EXPECT_EQ(int32_t((*shown())[0]->type), 3) << "a synthetic kind-3 reward first";
     EXPECT_EQ(resolution->episodeText->get_text(), LanguageManager::Get(String("DISPUTE_EPISODE_NUMBER"), String("3")));
 }
+
+TEST_F(QuestScreenTest, CopiesOfTheDisputePopupsKeepTheirOwnControls)
+{
+    // As the player's written panels are copies: each popup's references lead into the copy.
+    const auto under = [](const Ref<ReravUveruv::Component>& part, const Ref<ReravUveruv::GameObject>& root) {
+        for (Ref<ReravUveruv::Transform> at = part ? part->get_transform() : nullptr; at; at = at->get_parent())
+            if (at->get_gameObject().Get() == root.Get())
+                return true;
+        return false;
+    };
+    const Ref<ReravUveruv::GameObject> copy =
+        ReravUveruv::As<ReravUveruv::GameObject>(ReravUveruv::Object::Instantiate(Ref<ReravUveruv::Object>(resolution->get_gameObject().Get())).Get());
+    const Ref<DisputeResolutionPopup> popup = copy->GetComponent<DisputeResolutionPopup>();
+    ASSERT_TRUE(popup);
+    for (const Ref<ReravUveruv::Component>& part : {Ref<ReravUveruv::Component>(popup->closeButton.Get()), Ref<ReravUveruv::Component>(popup->titleText.Get()),
+                                                   Ref<ReravUveruv::Component>(popup->episodeText.Get()), Ref<ReravUveruv::Component>(popup->messageText.Get()),
+                                                   Ref<ReravUveruv::Component>(popup->rewardRow.Get())})
+        EXPECT_TRUE(under(part, copy));
+    EXPECT_TRUE(popup->effectObject && under(popup->effectObject->get_transform(), copy));
+
+    const Ref<ReravUveruv::GameObject> overview = Screens::BuildDisputeOverview(Screens::ScreenStyle(), nullptr).root;
+    const Ref<ReravUveruv::GameObject> overviewCopy = ReravUveruv::As<ReravUveruv::GameObject>(ReravUveruv::Object::Instantiate(Ref<ReravUveruv::Object>(overview.Get())).Get());
+    const Ref<DisputeOverviewPopUp> intro = overviewCopy->GetComponent<DisputeOverviewPopUp>();
+    ASSERT_TRUE(intro);
+    EXPECT_TRUE(under(intro->closeButton, overviewCopy));
+    EXPECT_TRUE(under(intro->descriptionText, overviewCopy));
+}
 }
 }
