@@ -17,6 +17,7 @@
 #include "game/automation/pages/FleetPages.h"
 #include "game/automation/pages/PageObjectPages.h"
 #include "game/automation/suites/FleetTests.h"
+#include "game/core/config/Config.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/AutomationProtocol.h"
@@ -156,6 +157,40 @@ TEST_F(FleetLaunchTest, ALaunchOfTheSuiteReportsItsSeventeenTestsIgnoredWithTheC
     EXPECT_TRUE(seen.results->fails.tests.empty());
     // The five tests of the main loop carry the class's reason in their details.
     EXPECT_EQ(seen.details.at("Fleets_JoinView_CanSearch"), "Ignored: Feature subject to major changes at this time.");
+    log->TakeAll(0);
+    log->TakeAll(2);
+    log->TakeAll(3);
+}
+
+// The harness's lifted-ignore setting: naming the class runs its tests (here without a fleet hub,
+// so the main loop's five fail); naming another class, or a name that differs in case, leaves
+// every test ignored.
+TEST_F(FleetLaunchTest, TheLiftedIgnoreSettingRunsTheSuiteOnlyWhenItNamesTheClass)
+{
+    const String key(AutomationNames::kLiftedIgnoreKey);
+    for (const char* other : {"TutorialTests", "fleettests", "FleetTestsX"})
+    {
+        SCOPED_TRACE(other);
+        Config::SetString(key, String(other));
+        const LaunchSeen seen = Launch("fleetsandsquadrons", false);
+        ASSERT_TRUE(seen.ended);
+        ASSERT_TRUE(seen.results);
+        EXPECT_EQ(seen.results->ignored.tests.size(), 17u);
+        EXPECT_TRUE(seen.results->fails.tests.empty());
+    }
+    Config::SetString(key, String(" FleetTests "));
+    const LaunchSeen seen = Launch("fleetsandsquadrons", false);
+    Config::SetString(key, String(""));
+    ASSERT_TRUE(seen.ended);
+    ASSERT_TRUE(seen.results);
+    for (const char* test : {"Fleets_Existing_Open_CanJoinViewAndLeave", "Fleets_JoinView_CanSearch", "Fleets_JoinView_AvailableFleetsShowExpectedDetails",
+                             "Fleets_MessageOfTheDay_CanModify", "Fleets_EnrollmentStatus_CanModify"})
+    {
+        SCOPED_TRACE(test);
+        EXPECT_FALSE(Holds(seen.results->ignored.tests, test)) << "run, not ignored";
+        EXPECT_TRUE(seen.results->fails.Contains(test)) << "no fleet hub in this world";
+        EXPECT_EQ(seen.details.at(test).find("Feature subject to major changes"), std::string::npos) << seen.details.at(test);
+    }
     log->TakeAll(0);
     log->TakeAll(2);
     log->TakeAll(3);
@@ -392,6 +427,38 @@ TEST_F(FleetFlowTest, AnInvitationIsAcceptedFromTheMailEntryWithItsLabel)
     const std::vector<std::string> clicks = Clicks();
     EXPECT_EQ(clicks, (std::vector<std::string>{"click:HudMenu", "click:MenuMail", "click:MailItemFleet Invitation", "click:MailConfirm",
                                                 "click:MailClose"}));
+}
+
+// Leaving ends on the hub's fleetless view: shown after the leave, the flow passes; a fleet that
+// stays joined fails it.
+TEST_F(FleetFlowTest, LeavingTheFleetPassesOnlyWhenTheHubShowsTheFleetlessView)
+{
+    OpenHud();
+    OpenHub();
+    hub->manageBtn = UiButton("ManageFleet", hub);
+    hub->leaveBtn = UiButton("LeaveFleet", hub);
+    hub->fleetHubIntroContainer = Rect("FleetlessView", Of(hub));
+    for (const bool leaves : {true, false})
+    {
+        SCOPED_TRACE(leaves);
+        context->TestInitialize(nullptr);
+        Game::Assert::set_IsFailing(false);
+        const size_t failures = Failures().size();
+        hub->fleetHubIntroContainer->SetActive(false);
+        hub->leaveBtn->get_onClick()->RemoveAllListeners();
+        if (leaves)
+            hub->leaveBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([this] { hub->fleetHubIntroContainer->SetActive(true); }));
+        ASSERT_GE(Run(suite->LeaveCurrentFleet()), 0);
+        EXPECT_TRUE(Clicked("LeaveFleet"));
+        const std::vector<std::string> now = Failures();
+        if (leaves)
+            EXPECT_EQ(now.size(), failures);
+        else
+        {
+            ASSERT_EQ(now.size(), failures + 1);
+            EXPECT_EQ(now.back(), "The fleet hub does not show the view of a player without a fleet.");
+        }
+    }
 }
 
 TEST_F(FleetFlowTest, TheBuddyCommandAddsTheSuiteAndLeavesTheFleetEachTimeItIsAsked)
