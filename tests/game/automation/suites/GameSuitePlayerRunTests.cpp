@@ -187,6 +187,50 @@ TEST_P(GameSuitePlayerRun, TheCategoryLaunchPassesEveryTest)
     EXPECT_EQ(Count(w.entries, "\"status\": \"Passed\""), size_t(w.tests)) << w.entries << "\n" << console << "\nThe calls:\n" << calls;
 }
 
+// An All launch on the new guest's road: the report tallies every game suite's tests, one entry
+// each, and the fleet suite's seventeen are ignored with its class's reason. The suites whose
+// category launches pass on this road pass here too (the account suite); the others need roads of
+// their own (the tutorial, the stores, the gauntlet, the arena, the cadet challenges, the unlocks),
+// so only their tally is asserted.
+class GameSuiteAllRun : public GameSuitePlayerRun
+{
+};
+
+TEST_P(GameSuiteAllRun, TheReportTalliesEverySuitesTestsWithTheFleetSuitesSeventeenIgnored)
+{
+    if (!InChild())
+    {
+        std::string output;
+        EXPECT_EQ(RunInChild(output), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << "the child ran the launch\n" << output;
+        return;
+    }
+    ASSERT_EQ(shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit * 4)}), 0) << shell.Console();
+    const Watch w = s_Watch;
+    const std::string console = shell.Console();
+    ASSERT_GE(w.launchFrame, 0) << "the automation host was made at start-up\n" << console;
+    ASSERT_GE(w.endFrame, 0) << "the launch reported its tests within the frames\n" << console;
+    const size_t statuses = Count(w.entries, "\"status\": ");
+    EXPECT_EQ(statuses, size_t(w.tests)) << w.entries;
+    const std::string fleetIgnored = "\"status\": \"Ignored\", \"test\": \"";
+    size_t fleet = 0, fleetIgnoredCount = 0;
+    for (size_t at = w.entries.find("\"class\": \"FleetTests\""); at != std::string::npos; at = w.entries.find("\"class\": \"FleetTests\"", at + 1))
+    {
+        ++fleet;
+        const size_t open = w.entries.rfind("{\"number\"", at);
+        if (open != std::string::npos && w.entries.compare(w.entries.find("\"status\"", open), fleetIgnored.size(), fleetIgnored) == 0)
+            ++fleetIgnoredCount;
+    }
+    EXPECT_EQ(fleet, 17u) << w.entries;
+    EXPECT_EQ(fleetIgnoredCount, 17u) << w.entries;
+    EXPECT_EQ(Count(w.entries, "\"status\": \"Ignored\""), 17u) << "no other suite is ignored\n" << w.entries;
+    // The account suite passes on this road as its own launch does.
+    const size_t account = w.entries.find("\"test\": \"Account_CanCreate\"");
+    ASSERT_NE(account, std::string::npos) << w.entries;
+    const size_t open = w.entries.rfind("{\"number\"", account);
+    EXPECT_NE(w.entries.substr(open, account - open).find("\"status\": \"Passed\""), std::string::npos) << w.entries.substr(open, 400);
+}
+
 // A test name holds letters, digits and underscores only.
 static std::string LaunchName(const ::testing::TestParamInfo<Launch>& info)
 {
@@ -213,4 +257,7 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, GameSuitePlayerRun,
                                            Launch{"time portal/boosts store", 7, "store"}, Launch{"cadet challenge", 2, "cadet"},
                                            Launch{"arena", 3, "arena"}),
                          LaunchName);
+// Every game suite's 61 tests: account 1, unlocks 1, arena 3, cadet challenges 2, fleets 17,
+// gauntlet 5, time portal 26, tutorial 6.
+INSTANTIATE_TEST_SUITE_P(Suites, GameSuiteAllRun, ::testing::Values(Launch{"all", 61, "new-guest"}), LaunchName);
 }
