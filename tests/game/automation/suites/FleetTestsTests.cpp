@@ -17,7 +17,6 @@
 #include "game/automation/pages/FleetPages.h"
 #include "game/automation/pages/PageObjectPages.h"
 #include "game/automation/suites/FleetTests.h"
-#include "game/core/config/Config.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/AutomationProtocol.h"
@@ -162,25 +161,25 @@ TEST_F(FleetLaunchTest, ALaunchOfTheSuiteReportsItsSeventeenTestsIgnoredWithTheC
     log->TakeAll(3);
 }
 
-// The harness's lifted-ignore setting: naming the class runs its tests (here without a fleet hub,
-// so the main loop's five fail); naming another class, or a name that differs in case, leaves
-// every test ignored.
-TEST_F(FleetLaunchTest, TheLiftedIgnoreSettingRunsTheSuiteOnlyWhenItNamesTheClass)
+// The harness's lifted-ignore setting: it names one class exactly (trimmed); naming the fleet
+// suite runs its tests (here without a fleet hub, so the main loop's five fail).
+TEST_F(FleetLaunchTest, TheLiftedIgnoreSettingNamesOneClassExactlyAndRunsItsTests)
 {
-    const String key(AutomationNames::kLiftedIgnoreKey);
-    for (const char* other : {"TutorialTests", "fleettests", "FleetTestsX"})
+    const auto lift = [this](const std::string& name) {
+        Configure(std::string(R"("automation_enabled":"true","environment":"qa",")") + AutomationNames::kLiftedIgnoreKey + "\":\"" + name + "\"");
+    };
+    for (const auto& [setting, lifted] : std::vector<std::pair<const char*, bool>>{
+             {"FleetTests", true}, {" FleetTests ", true}, {"fleettests", false}, {"FleetTestsX", false}, {"TutorialTests", false}, {"", false}})
     {
-        SCOPED_TRACE(other);
-        Config::SetString(key, String(other));
-        const LaunchSeen seen = Launch("fleetsandsquadrons", false);
-        ASSERT_TRUE(seen.ended);
-        ASSERT_TRUE(seen.results);
-        EXPECT_EQ(seen.results->ignored.tests.size(), 17u);
-        EXPECT_TRUE(seen.results->fails.tests.empty());
+        lift(setting);
+        EXPECT_EQ(IgnoreLiftedFor("FleetTests"), lifted) << "\"" << setting << "\"";
     }
-    Config::SetString(key, String(" FleetTests "));
+    lift("FleetTests");
+    EXPECT_FALSE(IgnoreLiftedFor("")) << "no class";
+    EXPECT_FALSE(IgnoreLiftedFor("TutorialTests"));
+    lift(" FleetTests ");
     const LaunchSeen seen = Launch("fleetsandsquadrons", false);
-    Config::SetString(key, String(""));
+    lift("");
     ASSERT_TRUE(seen.ended);
     ASSERT_TRUE(seen.results);
     for (const char* test : {"Fleets_Existing_Open_CanJoinViewAndLeave", "Fleets_JoinView_CanSearch", "Fleets_JoinView_AvailableFleetsShowExpectedDetails",
@@ -194,6 +193,7 @@ TEST_F(FleetLaunchTest, TheLiftedIgnoreSettingRunsTheSuiteOnlyWhenItNamesTheClas
     log->TakeAll(0);
     log->TakeAll(2);
     log->TakeAll(3);
+    log->TakeAll(4); // the hub's members read without the hub
 }
 } // namespace
 } // namespace GameTests
