@@ -1,7 +1,8 @@
 // The fleet suite on two devices: two players on the road's fleet scenario, paired through the
 // automation server double, launch the suite's category with the class's Ignore lifted by the
 // harness's setting. The buddy run plays each paired group in both roles (the first device primary,
-// then the second); every paired test is then reported passed on both devices.
+// then the second). Each device runs and reports the suite's tests; the paired groups' passes are
+// still pending (see the disabled test).
 #include "tests/Shared/game/automation/TwoDevicePlayers.h"
 
 #include "game/automation/framework/AutomationMaster.h"
@@ -65,11 +66,18 @@ std::string StatusOf(const AutomationServerDouble::Channel& channel, const std::
     return {};
 }
 
-// Off until it passes: the road has one player, so both devices sign in as the same captain (an
-// invitation by the other device's id invites oneself, and no mail reaches the other device); the
-// suite's fleet creation never presses the hub's create button (it waits for the button to go);
-// the squadron controls have no page-object binding, so the squadron group fails at its first step.
-TEST(FleetTwoDevices, DISABLED_TheThreePairedGroupsPassOnBothDevicesInBothRoles)
+// What a launch of the suite's category on the two devices left: each channel as its device sent
+// it, what they told for a failure's report, and the wall seconds it took.
+struct FleetRun
+{
+    std::vector<AutomationServerDouble::Channel> channels;
+    std::string told;
+    long seconds = 0;
+};
+
+// Two players on the fleet road with the class's Ignore lifted, announced, paired and launched on
+// the suite's category, until both runs end.
+void RunTheSuiteOnTwoDevices(FleetRun& run)
 {
     const auto began = std::chrono::steady_clock::now();
     RoadDoubles road("fleet", korvotest::ProgramDir() + "Game/Data/AssetBundles");
@@ -140,7 +148,6 @@ TEST(FleetTwoDevices, DISABLED_TheThreePairedGroupsPassOnBothDevicesInBothRoles)
             player.ended = true;
         }
     const long seconds = long(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count());
-    RecordProperty("seconds", std::to_string(seconds));
 
     std::string told;
     for (const std::string& device : devices)
@@ -153,16 +160,56 @@ TEST(FleetTwoDevices, DISABLED_TheThreePairedGroupsPassOnBothDevicesInBothRoles)
     }
     for (const std::string& line : automation.BuddyLog())
         told += line.substr(0, 200) + "\n";
+    told += "--- the fleet and mail calls\n";
+    for (const std::string& call : road.CallLog())
+        if (call.find("/fleet") != std::string::npos || call.find("/squad") != std::string::npos || call.find("mail") != std::string::npos)
+            told += call.substr(0, 200) + "\n";
     for (const std::string& device : devices)
+        run.channels.push_back(automation.Of(device));
+    run.told = told + "\n" + players[0].Log().substr(0, 20000) + "\n-----\n" + players[1].Log().substr(0, 20000);
+    run.seconds = seconds;
+}
+
+// The harness's setting lifts the class's Ignore: each device runs the suite's seventeen tests
+// (about eight minutes) and reports none ignored.
+TEST(FleetTwoDevices, BothDevicesRunTheSuiteWithItsIgnoreLifted)
+{
+    FleetRun run;
+    RunTheSuiteOnTwoDevices(run);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(run.channels.size(), 2u);
+    for (const AutomationServerDouble::Channel& channel : run.channels)
     {
-        SCOPED_TRACE(device);
-        const AutomationServerDouble::Channel channel = automation.Of(device);
-        EXPECT_EQ(channel.runEnds.size(), 1u) << "the run ended within " << seconds << " s";
+        EXPECT_EQ(channel.runEnds.size(), 1u) << "the run ended within " << run.seconds << " s";
+        EXPECT_EQ(channel.entries.size(), 17u);
+        EXPECT_EQ(channel.Count(Wire::kIgnoredWord), 0) << "the class's Ignore is lifted";
+        for (const char* test : kPairedTests)
+            EXPECT_FALSE(StatusOf(channel, test).empty()) << test << " reported";
+    }
+    EXPECT_FALSE(HasFailure()) << run.told;
+}
+
+// Off until it passes: on the fleet road the HUD's fleets button opens no fleet hub (the game sends
+// no fleet request in the run), so every fleet test fails or skips. Beyond that, the road has one
+// player, so both devices sign in as the same captain (an invitation by the other device's id
+// invites oneself, and no mail reaches the other device); the suite's fleet creation never presses
+// the hub's create button (it waits for the button to go); the squadron controls have no
+// page-object binding, so the squadron group fails at its first step.
+TEST(FleetTwoDevices, DISABLED_TheThreePairedGroupsPassOnBothDevicesInBothRoles)
+{
+    FleetRun run;
+    RunTheSuiteOnTwoDevices(run);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(run.channels.size(), 2u);
+    for (const AutomationServerDouble::Channel& channel : run.channels)
+    {
+        EXPECT_EQ(channel.runEnds.size(), 1u) << "the run ended within " << run.seconds << " s";
         for (const char* test : kPairedTests)
             EXPECT_EQ(StatusOf(channel, test), Wire::kPassedWord) << test;
-        EXPECT_EQ(channel.Count(Wire::kIgnoredWord), 0) << "the class's Ignore is lifted";
     }
-    EXPECT_FALSE(HasFailure()) << told << "\n" << players[0].Log().substr(0, 20000) << "\n-----\n" << players[1].Log().substr(0, 20000);
+    EXPECT_FALSE(HasFailure()) << run.told;
 }
 }
 }
