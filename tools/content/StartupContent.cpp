@@ -247,7 +247,7 @@ std::vector<std::pair<std::string, std::string>> StartupConfigResources()
                                Game::Protocol::OAuth::kServiceAddressKey + "\":\"" + server + "\",\"" +
                                Game::Protocol::OAuth::kClientIdField + "\":\"" + kStartupClientId + "\",\"" +
                                Startup::SignIn::kGuestProvisioningKey + "\":1,\"" + Game::AutomationNames::kSwitchKey +
-                               "\":false,\"" + Game::Protocol::Automation::kServerAddressKey + "\":\"\",\"" + Game::Protocol::DebugDisplays::Overlays::kErrorDotSwitchKey + "\":\"on\"" +
+                               "\":false,\"" + Game::AutomationNames::kLiftedIgnoreKey + "\":\"\",\"" + Game::Protocol::Automation::kServerAddressKey + "\":\"\",\"" + Game::Protocol::DebugDisplays::Overlays::kErrorDotSwitchKey + "\":\"on\"" +
                                OutsideServiceSettings() + "}");
     resources.emplace_back(Game::FrameworkConfigNames::kResource, Game::FrameworkConfigNames::kShipped);
     for (const char* target : Startup::kTargetNames)

@@ -57,7 +57,7 @@ void ListBundledShaderNames(ScriptMapper& mapper);
 
 // The configuration text resources of the data folder's resources container (path, text): the
 // default configuration (a game server and an account service on this machine, guests provisioned,
-// the "dev" environment) and each server
+// the "dev" environment, the automation off and no class's Ignore lifted) and each server
 // target's.
 std::vector<std::pair<std::string, std::string>> StartupConfigResources();
 // The first and the login scene's files, in build order ("level0", "level1"); empty (logged) when a

@@ -80,6 +80,13 @@ bool ReadSwitch()
 
 bool IsAliveObject(const ReravUveruv::Object* object) { return object != nullptr && ReravUveruv::Object::IsNativeObjectAlive(object); }
 
+bool IgnoreLiftedFor(const std::string& className)
+{
+    if (className.empty() || !ConfigHasKey(AutomationNames::kLiftedIgnoreKey))
+        return false;
+    return TrimText(Config::GetString(String(AutomationNames::kLiftedIgnoreKey))).ToUTF8() == className;
+}
+
 // The records are made on first use, so a reset reads no clock.
 AutomationRunState& AutomationState()
 {

@@ -90,6 +90,9 @@ namespace AutomationNames
 {
 inline constexpr char kSwitchKey[] = "automation_enabled";
 inline constexpr char kEnvironmentKey[] = "environment";
+// A test harness's setting: the name of the one class whose own Ignore a run disregards (its
+// methods' Ignore still holds). Absent or empty: every class's Ignore holds.
+inline constexpr char kLiftedIgnoreKey[] = "automation_lifted_ignore";
 // The environment whose builds carry no debug error marker: never automated.
 inline constexpr char kExcludedEnvironment[] = "production";
 inline constexpr char kHostObject[] = "AutomationHost";
@@ -318,6 +321,8 @@ bool IsAliveObject(const ReravUveruv::Object* object);
 
 // The run state (read and write).
 AutomationRunState& AutomationState();
+// Whether the game configuration's lifted-ignore setting names this class (exactly).
+bool IgnoreLiftedFor(const std::string& className);
 
 void RegisterAutomationFrameworkClasses(ScriptRuntime::ImageBuilder& image);
 }

@@ -203,7 +203,7 @@ AutomationMaster::TestVerdict AutomationMaster::PrepareTest(const TestEntry& ent
     for (TestFlag flag : methodFlags)
         HandleFlags(flag);
 
-    if (Ref<Ignore> ignore = GetCustomAttribute<Ignore>(type))
+    if (Ref<Ignore> ignore = GetCustomAttribute<Ignore>(type); ignore && !IgnoreLiftedFor(test.ClassName))
         return {Verdict::Kind::Ignore, ignore->IgnoredBecauseReason};
     for (const Ref<Automation>& category : GetCustomAttributes<Automation>(method))
         test.Categories->push_back(category->CategoryName);

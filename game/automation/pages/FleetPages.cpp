@@ -126,6 +126,7 @@ ButtonRef FleetHubPanelTestObject::get_button_closeFleets()
 }
 ButtonRef FleetHubPanelTestObject::get_button_leaveFleet() { return Open().leaveBtn; }
 ButtonRef FleetHubPanelTestObject::get_button_searchFleets() { return Open().searchBtn; }
+GameObjectRef FleetHubPanelTestObject::get_obj_fleetlessView() { return Open().fleetHubIntroContainer; }
 InputRef FleetHubPanelTestObject::get_input_fleetSearch() { return InputOf(Named(Hub(), FleetNames::kFleetSearchInput, false)); }
 GameObjects FleetHubPanelTestObject::get_objs_all_fleetJoinOptions() { return AllNamed(Hub(), FleetNames::kFleetEntry, true); }
 std::vector<ButtonRef> FleetHubPanelTestObject::get_buttons_fleetJoin() { return HubActions(FleetNames::kJoinLabel); }

@@ -94,6 +94,8 @@ public:
     static Pages::ButtonRef get_button_closeFleets();
     static Pages::ButtonRef get_button_leaveFleet();
     static Pages::ButtonRef get_button_searchFleets();
+    // The join/create view the hub shows a player without a fleet.
+    static Pages::GameObjectRef get_obj_fleetlessView();
     static InputRef get_input_fleetSearch();
     static Pages::GameObjects get_objs_all_fleetJoinOptions();
     static std::vector<Pages::ButtonRef> get_buttons_fleetJoin();

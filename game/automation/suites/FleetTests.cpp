@@ -120,6 +120,8 @@ std::string ConfirmText()
 {
     return IfOpen<ConfirmationPopupPanelTestObject>([] { return ConfirmationPopupPanelTestObject::get_text_confirmText(); }).ToUTF8();
 }
+// The fleetless view, while the hub is open.
+GameObjectRef FleetlessView() { return IfOpen<Hub>([] { return Hub::get_obj_fleetlessView(); }); }
 bool NoJoinOptions() { return IfOpen<Hub>([] { return Hub::get_objs_all_fleetJoinOptions(); }).empty(); }
 size_t JoinButtons() { return IfOpen<Hub>([] { return Hub::get_buttons_fleetJoin(); }).size(); }
 
@@ -216,7 +218,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::LeaveCurrentFleet()
     if (!Alive(this))
         co_return;
     KORVO_AWAIT(TheDriver()->WaitRealTime(2));
-    Assert::IsActiveVisibleAndInteractable(Unbound(), kFleetlessView);
+    Assert::IsActiveVisibleAndInteractable(FleetlessView(), kFleetlessView);
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::AcceptInviteFromMail(std::string mailItemName)
@@ -430,7 +432,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_MessageOfTheDay_CanModify()
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_EnrollmentStatus_CanModify()
 {
-    if (Usable(Unbound()))
+    if (Usable(FleetlessView()))
         KORVO_AWAIT(CreateFleetOrSquadron(true));
     KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage(), Describe("fleet manage button"), kClickTimeout));
     std::vector<std::string> left(std::begin(kEnrollmentStates), std::end(kEnrollmentStates));
@@ -521,7 +523,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Invitee_CanBeModified()
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squad_CanCreateAndInvite()
 {
-    if (Usable(Unbound()))
+    if (Usable(FleetlessView()))
         KORVO_AWAIT(CreateFleetOrSquadron(true));
     KORVO_AWAIT(CreateFleetOrSquadron(false));
     if (Assert::get_IsFailing())
@@ -606,7 +608,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_CanDisband()
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_CanCreate()
 {
-    if (!Usable(Unbound()))
+    if (!Usable(FleetlessView()))
     {
         KORVO_AWAIT(LeaveCurrentFleet());
         if (Assert::get_IsFailing())

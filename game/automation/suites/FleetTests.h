@@ -5,9 +5,8 @@
 // for two devices. The class is ignored in normal runs; its support coroutines serve the buddy
 // command that leaves any fleet the player is in.
 //
-// The hub controls the fleet page object leaves unbound (the join control, the fleetless view,
-// the squadron controls) read as missing: never usable, an empty list, a click that fails, a text
-// read that raises.
+// The hub controls the fleet page object leaves unbound (the join control, the squadron controls)
+// read as missing: never usable, an empty list, a click that fails, a text read that raises.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 

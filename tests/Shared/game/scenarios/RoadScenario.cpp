@@ -28,6 +28,7 @@
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/scenarios/ArenaScenario.h"
 #include "tests/Shared/game/scenarios/CadetScenario.h"
+#include "tests/Shared/game/scenarios/FleetScenario.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/VoyageRoutes.h"
 #include "tests/Shared/game/scenarios/NewPlayerFreeCrew.h"
@@ -129,6 +130,8 @@ RoadFeature FeatureRoad(const std::string& scenario)
         return CadetScenario::Road();
     if (scenario == "arena")
         return ArenaScenario::Road();
+    if (scenario == "fleet")
+        return FleetScenario::Road();
     return RoadFeature();
 }
 

@@ -3,9 +3,7 @@
 // guests, announce themselves and hear the double's pushes through the loopback transport. The
 // double pairs them, launches the demonstration category on both and relays their buddy messages;
 // each device then records the three demonstration tests as passed and ends in its first role.
-#include "tests/Shared/TestPaths.h"
-#include "tests/Shared/game/doubles/AutomationServerDouble.h"
-#include "tests/Shared/game/scenarios/RoadScenario.h"
+#include "tests/Shared/game/automation/TwoDevicePlayers.h"
 
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/core/protocol/AutomationProtocol.h"
@@ -16,19 +14,10 @@
 
 #include <chrono>
 #include <algorithm>
-#include <csignal>
-#include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace GameTests
 {
@@ -41,91 +30,12 @@ constexpr size_t kReadyCommand = 4;
 constexpr int kPlayerSeconds = 170;
 constexpr int kHarnessSeconds = kPlayerSeconds + 30;
 
-struct Player
-{
-    std::shared_ptr<Messaging::LoopbackPublisher> publisher = std::make_shared<Messaging::LoopbackPublisher>();
-    // The device's name and model (the channel name of an iPhone is made of its model).
-    std::string home, name, model;
-    pid_t pid = -1;
-    int status = -1;
-    bool ended = false;
-
-    std::string Log() const
-    {
-        std::ifstream out(home + "/player.txt");
-        return std::string(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
-    }
-    // A test that ends early (a failed assertion) leaves no player running.
-    ~Player()
-    {
-        if (pid > 0 && !ended)
-        {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-// Starts a player on the road's servers with the automation on, its own home and device name, and
-// the loopback transport's port.
+using Player = TwoDevicePlayer;
 bool Start(Player& player, RoadDoubles& road, const AutomationServerDouble& automation)
 {
-    player.home = korvotest::MakeTempDir(("buddy-" + player.name).c_str());
-    if (!road.WriteOverrides(player.home + "/Library/Preferences/standard.defaults",
-                             {{Game::AutomationNames::kSwitchKey, "true"},
-                              {Game::AutomationNames::kEnvironmentKey, "qa"},
-                              {Wire::kServerAddressKey, automation.BaseUrl()}}))
-        return false;
-    const std::string taps = player.home + "/taps.txt";
-    std::ofstream out(taps);
-    for (int frame = 600; frame < 680; frame += 10)
-        out << frame << " touch-begin 1 162 160\n" << frame + 1 << " touch-end 1 162 160\n";
-    out.close();
-
-    const std::string program = korvotest::ProgramDir() + "KorvoPlayer";
-    std::vector<std::string> arguments = {program, "--bundle", korvotest::ProgramDir() + "Game", "--home", player.home, "--screen", "180x320@1",
-                                          "--seconds", std::to_string(kPlayerSeconds), "--scenario", taps, "-batchmode", "-automated"};
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-    {
-        const std::string text = *entry;
-        if (text.rfind("KORVO_DEVICE_", 0) != 0 && text.rfind(std::string(Messaging::kPortVariable) + "=", 0) != 0 &&
-            text.rfind("KORVO_HOME_DIR=", 0) != 0)
-            environment.push_back(text);
-    }
-    environment.push_back("KORVO_DEVICE_NAME=" + player.name);
-    environment.push_back("KORVO_DEVICE_MODEL=" + player.model);
-    environment.push_back("KORVO_HOME_DIR=" + player.home);
-    environment.push_back(std::string(Messaging::kPortVariable) + "=" + std::to_string(player.publisher->Port()));
-    std::vector<char*> argv, envp;
-    for (std::string& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    const std::string log = player.home + "/player.txt";
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    const int spawned = posix_spawn(&player.pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    return spawned == 0;
+    return StartTwoDevicePlayer(player, road, automation, kPlayerSeconds);
 }
-
-void Poll(Player& player)
-{
-    if (player.ended || player.pid < 0)
-        return;
-    int status = 0;
-    if (waitpid(player.pid, &status, WNOHANG) == player.pid)
-    {
-        player.ended = true;
-        player.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-}
+void Poll(Player& player) { PollTwoDevicePlayer(player); }
 
 TEST(BuddyTwoDevices, TwoPlayersRunTheDemonstrationInBothRolesThroughTheServersRelay)
 {

@@ -160,6 +160,41 @@ TEST_F(FleetLaunchTest, ALaunchOfTheSuiteReportsItsSeventeenTestsIgnoredWithTheC
     log->TakeAll(2);
     log->TakeAll(3);
 }
+
+// The harness's lifted-ignore setting: it names one class exactly (trimmed); naming the fleet
+// suite runs its tests (here without a fleet hub, so the main loop's five fail).
+TEST_F(FleetLaunchTest, TheLiftedIgnoreSettingNamesOneClassExactlyAndRunsItsTests)
+{
+    const auto lift = [this](const std::string& name) {
+        Configure(std::string(R"("automation_enabled":"true","environment":"qa",")") + AutomationNames::kLiftedIgnoreKey + "\":\"" + name + "\"");
+    };
+    for (const auto& [setting, lifted] : std::vector<std::pair<const char*, bool>>{
+             {"FleetTests", true}, {" FleetTests ", true}, {"fleettests", false}, {"FleetTestsX", false}, {"TutorialTests", false}, {"", false}})
+    {
+        lift(setting);
+        EXPECT_EQ(IgnoreLiftedFor("FleetTests"), lifted) << "\"" << setting << "\"";
+    }
+    lift("FleetTests");
+    EXPECT_FALSE(IgnoreLiftedFor("")) << "no class";
+    EXPECT_FALSE(IgnoreLiftedFor("TutorialTests"));
+    lift(" FleetTests ");
+    const LaunchSeen seen = Launch("fleetsandsquadrons", false);
+    lift("");
+    ASSERT_TRUE(seen.ended);
+    ASSERT_TRUE(seen.results);
+    for (const char* test : {"Fleets_Existing_Open_CanJoinViewAndLeave", "Fleets_JoinView_CanSearch", "Fleets_JoinView_AvailableFleetsShowExpectedDetails",
+                             "Fleets_MessageOfTheDay_CanModify", "Fleets_EnrollmentStatus_CanModify"})
+    {
+        SCOPED_TRACE(test);
+        EXPECT_FALSE(Holds(seen.results->ignored.tests, test)) << "run, not ignored";
+        EXPECT_TRUE(seen.results->fails.Contains(test)) << "no fleet hub in this world";
+        EXPECT_EQ(seen.details.at(test).find("Feature subject to major changes"), std::string::npos) << seen.details.at(test);
+    }
+    log->TakeAll(0);
+    log->TakeAll(2);
+    log->TakeAll(3);
+    log->TakeAll(4); // the hub's members read without the hub
+}
 } // namespace
 } // namespace GameTests
 
@@ -392,6 +427,38 @@ TEST_F(FleetFlowTest, AnInvitationIsAcceptedFromTheMailEntryWithItsLabel)
     const std::vector<std::string> clicks = Clicks();
     EXPECT_EQ(clicks, (std::vector<std::string>{"click:HudMenu", "click:MenuMail", "click:MailItemFleet Invitation", "click:MailConfirm",
                                                 "click:MailClose"}));
+}
+
+// Leaving ends on the hub's fleetless view: shown after the leave, the flow passes; a fleet that
+// stays joined fails it.
+TEST_F(FleetFlowTest, LeavingTheFleetPassesOnlyWhenTheHubShowsTheFleetlessView)
+{
+    OpenHud();
+    OpenHub();
+    hub->manageBtn = UiButton("ManageFleet", hub);
+    hub->leaveBtn = UiButton("LeaveFleet", hub);
+    hub->fleetHubIntroContainer = Rect("FleetlessView", Of(hub));
+    for (const bool leaves : {true, false})
+    {
+        SCOPED_TRACE(leaves);
+        context->TestInitialize(nullptr);
+        Game::Assert::set_IsFailing(false);
+        const size_t failures = Failures().size();
+        hub->fleetHubIntroContainer->SetActive(false);
+        hub->leaveBtn->get_onClick()->RemoveAllListeners();
+        if (leaves)
+            hub->leaveBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([this] { hub->fleetHubIntroContainer->SetActive(true); }));
+        ASSERT_GE(Run(suite->LeaveCurrentFleet()), 0);
+        EXPECT_TRUE(Clicked("LeaveFleet"));
+        const std::vector<std::string> now = Failures();
+        if (leaves)
+            EXPECT_EQ(now.size(), failures);
+        else
+        {
+            ASSERT_EQ(now.size(), failures + 1);
+            EXPECT_EQ(now.back(), "The fleet hub does not show the view of a player without a fleet.");
+        }
+    }
 }
 
 TEST_F(FleetFlowTest, TheBuddyCommandAddsTheSuiteAndLeavesTheFleetEachTimeItIsAsked)

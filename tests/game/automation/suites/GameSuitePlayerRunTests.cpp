@@ -8,6 +8,7 @@
 #include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/framework/AutomationReport.h"
+#include "game/automation/suites/FleetTests.h"
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/serialize/StreamSerializer.h"
@@ -189,6 +190,56 @@ TEST_P(GameSuitePlayerRun, TheCategoryLaunchPassesEveryTest)
     EXPECT_EQ(Count(w.entries, "\"status\": \"Passed\""), size_t(w.tests)) << w.entries << "\n" << console << "\nThe calls:\n" << calls;
 }
 
+// An All launch on the new guest's road: the report tallies every game suite's tests, one entry
+// each with one of the four results, and the fleet suite's seventeen are ignored with its class's
+// reason. The other suites need roads of their own (the tutorial, the stores, the gauntlet, the
+// arena, the cadet challenges, the unlocks), and in one launch each runs where the tests before it
+// leave the game (the account suite's test, which passes in its own launch, is skipped here), so
+// only their tally is asserted.
+class GameSuiteAllRun : public GameSuitePlayerRun
+{
+};
+
+TEST_P(GameSuiteAllRun, TheReportTalliesEverySuitesTestsWithTheFleetSuitesSeventeenIgnored)
+{
+    if (!InChild())
+    {
+        std::string output;
+        EXPECT_EQ(RunInChild(output), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << "the child ran the launch\n" << output;
+        return;
+    }
+    ASSERT_EQ(shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit * 4)}), 0) << shell.Console();
+    const Watch w = s_Watch;
+    const std::string console = shell.Console();
+    ASSERT_GE(w.launchFrame, 0) << "the automation host was made at start-up\n" << console;
+    ASSERT_GE(w.endFrame, 0) << "the launch reported its tests within the frames\n" << console;
+    const size_t statuses = Count(w.entries, "\"status\": ");
+    EXPECT_EQ(statuses, size_t(w.tests)) << w.entries;
+    const std::string fleetIgnored = "\"status\": \"Ignored\", \"test\": \"";
+    size_t fleet = 0, fleetIgnoredCount = 0;
+    for (size_t at = w.entries.find("\"class\": \"FleetTests\""); at != std::string::npos; at = w.entries.find("\"class\": \"FleetTests\"", at + 1))
+    {
+        ++fleet;
+        const size_t open = w.entries.rfind("{\"number\"", at);
+        if (open != std::string::npos && w.entries.compare(w.entries.find("\"status\"", open), fleetIgnored.size(), fleetIgnored) == 0)
+            ++fleetIgnoredCount;
+    }
+    EXPECT_EQ(fleet, 17u) << w.entries;
+    EXPECT_EQ(fleetIgnoredCount, 17u) << w.entries;
+    EXPECT_EQ(Count(w.entries, "\"status\": \"Ignored\""), 17u) << "no other suite is ignored\n" << w.entries;
+    EXPECT_EQ(Count(w.entries, Game::FleetTestTexts::kIgnoreReason), 17u) << "the class's reason\n" << w.entries;
+    // Every entry holds one of the four results; the tally is recorded with the run.
+    size_t tallied = 0;
+    for (const char* word : {"Passed", "Failed", "Skipped", "Ignored"})
+    {
+        const size_t count = Count(w.entries, std::string("\"status\": \"") + word + "\"");
+        RecordProperty(word, std::to_string(count));
+        tallied += count;
+    }
+    EXPECT_EQ(tallied, size_t(w.tests)) << w.entries;
+}
+
 // A test name holds letters, digits and underscores only.
 static std::string LaunchName(const ::testing::TestParamInfo<Launch>& info)
 {
@@ -206,4 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Suites, GameSuitePlayerRun, ::testing::Values(Launch{"a
                                                                        Launch{"time portal/crew store", 5, "store"},
                                                                        Launch{"time portal/honor hall", 14, "store"}),
                          LaunchName);
+// Every game suite's 61 tests: account 1, unlocks 1, arena 3, cadet challenges 2, fleets 17,
+// gauntlet 5, time portal 26, tutorial 6.
+INSTANTIATE_TEST_SUITE_P(Suites, GameSuiteAllRun, ::testing::Values(Launch{"all", 61, "new-guest"}), LaunchName);
 }

@@ -1,0 +1,121 @@
+#pragma once
+// Two player processes for a two-device run on the road's servers and the automation server
+// double: each with a home and a device name and model of its own, the automation on, the
+// loopback transport's port of its own publisher, and its own clock's end.
+//   Player            a device: its publisher, home, names, process and exit status
+//   Start(p, road, automation, seconds, more)  spawns it (more: further preferences)
+//   Poll(p)           notes its end without waiting
+#include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/doubles/AutomationServerDouble.h"
+#include "tests/Shared/game/scenarios/RoadScenario.h"
+
+#include "game/automation/framework/AutomationMaster.h"
+#include "game/core/protocol/AutomationProtocol.h"
+
+#include "Platform/Messaging/LoopbackTransport.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace GameTests
+{
+struct TwoDevicePlayer
+{
+    std::shared_ptr<Messaging::LoopbackPublisher> publisher = std::make_shared<Messaging::LoopbackPublisher>();
+    // The device's name and model (the channel name of an iPhone is made of its model).
+    std::string home, name, model;
+    pid_t pid = -1;
+    int status = -1;
+    bool ended = false;
+
+    std::string Log() const
+    {
+        std::ifstream out(home + "/player.txt");
+        return std::string(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
+    }
+    // A test that ends early (a failed assertion) leaves no player running.
+    ~TwoDevicePlayer()
+    {
+        if (pid > 0 && !ended)
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// Starts a player on the road's servers with the automation on, its own home and device name, and
+// the loopback transport's port; it ends after `seconds` of its own clock.
+inline bool StartTwoDevicePlayer(TwoDevicePlayer& player, RoadDoubles& road, const AutomationServerDouble& automation, int seconds,
+                                 const std::vector<std::pair<std::string, std::string>>& more = {})
+{
+    namespace Wire = Game::Protocol::Automation;
+    player.home = korvotest::MakeTempDir(("buddy-" + player.name).c_str());
+    std::vector<std::pair<std::string, std::string>> preferences = {{Game::AutomationNames::kSwitchKey, "true"},
+                                                                    {Game::AutomationNames::kEnvironmentKey, "qa"},
+                                                                    {Wire::kServerAddressKey, automation.BaseUrl()}};
+    preferences.insert(preferences.end(), more.begin(), more.end());
+    if (!road.WriteOverrides(player.home + "/Library/Preferences/standard.defaults", preferences))
+        return false;
+    const std::string taps = player.home + "/taps.txt";
+    std::ofstream out(taps);
+    for (int frame = 600; frame < 680; frame += 10)
+        out << frame << " touch-begin 1 162 160\n" << frame + 1 << " touch-end 1 162 160\n";
+    out.close();
+
+    const std::string program = korvotest::ProgramDir() + "KorvoPlayer";
+    std::vector<std::string> arguments = {program, "--bundle", korvotest::ProgramDir() + "Game", "--home", player.home, "--screen", "180x320@1",
+                                          "--seconds", std::to_string(seconds), "--scenario", taps, "-batchmode", "-automated"};
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+        const std::string text = *entry;
+        if (text.rfind("KORVO_DEVICE_", 0) != 0 && text.rfind(std::string(Messaging::kPortVariable) + "=", 0) != 0 &&
+            text.rfind("KORVO_HOME_DIR=", 0) != 0)
+            environment.push_back(text);
+    }
+    environment.push_back("KORVO_DEVICE_NAME=" + player.name);
+    environment.push_back("KORVO_DEVICE_MODEL=" + player.model);
+    environment.push_back("KORVO_HOME_DIR=" + player.home);
+    environment.push_back(std::string(Messaging::kPortVariable) + "=" + std::to_string(player.publisher->Port()));
+    std::vector<char*> argv, envp;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    const std::string log = player.home + "/player.txt";
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    const int spawned = posix_spawn(&player.pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    return spawned == 0;
+}
+
+inline void PollTwoDevicePlayer(TwoDevicePlayer& player)
+{
+    if (player.ended || player.pid < 0)
+        return;
+    int status = 0;
+    if (waitpid(player.pid, &status, WNOHANG) == player.pid)
+    {
+        player.ended = true;
+        player.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+}
+}

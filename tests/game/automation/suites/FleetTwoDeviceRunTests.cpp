@@ -1,0 +1,215 @@
+// The fleet suite on two devices: two players on the road's fleet scenario, paired through the
+// automation server double, launch the suite's category with the class's Ignore lifted by the
+// harness's setting. The buddy run plays each paired group in both roles (the first device primary,
+// then the second). Each device runs and reports the suite's tests; the paired groups' passes are
+// still pending (see the disabled test).
+#include "tests/Shared/game/automation/TwoDevicePlayers.h"
+
+#include "game/automation/framework/AutomationMaster.h"
+#include "game/automation/suites/FleetTests.h"
+#include "game/core/protocol/AutomationProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+namespace Wire = Game::Protocol::Automation;
+
+// Each player ends after this many seconds of its own clock; the harness gives up a little later.
+constexpr int kPlayerSeconds = 780;
+constexpr int kHarnessSeconds = kPlayerSeconds + 40;
+
+// The three paired groups: each action with its reactions and counter-reactions.
+constexpr const char* kPairedTests[] = {
+    "Fleets_CanInvite",
+    "Fleets_Invitee_CanJoin",
+    "Fleets_Invitee_AppearsInFleetAfterAccepting",
+    "Fleets_Invitee_CanBeModified",
+    "Fleets_Squad_CanCreateAndInvite",
+    "Fleets_Squadron_Invitee_CanJoin_FromSquadronTab",
+    "Fleets_Squadron_Invitee_CanJoin_FromEmailInvite",
+    "Fleets_Squadron_CanKickMember",
+    "Fleets_Squadron_CanDisband",
+    "Fleets_Restricted_CanCreate",
+    "Fleets_Restricted_CanApply",
+    "Fleets_Restricted_Request_CanAccept",
+};
+
+// Whether the text names the test as a whole word (no letter, digit or underscore beside it).
+bool Names(const std::string& text, const std::string& test)
+{
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (size_t at = text.find(test); at != std::string::npos; at = text.find(test, at + 1))
+        if ((at == 0 || !word(text[at - 1])) && (at + test.size() == text.size() || !word(text[at + test.size()])))
+            return true;
+    return false;
+}
+
+// The status word of the test's result entry on a channel, or empty when it sent none.
+std::string StatusOf(const AutomationServerDouble::Channel& channel, const std::string& test)
+{
+    for (const std::string& entry : channel.entries)
+        if (Names(entry, test))
+        {
+            const size_t at = entry.find("status: ");
+            return at == std::string::npos ? std::string() : entry.substr(at + 8, entry.find(',', at) - at - 8);
+        }
+    return {};
+}
+
+// What a launch of the suite's category on the two devices left: each channel as its device sent
+// it, what they told for a failure's report, and the wall seconds it took.
+struct FleetRun
+{
+    std::vector<AutomationServerDouble::Channel> channels;
+    std::string told;
+    long seconds = 0;
+};
+
+// Two players on the fleet road with the class's Ignore lifted, announced, paired and launched on
+// the suite's category, until both runs end.
+void RunTheSuiteOnTwoDevices(FleetRun& run)
+{
+    const auto began = std::chrono::steady_clock::now();
+    RoadDoubles road("fleet", korvotest::ProgramDir() + "Game/Data/AssetBundles");
+    ASSERT_TRUE(road.Valid());
+    AutomationServerDouble automation("7", "Alpha");
+    automation.PushThrough(std::shared_ptr<Messaging::LoopbackPublisher>(), "note.1", "Alpha");
+
+    TwoDevicePlayer players[2];
+    players[0].name = "FleetOne";
+    players[0].model = "iPhone7,2";
+    players[1].name = "FleetTwo";
+    players[1].model = "iPhone8,1";
+    for (TwoDevicePlayer& player : players)
+        ASSERT_TRUE(StartTwoDevicePlayer(player, road, automation, kPlayerSeconds, {{Game::AutomationNames::kLiftedIgnoreKey, "FleetTests"}}))
+            << player.name;
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHarnessSeconds);
+    const auto running = [&] { return std::chrono::steady_clock::now() < deadline; };
+    auto lastBeat = std::chrono::steady_clock::now();
+    const auto step = [&] {
+        if (std::chrono::steady_clock::now() - lastBeat > std::chrono::seconds(10))
+        {
+            lastBeat = std::chrono::steady_clock::now();
+            for (const std::string& device : automation.Announced())
+                automation.Send(device, {{Wire::kCommands[Wire::kServerHeartbeatCommand], "1"}});
+        }
+        for (TwoDevicePlayer& player : players)
+            PollTwoDevicePlayer(player);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+
+    while (running() && (automation.Announced().size() < 2 || players[0].publisher->Connections() < 1 || players[1].publisher->Connections() < 1))
+        step();
+    const std::vector<std::string> devices = automation.Announced();
+    ASSERT_EQ(devices.size(), 2u) << players[0].Log() << "\n-----\n" << players[1].Log();
+    for (const std::string& device : devices)
+        for (const TwoDevicePlayer& player : players)
+        {
+            std::string model = player.model;
+            model.erase(std::remove(model.begin(), model.end(), ','), model.end());
+            if (device.find(model) != std::string::npos)
+                automation.PushThrough(device, player.publisher);
+        }
+    auto lastAsk = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+    const auto answered = [&](const std::string& device) { return !automation.Of(device).heartbeats.empty(); };
+    while (running() && !(answered(devices[0]) && answered(devices[1])))
+    {
+        if (std::chrono::steady_clock::now() - lastAsk > std::chrono::seconds(2))
+        {
+            lastAsk = std::chrono::steady_clock::now();
+            for (const std::string& device : devices)
+                if (!answered(device))
+                    automation.Send(device, {{Wire::kCommands[Wire::kHeartbeatCommand], "1"}});
+        }
+        step();
+    }
+    ASSERT_TRUE(answered(devices[0]) && answered(devices[1])) << "both devices hear their pushes";
+    automation.Pair(devices[0], devices[1]);
+    for (const std::string& device : devices)
+        automation.Send(device, {{Wire::kCommands[Wire::kLaunchCommand], std::string("run ") + Game::FleetTestTexts::kCategory}});
+    while (running() && (automation.Of(devices[0]).runEnds.empty() || automation.Of(devices[1]).runEnds.empty()))
+        step();
+    for (TwoDevicePlayer& player : players)
+        if (!player.ended)
+        {
+            kill(player.pid, SIGKILL);
+            waitpid(player.pid, nullptr, 0);
+            player.ended = true;
+        }
+    const long seconds = long(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count());
+
+    std::string told;
+    for (const std::string& device : devices)
+    {
+        told += "--- " + device + "\n";
+        for (const std::string& entry : automation.Of(device).entries)
+            told += entry.substr(0, 300) + "\n";
+        for (const std::string& line : automation.Of(device).consoleLines)
+            told += line.substr(0, 300) + "\n";
+    }
+    for (const std::string& line : automation.BuddyLog())
+        told += line.substr(0, 200) + "\n";
+    told += "--- the fleet and mail calls\n";
+    for (const std::string& call : road.CallLog())
+        if (call.find("/fleet") != std::string::npos || call.find("/squad") != std::string::npos || call.find("mail") != std::string::npos)
+            told += call.substr(0, 200) + "\n";
+    for (const std::string& device : devices)
+        run.channels.push_back(automation.Of(device));
+    run.told = told + "\n" + players[0].Log().substr(0, 20000) + "\n-----\n" + players[1].Log().substr(0, 20000);
+    run.seconds = seconds;
+}
+
+// The harness's setting lifts the class's Ignore: each device runs the suite's seventeen tests
+// (about eight minutes) and reports none ignored.
+TEST(FleetTwoDevices, BothDevicesRunTheSuiteWithItsIgnoreLifted)
+{
+    FleetRun run;
+    RunTheSuiteOnTwoDevices(run);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(run.channels.size(), 2u);
+    for (const AutomationServerDouble::Channel& channel : run.channels)
+    {
+        EXPECT_EQ(channel.runEnds.size(), 1u) << "the run ended within " << run.seconds << " s";
+        EXPECT_EQ(channel.entries.size(), 17u);
+        EXPECT_EQ(channel.Count(Wire::kIgnoredWord), 0) << "the class's Ignore is lifted";
+        for (const char* test : kPairedTests)
+            EXPECT_FALSE(StatusOf(channel, test).empty()) << test << " reported";
+    }
+    EXPECT_FALSE(HasFailure()) << run.told;
+}
+
+// Off until it passes: on the fleet road the HUD's fleets button opens no fleet hub (the game sends
+// no fleet request in the run), so every fleet test fails or skips. Beyond that, the road has one
+// player, so both devices sign in as the same captain (an invitation by the other device's id
+// invites oneself, and no mail reaches the other device); the suite's fleet creation never presses
+// the hub's create button (it waits for the button to go); the squadron controls have no
+// page-object binding, so the squadron group fails at its first step.
+TEST(FleetTwoDevices, DISABLED_TheThreePairedGroupsPassOnBothDevicesInBothRoles)
+{
+    FleetRun run;
+    RunTheSuiteOnTwoDevices(run);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(run.channels.size(), 2u);
+    for (const AutomationServerDouble::Channel& channel : run.channels)
+    {
+        EXPECT_EQ(channel.runEnds.size(), 1u) << "the run ended within " << run.seconds << " s";
+        for (const char* test : kPairedTests)
+            EXPECT_EQ(StatusOf(channel, test), Wire::kPassedWord) << test;
+    }
+    EXPECT_FALSE(HasFailure()) << run.told;
+}
+}
+}
