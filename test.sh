@@ -86,9 +86,10 @@ begin "sanitize: tests"
 # The leak checker's record of dynamically loaded libraries' thread-local blocks goes stale once the
 # GL driver has started and stopped enough workers, and its end-of-process scan then faults on it.
 # The GL driver also keeps some of its pointers at unaligned addresses: the scan reads those too, or
-# the blocks they hold are reported as leaked.
+# the blocks they hold are reported as leaked. The nightly two-device run (minutes in release) runs
+# in the release stage only.
 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=use_unaligned=1 \
-  ctest --test-dir build/sanitize -j "$jobs" -LE fuzz
+  ctest --test-dir build/sanitize -j "$jobs" -LE 'fuzz|nightly'
 end
 
 begin "sanitize: fuzzers (seed and crash inputs, then this commit's share of new fuzzing)"
