@@ -5,6 +5,8 @@
 //   Player            a device: its publisher, home, names, process and exit status
 //   Start(p, road, automation, seconds, more)  spawns it (more: further preferences)
 //   Poll(p)           notes its end without waiting
+//   TwoDeviceHarness  the server's side: its heartbeats while it polls the players, until a
+//                     deadline; the announcing, pairing and launch of both devices
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/AutomationServerDouble.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
@@ -14,6 +16,8 @@
 
 #include "Platform/Messaging/LoopbackTransport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -22,6 +26,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -118,4 +123,85 @@ inline void PollTwoDevicePlayer(TwoDevicePlayer& player)
         player.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 }
+
+// The harness's side of a two-device run on the automation server double.
+class TwoDeviceHarness
+{
+public:
+    TwoDeviceHarness(AutomationServerDouble& automation, TwoDevicePlayer (&players)[2], int seconds)
+        : m_Automation(automation), m_Players(players), m_Deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds))
+    {
+    }
+    bool Running() const { return std::chrono::steady_clock::now() < m_Deadline; }
+    // The server's heartbeat every 10 s of wall time (its Pump reads the engine's clock), the
+    // players' ends noted, then a short pause.
+    void Step()
+    {
+        namespace Wire = Game::Protocol::Automation;
+        if (std::chrono::steady_clock::now() - m_LastBeat > std::chrono::seconds(10))
+        {
+            m_LastBeat = std::chrono::steady_clock::now();
+            for (const std::string& device : m_Automation.Announced())
+                m_Automation.Send(device, {{Wire::kCommands[Wire::kServerHeartbeatCommand], "1"}});
+        }
+        for (TwoDevicePlayer& player : m_Players)
+            PollTwoDevicePlayer(player);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Both devices announced (distinct channel names) and hearing their pushes, then paired (the
+    // first announced as primary) and launched on `launch`: the two devices, or none with what
+    // went wrong in `failure`.
+    std::vector<std::string> PairAndLaunch(const std::string& launch, std::string& failure)
+    {
+        namespace Wire = Game::Protocol::Automation;
+        while (Running() && (m_Automation.Announced().size() < 2 || m_Players[0].publisher->Connections() < 1 ||
+                             m_Players[1].publisher->Connections() < 1))
+            Step();
+        const std::vector<std::string> devices = m_Automation.Announced();
+        if (devices.size() != 2 || devices[0] == devices[1])
+        {
+            failure = std::to_string(devices.size()) + " devices announced\n" + m_Players[0].Log() + "\n-----\n" + m_Players[1].Log();
+            return {};
+        }
+        // A channel name holds its device's model (without its punctuation).
+        for (const std::string& device : devices)
+            for (const TwoDevicePlayer& player : m_Players)
+            {
+                std::string model = player.model;
+                model.erase(std::remove(model.begin(), model.end(), ','), model.end());
+                if (device.find(model) != std::string::npos)
+                    m_Automation.PushThrough(device, player.publisher);
+            }
+        // A device hears pushes once its notification client subscribed: each is asked for a
+        // heartbeat until it answers one.
+        auto lastAsk = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+        const auto answered = [&](const std::string& device) { return !m_Automation.Of(device).heartbeats.empty(); };
+        while (Running() && !(answered(devices[0]) && answered(devices[1])))
+        {
+            if (std::chrono::steady_clock::now() - lastAsk > std::chrono::seconds(2))
+            {
+                lastAsk = std::chrono::steady_clock::now();
+                for (const std::string& device : devices)
+                    if (!answered(device))
+                        m_Automation.Send(device, {{Wire::kCommands[Wire::kHeartbeatCommand], "1"}});
+            }
+            Step();
+        }
+        if (!(answered(devices[0]) && answered(devices[1])))
+        {
+            failure = "both devices hear their pushes";
+            return {};
+        }
+        m_Automation.Pair(devices[0], devices[1]);
+        for (const std::string& device : devices)
+            m_Automation.Send(device, {{Wire::kCommands[Wire::kLaunchCommand], launch}});
+        return devices;
+    }
+
+private:
+    AutomationServerDouble& m_Automation;
+    TwoDevicePlayer (&m_Players)[2];
+    std::chrono::steady_clock::time_point m_Deadline;
+    std::chrono::steady_clock::time_point m_LastBeat = std::chrono::steady_clock::now();
+};
 }

@@ -35,7 +35,6 @@ bool Start(Player& player, RoadDoubles& road, const AutomationServerDouble& auto
 {
     return StartTwoDevicePlayer(player, road, automation, kPlayerSeconds);
 }
-void Poll(Player& player) { PollTwoDevicePlayer(player); }
 
 TEST(BuddyTwoDevices, TwoPlayersRunTheDemonstrationInBothRolesThroughTheServersRelay)
 {
@@ -54,56 +53,13 @@ TEST(BuddyTwoDevices, TwoPlayersRunTheDemonstrationInBothRolesThroughTheServersR
     for (Player& player : players)
         ASSERT_TRUE(Start(player, road, automation)) << player.name;
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHarnessSeconds);
-    const auto running = [&] { return std::chrono::steady_clock::now() < deadline; };
-    // The server's heartbeat every 10 s of wall time (its Pump reads the engine's clock).
-    auto lastBeat = std::chrono::steady_clock::now();
-    const auto step = [&] {
-        if (std::chrono::steady_clock::now() - lastBeat > std::chrono::seconds(10))
-        {
-            lastBeat = std::chrono::steady_clock::now();
-            for (const std::string& device : automation.Announced())
-                automation.Send(device, {{Wire::kCommands[Wire::kServerHeartbeatCommand], "1"}});
-        }
-        for (Player& player : players)
-            Poll(player);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    };
-
+    TwoDeviceHarness harness(automation, players, kHarnessSeconds);
+    const auto running = [&] { return harness.Running(); };
+    const auto step = [&] { harness.Step(); };
     // Both announced and hearing pushes, then paired and launched.
-    while (running() && (automation.Announced().size() < 2 || players[0].publisher->Connections() < 1 || players[1].publisher->Connections() < 1))
-        step();
-    const std::vector<std::string> devices = automation.Announced();
-    ASSERT_EQ(devices.size(), 2u) << players[0].Log() << "\n-----\n" << players[1].Log();
-    ASSERT_NE(devices[0], devices[1]) << "distinct channel names";
-    // A channel name holds its device's model (without its punctuation).
-    for (const std::string& device : devices)
-        for (const Player& player : players)
-        {
-            std::string model = player.model;
-            model.erase(std::remove(model.begin(), model.end(), ','), model.end());
-            if (device.find(model) != std::string::npos)
-                automation.PushThrough(device, player.publisher);
-        }
-    // A device hears pushes once its notification client subscribed: each is asked for a
-    // heartbeat until it answers one, before the pairing and the launch.
-    auto lastAsk = std::chrono::steady_clock::now() - std::chrono::seconds(10);
-    const auto answered = [&](const std::string& device) { return !automation.Of(device).heartbeats.empty(); };
-    while (running() && !(answered(devices[0]) && answered(devices[1])))
-    {
-        if (std::chrono::steady_clock::now() - lastAsk > std::chrono::seconds(2))
-        {
-            lastAsk = std::chrono::steady_clock::now();
-            for (const std::string& device : devices)
-                if (!answered(device))
-                    automation.Send(device, {{Wire::kCommands[Wire::kHeartbeatCommand], "1"}});
-        }
-        step();
-    }
-    ASSERT_TRUE(answered(devices[0]) && answered(devices[1])) << "both devices hear their pushes";
-    automation.Pair(devices[0], devices[1]);
-    for (const std::string& device : devices)
-        automation.Send(device, {{Wire::kCommands[Wire::kLaunchCommand], "run debug/demo"}});
+    std::string failure;
+    const std::vector<std::string> devices = harness.PairAndLaunch("run debug/demo", failure);
+    ASSERT_EQ(devices.size(), 2u) << failure;
 
     while (running() && (automation.Of(devices[0]).runEnds.empty() || automation.Of(devices[1]).runEnds.empty()))
         step();
