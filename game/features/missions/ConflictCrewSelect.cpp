@@ -532,7 +532,7 @@ void ConflictCrewSelectPanel::OnExit()
         if (const Ref<ConflictCrewSlot> slot = ui->Slot(i); Present(slot))
             slot->SetCrew(nullptr);
     crewReady = true;
-    if (!ui->SlotCount() == 0 && Present(ui->Slot(0)) && Present(ui->Slot(0)->picker))
+    if (ui->SlotCount() != 0 && Present(ui->Slot(0)) && Present(ui->Slot(0)->picker))
         ui->Slot(0)->picker->Cleanup(true);
     listening = true;
     if (const Ref<Character> captain = Account::get_Captain())

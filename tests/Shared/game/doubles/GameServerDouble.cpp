@@ -250,7 +250,7 @@ void GameServerDouble::Route(const std::string& method, const std::string& path,
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
     Impl::RouteState& state = m_Impl->routes[method + " " + path];
-    state = Impl::RouteState{std::move(replies), 0, open, false, state.refusal};
+    state = Impl::RouteState{std::move(replies), 0, open, false, state.refusal, {}};
 }
 
 void GameServerDouble::Answer(const std::string& method, const std::string& path, std::function<Reply(const Call&)> answer)
@@ -270,7 +270,7 @@ std::function<GameServerDouble::Reply(const GameServerDouble::Call&)> GameServer
 void GameServerDouble::Content(const std::string& path, std::vector<Reply> replies)
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
-    m_Impl->routes["GET " + path] = Impl::RouteState{std::move(replies), 0, true, true};
+    m_Impl->routes["GET " + path] = Impl::RouteState{std::move(replies), 0, true, true, 0, {}};
 }
 
 void GameServerDouble::Refuse(const std::string& method, const std::string& path, int status)

@@ -234,7 +234,7 @@ TEST_F(StorePagesTest, TheBuiltResultsListTheirShownSlotsAndTheirCrewOptionsShow
     show(panel->holderCard->icon, "citation");
     EXPECT_EQ((std::vector<RewardPair>{{"crew_vekra_portrait", true}, {"citation", false}}), PurchaseResultsPanelTestObject::get_keyvals_rewards());
 
-    const Pages::GameObjects options = PurchaseResultsPanelTestObject::get_buttons_crewSelect();
+    const Game::Pages::GameObjects options = PurchaseResultsPanelTestObject::get_buttons_crewSelect();
     ASSERT_EQ(options.size(), 3u);
     show(panel->crewChoices[1]->portrait, "crew_behold_legendary_1_portrait");
     EXPECT_EQ("crew_behold_legendary_1",
