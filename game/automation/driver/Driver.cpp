@@ -4,6 +4,7 @@
 #include "game/automation/driver/DriverAssert.h"
 #include "game/automation/driver/DriverDetail.h"
 #include "game/automation/framework/AutomationMaster.h"
+#include "game/automation/framework/StoppableCoroutine.h"
 #include "game/automation/framework/TestAttributes.h"
 #include "game/automation/framework/TestContext.h"
 #include "game/core/protocol/AutomationDriverProtocol.h"
@@ -88,19 +89,7 @@ void DriverDetail::CheckForErrorPopups()
     }
     catch (...)
     {
-        std::string raised;
-        try
-        {
-            throw;
-        }
-        catch (const std::exception& error)
-        {
-            raised = error.what();
-        }
-        catch (...)
-        {
-        }
-        DriverAssert::Fail(Formatted(Texts::kPopupCheckRaisedFormat, {String(raised)}));
+        DriverAssert::Fail(Formatted(Texts::kPopupCheckRaisedFormat, {String(RaisedText())}));
         throw;
     }
 }

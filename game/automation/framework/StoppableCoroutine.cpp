@@ -33,26 +33,6 @@ struct FinishOnExit
     }
 };
 
-std::string RaisedText()
-{
-    try
-    {
-        throw;
-    }
-    catch (const ScriptRuntime::ThrownScriptException& thrown)
-    {
-        return thrown.what();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    catch (...)
-    {
-        return std::string();
-    }
-}
-
 KORVO_COROUTINE IEnumeratorRef StoppableWrapper(std::shared_ptr<StoppableCoroutine::State> state, IEnumeratorRef routine)
 {
     const FinishOnExit finish{state};
@@ -152,4 +132,24 @@ std::shared_ptr<StoppableCoroutine> ViroZizuvadezExtension::StartCoroutineEx(Ref
 }
 
 IEnumeratorRef WaitRealTime(float seconds) { return seconds > 0 ? RealTimeWait(seconds) : NoWait(); }
+
+std::string RaisedText()
+{
+    try
+    {
+        throw;
+    }
+    catch (const ScriptRuntime::ThrownScriptException& thrown)
+    {
+        return thrown.what();
+    }
+    catch (const std::exception& error)
+    {
+        return error.what();
+    }
+    catch (...)
+    {
+        return std::string();
+    }
+}
 }

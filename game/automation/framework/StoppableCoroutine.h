@@ -67,4 +67,7 @@ public:
 // Ends once the real time since start-up has reached its start plus the seconds, checked once a
 // frame; at once for 0 or less.
 ScriptRuntime::IEnumeratorRef WaitRealTime(float seconds);
+
+// Inside a catch: the text of the error being handled (empty for one that carries none).
+std::string RaisedText();
 }
