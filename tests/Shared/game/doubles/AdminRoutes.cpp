@@ -165,18 +165,7 @@ const AdminForm* MatchForm(const std::string& path, const TextPairs& query)
     return nullptr;
 }
 
-std::string QuotedText(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text)
-    {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) >= 0x20)
-            out += c;
-    }
-    return out + "\"";
-}
+std::string QuotedText(const std::string& text) { return JsonEscaped(text); }
 }
 
 struct AdminRoutes::State

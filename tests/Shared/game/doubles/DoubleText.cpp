@@ -1,5 +1,6 @@
 #include "tests/Shared/game/doubles/DoubleText.h"
 
+#include <charconv>
 #include <httplib.h>
 
 #include <cstdint>
@@ -53,5 +54,32 @@ std::string FindPair(const TextPairs& pairs, const std::string& name, bool* foun
         }
     *found = false;
     return std::string();
+}
+
+std::string QueryOrFormValue(const TextPairs& query, const TextPairs& form, const std::string& name)
+{
+    bool found = false;
+    std::string value = FindPair(query, name, &found);
+    return found ? value : FindPair(form, name, &found);
+}
+
+int LeadingInteger(const std::string& text)
+{
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::string JsonEscaped(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text)
+    {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20)
+            out += c;
+    }
+    return out + "\"";
 }
 }

@@ -16,6 +16,12 @@ std::string DoubleBase64(const std::string& bytes);
 TextPairs DecodePairs(const std::string& text);
 // The value of the first pair of that name; found tells whether there was one.
 std::string FindPair(const TextPairs& pairs, const std::string& name, bool* found);
+// The value of the first pair of that name in the query, else in the form; empty in neither.
+std::string QueryOrFormValue(const TextPairs& query, const TextPairs& form, const std::string& name);
+// The decimal number a text starts with; 0 when it starts with none.
+int LeadingInteger(const std::string& text);
+// A JSON string of any text: quotes and backslashes escaped, control characters left out.
+std::string JsonEscaped(const std::string& text);
 // A JSON string of a text that needs no escapes (the scenarios' own names and symbols), and a
 // member of an object.
 inline std::string JsonQuoted(const std::string& text) { return "\"" + text + "\""; }

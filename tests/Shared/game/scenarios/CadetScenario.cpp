@@ -141,19 +141,8 @@ std::string CrewRecord(int id, const std::string& symbol)
            Member(Crew::kLevel, "100") + "," + Member(Crew::kSkills, "{" + skills + "}") + "}";
 }
 
-int IntegerOf(const std::string& text)
-{
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-std::string Parameter(const GameServerDouble::Call& call, const char* name)
-{
-    bool found = false;
-    std::string value = FindPair(call.query, name, &found);
-    return found ? value : FindPair(call.form, name, &found);
-}
+int IntegerOf(const std::string& text) { return LeadingInteger(text); }
+std::string Parameter(const GameServerDouble::Call& call, const char* name) { return QueryOrFormValue(call.query, call.form, name); }
 
 // What the road's cadet server keeps: the granted crew, and the conflict running.
 struct State

@@ -103,19 +103,8 @@ std::string CharacterUpdate(const std::string& members)
            "\":{\"id\":2," + members + "}}";
 }
 
-int IntegerOf(const std::string& text)
-{
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-std::string Parameter(const GameServerDouble::Call& call, const char* name)
-{
-    bool found = false;
-    std::string value = FindPair(call.query, name, &found);
-    return found ? value : FindPair(call.form, name, &found);
-}
+int IntegerOf(const std::string& text) { return LeadingInteger(text); }
+std::string Parameter(const GameServerDouble::Call& call, const char* name) { return QueryOrFormValue(call.query, call.form, name); }
 }
 
 const std::array<DisputeScenario::CrewMember, 4> DisputeScenario::kCrew = {{

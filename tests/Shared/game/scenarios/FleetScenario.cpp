@@ -1,5 +1,7 @@
 #include "tests/Shared/game/scenarios/FleetScenario.h"
 
+#include "tests/Shared/game/doubles/DoubleText.h"
+
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
@@ -40,18 +42,7 @@ struct State
     Fleet created;
 };
 
-std::string Quoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text)
-    {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (static_cast<unsigned char>(c) >= 0x20)
-            out += c;
-    }
-    return out + "\"";
-}
+std::string Quoted(const std::string& text) { return JsonEscaped(text); }
 
 std::string Lowered(std::string text)
 {
