@@ -42,7 +42,12 @@ using namespace Game;
 using Names = std::vector<std::string>;
 namespace N = StorePageNames;
 
-TEST(TimePortalSuite, EveryTestIsASmokeTestOfOneStoreAndTheFixturesCarryTheirAttributes)
+// The script classes are registered by the game world, so each test also passes run alone.
+class TimePortalSuite : public GameTests::GameWorld
+{
+};
+
+TEST_F(TimePortalSuite, EveryTestIsASmokeTestOfOneStoreAndTheFixturesCarryTheirAttributes)
 {
     ScriptingClass* klass = ScriptRuntime::ClassOf<TimePortalTests>();
     const std::vector<ScriptingAttribute> declared = ScriptRuntime::ClassAttributes(klass, false);
@@ -81,7 +86,7 @@ TEST(TimePortalSuite, EveryTestIsASmokeTestOfOneStoreAndTheFixturesCarryTheirAtt
     EXPECT_EQ(offers, stores["\"Time Portal/Honor Hall\""]);
 }
 
-TEST(TimePortalSuite, TheHonorOffersCarryThePricesInDeclarationOrder)
+TEST_F(TimePortalSuite, TheHonorOffersCarryThePricesInDeclarationOrder)
 {
     const std::vector<int32_t> prices = {100000, 3500, 45000, 16200, 500, 4500, 18000, 50000, 350, 750, 1500, 35, 150, 1500};
     std::vector<int32_t> declared, arguments;
@@ -96,7 +101,7 @@ TEST(TimePortalSuite, TheHonorOffersCarryThePricesInDeclarationOrder)
     EXPECT_STREQ(TimePortalContent::kHonorOffers[12].itemName, TimePortalContent::kHonorOffers[13].itemName);
 }
 
-TEST(TimePortalSuite, TheSixPackKeysLookUpInOrderAndAnyOtherTextIsNone)
+TEST_F(TimePortalSuite, TheSixPackKeysLookUpInOrderAndAnyOtherTextIsNone)
 {
     for (int32_t i = 0; i < 6; ++i)
         EXPECT_EQ(i, TimePortalTests::PackIndex(TimePortalContent::kPackKeys[size_t(i)]));
