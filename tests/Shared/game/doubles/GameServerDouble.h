@@ -25,7 +25,7 @@ public:
     {
         int status = 200;
         std::string body;
-        std::vector<std::pair<std::string, std::string>> headers;
+        std::vector<std::pair<std::string, std::string>> headers = {};
         int delayMs = 0;
         bool hold = false; // wait for Release()
         bool cut = false;  // the status line and headers go out, then the connection closes mid-body
