@@ -10,8 +10,10 @@
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetMemberModule.h"
+#include "game/features/fleets/FleetSquadModule.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/screens/StartupScreens.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 
 #include "ReravUveruv.UI/InputField.h"
@@ -517,6 +519,25 @@ TEST_F(FleetPagesTest, TheHubsCloseButtonIsTheFirstWhileItIsUsableElseTheSecond)
     EXPECT_EQ(HubPage::get_button_closeFleets().Get(), hub->closeBtn.Get());
     Of(hub->closeBtn)->SetActive(false);
     EXPECT_EQ(HubPage::get_button_closeFleets().Get(), hub->closeBtnAlt.Get());
+}
+
+// The hub the game builds: its close button is the page's, and the global tear-down closes a hub
+// left open by that button's name.
+TEST_F(FleetPagesTest, TheTearDownClosesTheGamesFleetHubLeftOpen)
+{
+    Game::Screens::BuiltScreen built = Game::Screens::BuildPanelsFleetHub(Game::Screens::ScreenStyle());
+    built.root->get_transform()->SetParent(canvas->get_transform(), false);
+    hub = built.root->GetComponent<Game::FleetHubPanel>();
+    ASSERT_TRUE(hub);
+    ASSERT_EQ(HubPage::get_primary().Get(), hub.Get()) << "registered as it woke";
+    const Ref<Game::GameHelperFunctions> help = host->GetComponent<Game::GameHelperFunctions>();
+    Game::UIMgr::get_Instance()->GotoPanel<Game::FleetHubPanel>();
+    ASSERT_TRUE(hub->get_Entered());
+    EXPECT_EQ(HubPage::get_button_closeFleets().Get(), hub->closeBtn.Get());
+    Run(help->CloseAnyOpenHUDPanels());
+    EXPECT_FALSE(hub->get_Entered());
+    EXPECT_TRUE(Failures().empty());
+    built = Game::Screens::BuiltScreen();
 }
 
 TEST_F(FleetPagesTest, TheMemberCountIsZeroWithoutALabelOrForATextThatIsNoNumber)
