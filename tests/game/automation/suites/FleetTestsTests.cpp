@@ -467,14 +467,18 @@ TEST_F(FleetFlowTest, TheBuddyCommandAddsTheSuiteAndLeavesTheFleetEachTimeItIsAs
     ReravUveruv::Object::DestroyImmediate(suite);
     OpenHud();
     OpenHub();
-    hub->searchBtn = UiButton("SearchFleets", hub);
+    // The join/create view shows while the player is in no fleet; its search button only on the
+    // view's list page, never shown here.
+    hub->fleetHubIntroContainer = Rect("FleetlessView", Of(hub));
+    hub->listPage = Rect("ListPage", hub->fleetHubIntroContainer);
+    hub->listPage->SetActive(false);
+    hub->searchBtn = UiButton("SearchFleets", hub->listPage);
     hub->manageBtn = UiButton("ManageFleet", hub);
     hub->leaveBtn = UiButton("LeaveFleet", hub);
     int left = 0;
-    // In a fleet the search button is hidden; leaving shows it.
     hub->leaveBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([this, &left] {
         ++left;
-        Of(hub->searchBtn)->SetActive(true);
+        hub->fleetHubIntroContainer->SetActive(true);
     }));
     const Ref<Game::BuddyCommands> commands = host->GetComponent<Game::BuddyCommands>() ? host->GetComponent<Game::BuddyCommands>()
                                                                                            : host->AddComponent<Game::BuddyCommands>();
@@ -482,7 +486,7 @@ TEST_F(FleetFlowTest, TheBuddyCommandAddsTheSuiteAndLeavesTheFleetEachTimeItIsAs
     for (int request = 1; request <= 2; ++request)
     {
         SCOPED_TRACE(request);
-        Of(hub->searchBtn)->SetActive(false);
+        hub->fleetHubIntroContainer->SetActive(false);
         EventLog().clear();
         ASSERT_GE(Run(commands->HandleCommand(std::vector<std::string>{Game::Protocol::Automation::kLeaveAnyEnrolledFleet})), 0);
         EXPECT_EQ(left, request);
@@ -495,8 +499,15 @@ TEST_F(FleetFlowTest, TheBuddyCommandAddsTheSuiteAndLeavesTheFleetEachTimeItIsAs
     const auto suites = host->GetComponents(ReravUveruv::SystemTypeOf<FleetTests>());
     EXPECT_EQ(suites ? suites->GetLength() : 0, 1u) << "one component, reused";
 
+    // A player in no fleet is left alone, though the search button is not shown.
+    EventLog().clear();
+    ASSERT_GE(Run(commands->HandleCommand(std::vector<std::string>{Game::Protocol::Automation::kLeaveAnyEnrolledFleet})), 0);
+    EXPECT_EQ(left, 2);
+    EXPECT_FALSE(Clicked("ManageFleet"));
+    EXPECT_EQ(Game::BuddyHandler::Shared().BuddyCommandFailure, "");
+
     // A fleet that cannot be left is reported.
-    Of(hub->searchBtn)->SetActive(false);
+    hub->fleetHubIntroContainer->SetActive(false);
     hub->leaveBtn->get_onClick()->RemoveAllListeners();
     ASSERT_GE(Run(commands->HandleCommand(std::vector<std::string>{Game::Protocol::Automation::kLeaveAnyEnrolledFleet})), 0);
     EXPECT_EQ(Game::BuddyHandler::Shared().BuddyCommandFailure, Game::Protocol::Automation::kLeaveAnyEnrolledFleet);
