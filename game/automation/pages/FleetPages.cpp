@@ -9,6 +9,7 @@
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetMemberModule.h"
+#include "game/features/fleets/FleetSquadModule.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -214,6 +215,51 @@ GameObjectRef FleetHubPanelTestObject::get_button_squad_invite() { return Named(
 GameObjectRef FleetHubPanelTestObject::get_obj_squadAddMemberPopup() { return Named(Hub(), FleetNames::kAddMemberPopup, false); }
 GameObjects FleetHubPanelTestObject::get_buttons_squadInviteOptionList() { return AllNamed(get_obj_squadAddMemberPopup(), FleetNames::kInviteOption, true); }
 GameObjectRef FleetHubPanelTestObject::get_button_closeAddMemberPopup() { return Named(get_obj_squadAddMemberPopup(), FleetNames::kPopupClose, true); }
+
+ButtonRef FleetHubPanelTestObject::get_button_createSquadron()
+{
+    const Ref<FleetSquadModule> list = Open().squadModule;
+    return list ? list->newSquadButton : nullptr;
+}
+LabelRef FleetHubPanelTestObject::get_gui_squadNameAvailable()
+{
+    const Ref<FleetSquadModule> list = Open().squadModule;
+    return list ? list->statusText : nullptr;
+}
+
+GameObjects FleetHubPanelTestObject::get_objs_squadronJoinList()
+{
+    GameObjects rows;
+    const Ref<FleetSquadModule> list = Open().squadModule;
+    const Ref<ReravUveruv::Transform> parent = list ? list->listParent : nullptr;
+    for (int32_t i = 0; parent && i < parent->get_childCount(); ++i)
+        if (const Ref<ReravUveruv::Transform> child = parent->GetChild(i))
+            if (child->get_gameObject()->get_activeSelf() && child->GetComponent<FleetHubSquadronListPrefab>())
+                rows.push_back(child->get_gameObject());
+    return rows;
+}
+
+ButtonRef FleetHubPanelTestObject::GetJoinButtonFromSquadron(const GameObjectRef& entry)
+{
+    const Ref<FleetHubSquadronListPrefab> row = DriverDetail::Alive(entry.Get()) ? entry->GetComponent<FleetHubSquadronListPrefab>() : nullptr;
+    return row ? row->joinButton : nullptr;
+}
+
+LabelRef FleetHubPanelTestObject::get_gui_squadronName()
+{
+    const Ref<FleetSquadModuleManage> own = Open().squadManageModule;
+    return own ? own->nameText : nullptr;
+}
+ButtonRef FleetHubPanelTestObject::get_button_manageSquadron()
+{
+    const Ref<FleetSquadModuleManage> own = Open().squadManageModule;
+    return own ? own->manageButton : nullptr;
+}
+ButtonRef FleetHubPanelTestObject::get_button_disbandSquadron()
+{
+    const Ref<FleetSquadModuleManage> own = Open().squadManageModule;
+    return own ? own->leaveOrDisbandButton : nullptr;
+}
 
 // [SECTION] FleetPanelTestObject
 ButtonRef FleetPanelTestObject::get_button_close() { return Open().closeButton; }
