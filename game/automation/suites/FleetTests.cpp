@@ -37,16 +37,16 @@ using ComponentRef = Pages::ComponentRef;
 using GameObjectRef = Pages::GameObjectRef;
 using IEnumeratorRef = ScriptRuntime::IEnumeratorRef;
 namespace FleetTexts = FleetTestTexts;
+using FleetTexts::kEnrollmentStates;
+using FleetTexts::kInviteSentMarker;
+using FleetTexts::kTakenMarker;
+using FleetTexts::kTargetEnrollment;
 
 namespace
 {
 constexpr float kClickTimeout = 20;
 constexpr char kFleetLabel[] = "fleet";
 constexpr char kSquadronLabel[] = "squadron";
-constexpr char kTakenMarker[] = "taken";
-constexpr char kTargetEnrollment[] = "open";
-constexpr const char* kEnrollmentStates[] = {"open", "restricted", "closed"};
-constexpr char kInviteSentMarker[] = "sent";
 constexpr char kRefusalMarker[] = "already";
 constexpr char kInvitationMarker[] = "invit";
 constexpr char kJoinMarker[] = "join";

@@ -29,6 +29,12 @@ inline constexpr char kFleetNameKey[] = "fleetName";
 inline constexpr char kRestrictedFleetKey[] = "restrictedFleetName";
 inline constexpr char kPlayerIdKey[] = "id";
 inline constexpr char kPlayerNameKey[] = "captain";
+// What the suite reads in the hub's texts, lower-cased: a refused name, the enrollment state it
+// creates fleets with and the three states, an invitation sent.
+inline constexpr char kTakenMarker[] = "taken";
+inline constexpr char kTargetEnrollment[] = "open";
+inline constexpr const char* kEnrollmentStates[] = {"open", "restricted", "closed"};
+inline constexpr char kInviteSentMarker[] = "sent";
 // The captain level below which the hub is locked.
 inline constexpr int32_t kFleetLevel = 9;
 }
