@@ -195,7 +195,16 @@ GameObjectRef FleetHubPanelTestObject::SelectFleetMemberListItemByPlayerName(con
     return nullptr;
 }
 
-GameObjects FleetHubPanelTestObject::get_obj_squadMembers() { return AllNamed(Hub(), FleetNames::kMemberEntry, true); }
+// The player's squadron's member list when the hub has one; the fleet's member list holds rows of
+// the same kind.
+GameObjects FleetHubPanelTestObject::get_obj_squadMembers()
+{
+    const Ref<FleetHubPanel> hub = get_primary();
+    const Ref<FleetSquadModuleManage> own = hub ? hub->squadManageModule : nullptr;
+    if (own && own->memberParent)
+        return AllNamed(ComponentRef(own->memberParent), FleetNames::kMemberEntry, true);
+    return AllNamed(Hub(), FleetNames::kMemberEntry, true);
+}
 GameObjectRef FleetHubPanelTestObject::GetDismissButtonFromSquadMember(const GameObjectRef& entry) { return Named(entry, FleetNames::kDismiss, true); }
 
 GameObjectRef FleetHubPanelTestObject::get_obj_squadCreatePopup() { return Named(Hub(), FleetNames::kSquadCreatePopup, false); }

@@ -589,6 +589,19 @@ TEST_F(FleetPagesTest, TheTearDownClosesTheGamesFleetHubLeftOpen)
     built = Game::Screens::BuiltScreen();
 }
 
+// The squadron's members are the rows of the player's squadron's member list, not the fleet's
+// rows of the same kind.
+TEST_F(FleetPagesTest, TheSquadronMembersAreThoseOfThePlayersSquadronsList)
+{
+    BuildHub();
+    const GameObjectRef ada = HubMember("Ada");
+    HubMember("Bo");
+    ownSquad->memberParent = Rect("SquadronMembers", Of(ownSquad))->get_transform();
+    ada->get_transform()->SetParent(ownSquad->memberParent, false);
+    EXPECT_EQ(HubPage::get_obj_squadMembers(), (std::vector<GameObjectRef>{ada}));
+    EXPECT_EQ(HubPage::get_objs_fleetMemberList().size(), 2u) << "the fleet's list is the hub's";
+}
+
 TEST_F(FleetPagesTest, TheMemberCountIsZeroWithoutALabelOrForATextThatIsNoNumber)
 {
     hub = FieldPanel<Game::FleetHubPanel>("FleetHubPanel");
