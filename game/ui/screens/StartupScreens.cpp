@@ -14,6 +14,7 @@
 #include "game/platform/DeepLinks.h"
 #include "game/platform/Feedback.h"
 #include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/AutomationGameProtocol.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/SelectCrewPanel.h"
@@ -180,6 +181,8 @@ BuiltScreen BuildPanelsRegistration(const ScreenStyle& style)
     return part;
 }
 
+} // namespace
+
 // The fleet hub as far as it has landed: the panel the HUD's fleets button opens, with its close
 // button in the top right corner.
 BuiltScreen BuildPanelsFleetHub(const ScreenStyle& style)
@@ -194,10 +197,14 @@ BuiltScreen BuildPanelsFleetHub(const ScreenStyle& style)
     const Ref<ReravUveruv::GameObject> close = NewButton("Close", part.root, "X", ReravUveruv::Color(0.6f, 0.2f, 0.2f, 1), style);
     Place(close, Vector2(1, 1), Vector2(-12, -36), Vector2(16, 16));
     hub->closeBtn = close->GetComponent<ReravUveruv::UI::Button>();
+    // The automation's tear-down closes a hub left open by this name.
+    close->set_name(ScriptRuntime::String(Protocol::AutomationGame::kHudPanelCloseName));
     part.named = {{"Close", close}};
     return part;
 }
 
+namespace
+{
 // Every crew picker's cell template moves to the scene's root, so a find of cards under a panel
 // meets the shown cards only.
 void KeepPickerTemplatesOutside(const BuiltScreen& screen)
