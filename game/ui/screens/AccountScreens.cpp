@@ -137,6 +137,7 @@ BuiltScreen BuildUpdateAccountScreen(const ScreenStyle& style, bool ownEventSyst
     WireCommon(screen, component);
     component->socialSignupButton = Get<ReravUveruv::UI::Button>(screen, "SocialSignup");
     component->backButton = Get<ReravUveruv::UI::Button>(screen, "Back");
+    NameHudPanelClose(component->closeButton);
     return screen;
 }
 
@@ -206,6 +207,7 @@ BuiltScreen BuildCharacterScreen(const ScreenStyle& style)
     const Ref<CharacterPanel> component = screen.root->AddComponent<CharacterPanel>();
     using ReravUveruv::UI::Button;
     component->closeButton = Get<Button>(screen, "Close");
+    NameHudPanelClose(component->closeButton);
     component->avatarSaveButton = Get<Button>(screen, "AvatarSave");
     component->nameSaveButton = Get<Button>(screen, "NameSave");
     component->editNameButton = Get<Button>(screen, "EditName");

@@ -2,7 +2,6 @@
 
 #include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/config/WebSprite.h"
-#include "game/core/protocol/AutomationGameProtocol.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
@@ -81,13 +80,6 @@ Ref<T> ArenaRoot(BuiltScreen& built, const char* name, const Ref<GameObject>& pa
         built.root->get_transform()->SetParent(parent->get_transform(), false);
     panel->closeButton = ArenaButton(built, "Close", built.root, Vector2(1, 1), Vector2(-12, buttonsY), Vector2(16, 16));
     return panel;
-}
-
-// The close button of a panel the HUD leads to carries the name the automation's tear-down closes
-// open HUD panels by.
-void NameHudClose(const Ref<UIL::Button>& close)
-{
-    close->get_gameObject()->set_name(ScriptRuntime::String(Protocol::AutomationGame::kHudPanelCloseName));
 }
 
 Ref<GameObject> ArenaPart(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent)
@@ -186,7 +178,7 @@ BuiltScreen BuildPvpDivisionsPanel(const ScreenStyle& style, const Ref<GameObjec
 {
     BuiltScreen built;
     const Ref<PvpDivisionsPanel> panel = ArenaRoot<PvpDivisionsPanel>(built, "PvpDivisionsPanel", parent, -36.0f);
-    NameHudClose(panel->closeButton);
+    NameHudPanelClose(panel->closeButton);
     const Ref<GameObject>& root = built.root;
     panel->backButton = ArenaButton(built, "Back", root, Vector2(0, 1), Vector2(12, -36), Vector2(16, 16));
     panel->backButton->get_gameObject()->SetActive(false);
@@ -208,7 +200,7 @@ BuiltScreen BuildPVPMatchPanel(const ScreenStyle& style, const Ref<GameObject>& 
 {
     BuiltScreen built;
     const Ref<PVPMatchPanel> panel = ArenaRoot<PVPMatchPanel>(built, "PVPMatchPanel", parent, -36.0f);
-    NameHudClose(panel->closeButton);
+    NameHudPanelClose(panel->closeButton);
     const Ref<GameObject>& root = built.root;
     const Ref<TopHudBar> bar = BuildTopHudBar(built, "TopBar", root, style);
     AddTicketCounter(built, "TopBar", bar, int32_t(Currency::MatchTickets), style);
@@ -264,6 +256,7 @@ BuiltScreen BuildPVPBattleStationsPanel(const ScreenStyle& style, const Ref<Game
 {
     BuiltScreen built;
     const Ref<PVPBattleStationsPanel> panel = ArenaRoot<PVPBattleStationsPanel>(built, "PVPBattleStationsPanel", parent, -12.0f);
+    NameHudPanelClose(panel->closeButton);
     const Ref<GameObject>& root = built.root;
     panel->backButton = ArenaButton(built, "Back", root, Vector2(0, 1), Vector2(12, -12), Vector2(16, 16));
     panel->engageButton = ArenaButton(built, "Engage", root, Vector2(0.5f, 0), Vector2(0, 20), Vector2(80, 24));

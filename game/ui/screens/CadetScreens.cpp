@@ -69,6 +69,7 @@ BuiltScreen BuildCadetChallengePanel(const ScreenStyle& style, const Ref<GameObj
         built.root->get_transform()->SetParent(parent->get_transform(), false);
     const Ref<GameObject>& root = built.root;
     panel->btnClose = NewTileButton(built, "Close", root);
+    NameHudPanelClose(panel->btnClose);
     At(panel->btnClose->get_gameObject(), Vector2(1, 1), Vector2(-12, -36), Vector2(16, 16));
     panel->topBar = BuildTopHudBar(built, "TopBar", root, style);
     AddTicketCounter(built, "TopBar", panel->topBar, int32_t(Currency::CadetTickets), style);

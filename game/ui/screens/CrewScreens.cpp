@@ -168,6 +168,7 @@ BuiltScreen BuildCrewDetailsPanel(const ScreenStyle& style, TileRefs refs, const
     }
     panel->closeButton = Button(built, "close", root);
     panel->backButton = panel->closeButton; // the back action closes the details
+    NameHudPanelClose(panel->closeButton);
     panel->detailsView = Object(built, "details", root);
     panel->detailsViewGroup = AddCanvasGroup(panel->detailsView);
     panel->secondView = Object(built, "second", root);

@@ -303,6 +303,7 @@ BuiltScreen MakeGauntletPanel(const ScreenStyle& style, const Ref<GameObject>& t
     const Ref<GauntletPanel> panel = NewStretchedRoot<GauntletPanel>(built, "GauntletPanel");
     const Ref<GameObject>& root = built.root;
     panel->closeButton = Button(built, "Close", root, Vector2(1, 1), Vector2(-12, -12), Vector2(16, 16));
+    NameHudPanelClose(panel->closeButton);
     panel->infoButton = Button(built, "Info", root, Vector2(0, 1), Vector2(12, -12), Vector2(16, 16));
     panel->headerImage = NewSprite(built, "Header", root);
     panel->mainFrame = NewObject(built, "MainFrame", root);
@@ -337,6 +338,7 @@ BuiltScreen MakeGauntletOpponentsPanel(const ScreenStyle& style, int rows)
     const Ref<GauntletOpponentsPanel> panel = NewStretchedRoot<GauntletOpponentsPanel>(built, "GauntletOpponentsPanel");
     const Ref<GameObject>& root = built.root;
     panel->closeButton = Button(built, "Close", root, Vector2(1, 1), Vector2(-12, -36), Vector2(16, 16));
+    NameHudPanelClose(panel->closeButton);
     panel->backButton = Button(built, "Back", root, Vector2(0, 1), Vector2(12, -36), Vector2(16, 16));
     panel->refreshButton = NewBuyButton(built, "Refresh", root, style);
     At(panel->refreshButton->get_gameObject(), Vector2(0.5f, 0), Vector2(0, 14), Vector2(80, 24));

@@ -495,6 +495,7 @@ BuiltScreen BuildMenuPanel(const ScreenStyle& style)
         (*menu).*button.field = Button(screen, button.name, button.name, sheet, Vector2(0.5f, 1), Vector2(0, y), Vector2(84, 20), style);
         y -= 24;
     }
+    NameHudPanelClose(menu->btnCloseMenu);
     menu->recordingGroup = NamedGroup(screen, "Recording", sheet);
     menu->idleGroup = NamedGroup(screen, "Idle", sheet);
     menu->mailNotification = NamedBadge(screen, "MailBadge", menu->btnMail, style);
@@ -529,6 +530,7 @@ BuiltScreen BuildSettingsPanel(const ScreenStyle& style)
     const Vector2 top(0.5f, 1), wide(140, 18);
 
     settings->closeButton = CloseButton(screen, content, style);
+    NameHudPanelClose(settings->closeButton);
     settings->volumeLabel = NamedLabel(screen, "VolumeLabel", content, Vector2(0, -34), wide, style);
     const Ref<GameObject> volume = UIL::DefaultControls::CreateSlider(UIL::DefaultControls::Resources());
     volume->set_name(String("Volume"));

@@ -136,6 +136,7 @@ BuiltScreen BuildItemsInventoryPanel(const ScreenStyle& style, TileRefs refs, co
     ItemsInventoryPanel::UIElements& ui = panel->elements;
     ui.closeButton = parts.Button("close", root);
     panel->backButton = ui.closeButton; // the back action closes the inventory
+    NameHudPanelClose(ui.closeButton);
     ui.countLabel = parts.Text("count", root);
     ui.capacityLabel = parts.Text("capacity", root);
     ui.detailDisplay = parts.Tile("detail", root);

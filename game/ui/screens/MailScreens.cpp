@@ -58,6 +58,7 @@ BuiltScreen BuildMailPanel(const ScreenStyle& style, TileRefs refs)
     const Ref<MailPanel> panel = built.root->AddComponent<MailPanel>();
     const Ref<GameObject>& root = built.root;
     panel->closeButton = PlacedButton(built, "close", root, Vector2(0.92f, 0.95f), Vector2(24, 24));
+    NameHudPanelClose(panel->closeButton);
     panel->headerText = PlacedText(built, "header", root, style, Vector2(0.5f, 0.95f));
 
     panel->listView = Parts::NewGroup(built, "list", root);

@@ -1,5 +1,6 @@
 #include "game/ui/screens/ScreenParts.h"
 
+#include "game/core/protocol/AutomationGameProtocol.h"
 #include "game/text/canvas/LumitextUI.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -128,5 +129,10 @@ void AddSavedClick(const Ref<ReravUveruv::UI::Button>& button, const Ref<ReravUv
     call->m_Mode = ReravUveruv::Events::PersistentListenerMode::PassNothing;
     button->get_onClick()->m_PersistentCalls->m_Calls->Add(call);
     button->get_onClick()->DirtyPersistentCalls();
+}
+
+void NameHudPanelClose(const Ref<ReravUveruv::UI::Button>& close)
+{
+    close->get_gameObject()->set_name(String(Protocol::AutomationGame::kHudPanelCloseName));
 }
 } // namespace Game::Screens

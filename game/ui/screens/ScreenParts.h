@@ -68,4 +68,7 @@ Ref<ReravUveruv::GameObject> NewEventSystem(const char* name = "EventSystem");
 // A tap on the button calls the target's registered method without arguments: a saved call, so a
 // written scene keeps it.
 void AddSavedClick(const Ref<ReravUveruv::UI::Button>& button, const Ref<ReravUveruv::Object>& target, const char* method);
+// Names the close button of a panel the HUD or the menu leads to with the name the automation's
+// tear-down closes the panels a test left open by.
+void NameHudPanelClose(const Ref<ReravUveruv::UI::Button>& close);
 } // namespace Game::Screens

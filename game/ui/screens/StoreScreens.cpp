@@ -316,6 +316,7 @@ BuiltScreen BuildStoreFront(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
     const Ref<StoreFront> panel = NewStore<StoreFront>(built, "StoreFront", style, kStoreInsertTop);
+    NameHudPanelClose(panel->closeButton);
     namespace T = Protocol::StoreTiles;
     const TileNaming pack{nullptr, {T::kBuyOne, T::kBuyTen}, T::kPriceLabel};
     AddStoreTemplates(built, *panel, style, {{T::kStandardPackRow, 1, pack}, {T::kPremiumPackRow, 1, pack}, {T::kWheelButton, 1, {}, true}});
@@ -333,6 +334,7 @@ BuiltScreen BuildCurrencyStorePanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
     const Ref<CurrencyStorePanel> panel = NewStore<CurrencyStorePanel>(built, "CurrencyStorePanel", style, kStoreInsertTop - 20);
+    NameHudPanelClose(panel->closeButton);
     if (refs == TileRefs::Full)
     {
         StoreChromeAndTabs(built, *panel, style,
@@ -364,6 +366,7 @@ BuiltScreen BuildConsumableStorePanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
     const Ref<ConsumableStorePanel> panel = NewStore<ConsumableStorePanel>(built, "ConsumableStorePanel", style, kStoreInsertTop);
+    NameHudPanelClose(panel->closeButton);
     namespace T = Protocol::StoreTiles;
     const TileNaming pack{nullptr, {T::kBuyOne, T::kBuyTen}, T::kPriceLabel};
     AddStoreTemplates(built, *panel, style,
@@ -381,6 +384,7 @@ BuiltScreen BuildHonorStorePanel(const ScreenStyle& style, TileRefs refs)
 {
     BuiltScreen built;
     const Ref<HonorStorePanel> panel = NewStore<HonorStorePanel>(built, "HonorStorePanel", style, kStoreInsertTop);
+    NameHudPanelClose(panel->closeButton);
     namespace T = Protocol::StoreTiles;
     const TileNaming offer{T::kOfferTitle, {T::kBuyOne, nullptr}, T::kHonorPrice};
     AddStoreTemplates(built, *panel, style, {{T::kPrimaryOffer, 2, offer}, {T::kSecondaryOffer, 1, offer}});

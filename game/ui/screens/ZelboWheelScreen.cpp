@@ -88,6 +88,7 @@ BuiltScreen BuildZelboWheelPanel(const ScreenStyle& style)
     // Above the reveal, so it takes presses while the reveal plays.
     panel->skipButton = WheelButton(built, "SkipButton", root, "Skip", kWheelButton, Vector2(1, 0), Vector2(-40, 16), style);
     panel->closeButton = WheelButton(built, "CloseButton", root, "Close", kWheelClose, Vector2(0, 1), Vector2(40, -16), style);
+    NameHudPanelClose(panel->closeButton);
     panel->exitToStoreButton = WheelButton(built, "ExitToStoreButton", root, "Time Portal", kWheelButton, Vector2(1, 1), Vector2(-40, -16), style);
 
     const Ref<GameObject> templates = Parts::Named(built, "templates", NewPanel("ZelboWheelTemplates", root));
