@@ -661,7 +661,10 @@ void ConflictProgress::Serialize(IStreamSerializer& stream)
     stream.Serialize(Protocol::Response::kIdMember, id);
     stream.Serialize(CKey::kMission, missionId);
     stream.Serialize(CKey::kTitle, title);
-    stream.SerializeArray(CKey::kCrew, crewIds);
+    // A read that names the crew (the captain's conflict is one object from conflict to conflict)
+    // looks them up afresh on next use.
+    if (stream.SerializeArray(CKey::kCrew, crewIds) && stream.isLoading())
+        crewCached = false;
     stream.SerializeList(CKey::kStages, stages);
     stream.Serialize(CKey::kStartingChallenge, startingChallengeId);
     stream.SerializeList(CKey::kChallenges, challenges);
@@ -765,6 +768,7 @@ const std::vector<Ref<OwnedCrew>>& ConflictProgress::get_crew()
     if (!crewCached)
     {
         crewCached = true;
+        crewCache.clear();
         const Ref<Character> captain = Account::get_Captain();
         for (size_t i = 0; crewIds && i < crewIds->GetLength(); ++i)
             crewCache.push_back(captain && (*crewIds)[i] != 0 ? captain->FindCrew((*crewIds)[i]) : nullptr);

@@ -118,6 +118,18 @@ void NewPlayerEnemyCaptainBegins(NewPlayerAccount& account)
 // The story quest is played; the ship and the map stay.
 void NewPlayerEnemyCaptainLeaves(NewPlayerAccount& account) { std::erase_if(account.quests, IsSegmentQuest); }
 
+// The story's last screen ends it: the captain gains what the faction victory's segment begins
+// with (the dispute started, its factions, the resolution missions, the crew's skills), then the
+// quest's deletion enters that segment's first state.
+std::vector<NewPlayerNarrativeEnd> NewPlayerEnemyCaptainEnds()
+{
+    namespace Response = Game::Protocol::Response;
+    const std::string deletion = std::string("{\"") + Response::kActionMember + "\":\"" + Response::kDeleteAction + "\",\"" +
+                                 Game::Protocol::ObjectType::kCharacter + "\":{\"id\":2," +
+                                 JsonMember(Char::kFreestandingQuests, "[{\"id\":" + std::to_string(kStoryQuestId) + "}]") + "}}";
+    return {{kStoryQuestId, {"s5"}, "[" + NewPlayerFactionVictoryBegun() + "," + deletion + "," + GameServerDouble::PlainReply("") + "]"}};
+}
+
 void NewPlayerEnemyCaptainRoutes(GameServerDouble& game)
 {
     // The save of the segment's first state (entered once the free crew's last tooltip is done):

@@ -258,7 +258,8 @@ void Routes(GameServerDouble& game)
                       {}}},
                true);
     const std::shared_ptr<Rolls> rolls = std::make_shared<Rolls>();
-    // The conflict's start with the crew seated.
+    // The conflict's start with the crew seated, no results and no one tired (the captain's
+    // conflict record still holds the away team's).
     game.Answer("GET", Req::kStartConflictPath, [rolls](const Call& call) {
         std::vector<std::string> crew;
         const std::string text = Value(call, Req::kCrewParam);
@@ -275,7 +276,7 @@ void Routes(GameServerDouble& game)
         return Reply{200,
                      Update(std::string("\"") + Char::kConflictProgress + R"(":{"id":)" + std::to_string(kAccordId) + R"(,"symbol":")" + kAccordSymbol +
                             R"(","mission_id":)" + std::to_string(kResolutionId) + R"(,"title":"The border accord","crew":)" + CrewList(crew) + "," +
-                            ConflictMembers() + R"(,"status":1})"),
+                            ConflictMembers() + R"(,"results":[],"tired_crew_id":0,"status":1})"),
                      {}};
     });
     AnswerFor(game, Req::kChooseChallengePath, {kAccordId}, [rolls](const Call& call) {
@@ -328,6 +329,16 @@ void Routes(GameServerDouble& game)
 }
 
 void NewPlayerFactionVictoryBegins(NewPlayerAccount& account) { NewPlayerVictoryDetail::Begins(account); }
+std::string NewPlayerFactionVictoryBegun()
+{
+    namespace Char = Game::Protocol::CharacterMember;
+    const NewPlayerAccount account = NewPlayerAccountAt(5);
+    std::string crew;
+    for (const std::string& record : account.crew)
+        crew += (crew.empty() ? "" : ",") + record;
+    return NewPlayerVictoryDetail::Update(std::string("\"") + Char::kCrew + "\":[" + crew + "],\"" + Char::kDisputes + "\":" +
+                                          account.members.at(Char::kDisputes) + ",\"" + Char::kMissions + "\":" + account.members.at(Char::kMissions));
+}
 void NewPlayerFactionVictoryLeaves(NewPlayerAccount& account) { NewPlayerVictoryDetail::Leaves(account); }
 std::vector<NewPlayerNarrativeEnd> NewPlayerFactionVictoryEnds() { return NewPlayerVictoryDetail::Ends(); }
 void NewPlayerFactionVictoryRoutes(GameServerDouble& game) { NewPlayerVictoryDetail::Routes(game); }

@@ -144,6 +144,8 @@ void NewPlayerRoutes(GameServerDouble& game)
     std::vector<NewPlayerNarrativeEnd> ends = NewPlayerFirstShipBattleEnds();
     for (NewPlayerNarrativeEnd& end : NewPlayerFirstAwayMissionEnds())
         ends.push_back(std::move(end));
+    for (NewPlayerNarrativeEnd& end : NewPlayerEnemyCaptainEnds())
+        ends.push_back(std::move(end));
     for (NewPlayerNarrativeEnd& end : NewPlayerFactionVictoryEnds())
         ends.push_back(std::move(end));
     const std::string ok = GameServerDouble::PlainReply("");

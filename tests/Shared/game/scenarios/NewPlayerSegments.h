@@ -90,8 +90,12 @@ void NewPlayerFreeCrewRoutes(GameServerDouble& game);
 void NewPlayerEnemyCaptainBegins(NewPlayerAccount& account);
 void NewPlayerEnemyCaptainLeaves(NewPlayerAccount& account);
 void NewPlayerEnemyCaptainRoutes(GameServerDouble& game);
+std::vector<NewPlayerNarrativeEnd> NewPlayerEnemyCaptainEnds();
 void NewPlayerFactionVictoryBegins(NewPlayerAccount& account);
 void NewPlayerFactionVictoryLeaves(NewPlayerAccount& account);
 void NewPlayerFactionVictoryRoutes(GameServerDouble& game);
 std::vector<NewPlayerNarrativeEnd> NewPlayerFactionVictoryEnds();
+// The captain's update that gives a chained account what the faction victory's segment begins
+// with (a JSON object).
+std::string NewPlayerFactionVictoryBegun();
 }

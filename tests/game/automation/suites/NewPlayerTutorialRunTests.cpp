@@ -12,7 +12,8 @@ using namespace TutorialRun;
 namespace
 {
 // The cases the chained tests mark, in order: the first ship battle; the first away mission on
-// the first branch of its last choice; the free crew member; the enemy captain's story quest.
+// the first branch of its last choice; the free crew member; the enemy captain's story quest; the
+// faction victory (the HUD locks mark none).
 const std::vector<int64_t> kChainedCases = {
     2390167, 2390169, 2390192, 2390175, 2390176, 2390178, 2390179, 2390181, 2390193, 2390183, 2390185, 2390187, // first ship battle
     2390189, 2390195, 2390203, 2390200, 2390204, 2390208, 2390209, 2390210, 2390212, 2390213, 2390214, 2390216, // first away mission
@@ -21,13 +22,13 @@ const std::vector<int64_t> kChainedCases = {
     2390241, 2390244, 2390245, 2390246, 2390247, 2390248, 2390249, 2390251, 2390257, 2390258, 2390260, 2390261, // free crew member
     2390263, 2390264,
     2390266, 2390267, 2390269, 2390270, 2390271, 2390273, 2390275, 2390277, 2390280, 2390282, 2390284, 2390286, // enemy captain
-    2390287};
+    2390287,
+    2390288, 2390289, 2390291, 2390292, 2390294, 2390295, 2390300, 2390301, 2390302, 2390304, 2390306}; // faction victory
 
-// The tests that pass chained, in order. The faction victory (test 5) runs in its place after the
-// enemy captain but fails until its segment is on the road; the HUD locks (test 6) run on the
-// screens it leaves (its dispute panel open over the HUD), so they join the list with it.
-const std::vector<std::string> kChainedTests = {"Tutorial_FirstShipBattle_CanComplete", "Tutorial_FirstAwayMission_CanComplete",
-                                                "Tutorial_CollectFreeCrew_CanComplete", "Tutorial_EngageEnemyCaptain_CanComplete"};
+// The six tests, in order: each passes on the screens the one before it leaves.
+const std::vector<std::string> kChainedTests = {"Tutorial_FirstShipBattle_CanComplete",      "Tutorial_FirstAwayMission_CanComplete",
+                                                "Tutorial_CollectFreeCrew_CanComplete",      "Tutorial_EngageEnemyCaptain_CanComplete",
+                                                "Tutorial_SelectFactionVictory_CanComplete", "NPE_HudItems_LevelLocked"};
 }
 
 // The suite's random choices follow the seed whose draws take the first branch of the away
@@ -46,8 +47,11 @@ protected:
 // and the debriefing's end brings the third test's time portal, whose free crew member and
 // dispute it plays through. The free crew's last tooltip done, the enemy captain's segment begins
 // (its story quest, ship and map on the captain, the HUD naming Earth), and the fourth test fights
-// the story quest's battle and plays its story to the dispute on the map. Each marks its cases in
-// order; all six tests run and are reported.
+// the story quest's battle and plays its story to the dispute on the map. The story's end starts
+// the border dispute with its factions and enters the faction victory's segment: the fifth test
+// resolves the dispute for the Federation through the resolution's four-stage conflict, and the
+// sixth finds the HUD's four level-locked features. Each marks its cases in order; all six pass
+// and are reported.
 TEST_F(ChainedTutorialRun, TheTutorialsTestsPlayThroughChainedAndTheRunReportsEveryTest)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();

@@ -2,6 +2,7 @@
 // tutorial event of a started conflict, the result helpers and relinking on every read.
 #include "tests/game/features/missions/MissionsTestSupport.h"
 
+#include "game/features/crew/CrewRecords.h"
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/tutorial/TutorialRunner.h"
 
@@ -68,6 +69,39 @@ TEST_F(ConflictProgressTest, AReadSetsTheFieldsLinksTheGridAndTellsTheTutorial)
     Load(*progress, R"({"status":2})");
     EXPECT_EQ(tutorial->firedEvents.size(), 1u) << "only status 1";
     EXPECT_EQ(progress->GetTotalDifficulty(*progress->FindChallengeById(1), MasteryLevel(1)), 20);
+}
+
+// The captain's conflict is one object from one conflict to the next: a read that names the crew
+// finds them again among the captain's crew as they are then (here the members the captain holds
+// now under the same ids); a read without them keeps the crew found.
+TEST_F(ConflictProgressTest, AReadNamingTheCrewFindsTheCaptainsCrewAgain)
+{
+    const auto member = [](int32_t id) {
+        const Ref<OwnedCrew> crew = New<OwnedCrew>();
+        crew->id = id;
+        return crew;
+    };
+    if (!captain->crew)
+        captain->crew = New<ScriptRuntime::List<Ref<OwnedCrew>>>();
+    captain->crew->Clear();
+    captain->crew->Add(member(77));
+    captain->crew->Add(member(78));
+    Load(*progress, R"({"id":62,"crew":[0,77]})");
+    ASSERT_EQ(progress->get_crew().size(), 2u);
+    EXPECT_EQ(progress->get_crew()[1].Get(), captain->FindCrew(77).Get());
+
+    captain->crew->Clear();
+    captain->crew->Add(member(77));
+    captain->crew->Add(member(78));
+    Load(*progress, R"({"id":98,"crew":[78,77,0],"status":1})");
+    ASSERT_EQ(progress->get_crew().size(), 3u);
+    EXPECT_EQ(progress->get_crew()[0].Get(), captain->FindCrew(78).Get());
+    EXPECT_EQ(progress->get_crew()[1].Get(), captain->FindCrew(77).Get()) << "the member the captain holds now under that id";
+    EXPECT_FALSE(progress->get_crew()[2]);
+
+    const Ref<OwnedCrew> found = progress->get_crew()[0];
+    Load(*progress, R"({"results":[{"id":1,"crew":78}]})");
+    EXPECT_EQ(progress->get_crew()[0].Get(), found.Get()) << "a read without the crew keeps them";
 }
 
 TEST_F(ConflictProgressTest, ModifiersAnnounceNewOrChangedValuesOnly)
