@@ -42,6 +42,7 @@
 #include "game/ui/screens/ConflictScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
+#include "game/ui/screens/FleetHubScreen.h"
 #include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/ItemScreens.h"
@@ -180,7 +181,7 @@ BuiltScreen BuildPanelsRegistration(const ScreenStyle& style)
     return part;
 }
 
-// The fleet hub as far as it has landed: the panel the HUD's fleets button opens, with its close
+// The fleet hub the HUD's fleets button opens: its content (FleetHubScreen.h) and its close
 // button in the top right corner.
 BuiltScreen BuildPanelsFleetHub(const ScreenStyle& style)
 {
@@ -194,7 +195,10 @@ BuiltScreen BuildPanelsFleetHub(const ScreenStyle& style)
     const Ref<ReravUveruv::GameObject> close = NewButton("Close", part.root, "X", ReravUveruv::Color(0.6f, 0.2f, 0.2f, 1), style);
     Place(close, Vector2(1, 1), Vector2(-12, -36), Vector2(16, 16));
     hub->closeBtn = close->GetComponent<ReravUveruv::UI::Button>();
-    part.named = {{"Close", close}};
+    const Ref<ReravUveruv::GameObject> templates = NewPanel("FleetHubTemplates", part.root);
+    templates->SetActive(false);
+    BuildFleetHubContent(hub, templates, style);
+    part.named = {{"Close", close}, {"templates", templates}};
     return part;
 }
 
@@ -315,7 +319,10 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         // Its row templates sit outside the panel, so that a find of rows under it meets the shown ones only.
         consumables.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         add(BuildHonorStorePanel(style));
-        add(BuildPanelsFleetHub(style));
+        const BuiltScreen fleetHub = BuildPanelsFleetHub(style);
+        add(fleetHub);
+        // Its row templates too, so that a find of rows under it meets the shown ones only.
+        fleetHub.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         add(BuildSpecialOfferPanel(style));
         add(BuildPurchaseResultsPanel(style));
         const BuiltScreen wheel = BuildZelboWheelPanel(style);
