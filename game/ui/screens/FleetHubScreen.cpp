@@ -148,6 +148,12 @@ void BuildJoinView(const HubParts& parts, FleetHubPanel& hub, const Ref<GameObje
     list->backBtn = parts.Button("ListBack", listObject, "Back", Vector2(1, 1), Vector2(-34, -48), Vector2(48, 16));
     list->declineAllBtn = parts.Button("DeclineAll", listObject, "Decline All", Vector2(1, 1), Vector2(-34, -64), Vector2(60, 16));
 
+    // The buttons that switch between the tabs and the search, and between the list and the form.
+    list->tabGrpBtn = parts.Button("ShowTabs", listObject, "Tabs", Vector2(0, 1), Vector2(24, -120), Vector2(40, 14));
+    list->searchGrpBtn = parts.Button("ShowSearch", listObject, "Search", Vector2(0, 1), Vector2(68, -120), Vector2(40, 14));
+    list->listGrpBtn = parts.Button("ShowList", listObject, "List", Vector2(1, 1), Vector2(-68, -120), Vector2(40, 14));
+    list->createGrpBtn = parts.Button("ShowCreate", listObject, "Create", Vector2(1, 1), Vector2(-24, -120), Vector2(40, 14));
+
     list->searchGrp = parts.Panel("SearchGroup", listObject);
     hub.searchInput = parts.Input("FleetSearchInput", list->searchGrp, "Fleet name", Vector2(0, 1), Vector2(62, -82));
     hub.searchBtn = parts.Button("SearchFleets", list->searchGrp, "Search", Vector2(1, 1), Vector2(-30, -82), Vector2(52, 18));

@@ -362,6 +362,8 @@ void Routes(GameServerDouble& game)
         return PlayerUpdate(s, captain);
     });
     answer("GET", Request::kRefreshPath, [](State& s, int captain, const Call&) { return PlayerUpdate(s, captain); });
+    // The join view's prospective-player mark on every entry: nothing to keep.
+    answer("GET", Request::kProspectivePath, [](State&, int, const Call&) { return Plain(); });
     answer("GET", Request::kSearchPath, [](State& s, int captain, const Call& call) {
         const std::string query = Lowered(ValueOf(call, Request::kQuery));
         std::string list;

@@ -152,12 +152,15 @@ TEST(FleetTwoDevices, BothDevicesRunTheSuiteWithItsIgnoreLifted)
     EXPECT_FALSE(HasFailure()) << run.told;
 }
 
-// Off until it passes: on the fleet road the HUD's fleets button opens no fleet hub (the game sends
-// no fleet request in the run), so every fleet test fails or skips. Beyond that, the road has one
-// player, so both devices sign in as the same captain (an invitation by the other device's id
-// invites oneself, and no mail reaches the other device); the suite's fleet creation never presses
-// the hub's create button (it waits for the button to go); the squadron controls have no
-// page-object binding, so the squadron group fails at its first step.
+// Off until it passes. The road now plays two captains (each device its own guest and captain,
+// the fleet state shared) and the HUD's fleets button opens the hub with its join view, fleet view
+// and popups, but the suite does not find its way through the hub yet: the hub opens on its
+// promotional page (no invitation pending), and the suite types into the creation form and the
+// search field without first pressing the browse button and the list page's create or search
+// switch ("FleetNameInput" / "FleetSearchInput" missing or not active), so no fleet is created
+// or searched; the join buttons of the open-fleet test and the squadron controls have no
+// page-object binding; the two Action tests skip because their buddy command fails. The hub
+// has no squadron module yet either, so the squadron group cannot pass on the game side.
 TEST(FleetTwoDevices, DISABLED_TheThreePairedGroupsPassOnBothDevicesInBothRoles)
 {
     FleetRun run;

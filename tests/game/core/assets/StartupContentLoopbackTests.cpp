@@ -408,7 +408,8 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 fleetHub->createEnrollmentFlipper && fleetHub->createEnrollmentFlipper->rightButton && fleetHub->createEnrollmentFlipper->valueLabel)
         << "the fleet hub's join view comes wired from the scene";
     const Ref<FleetHubSearchableList> fleetList = fleetHub->searchableList;
-    EXPECT_TRUE(fleetList && fleetList->searchGrp && fleetList->listGrp && fleetList->createGrp && fleetList->fleetRowPrefab &&
+    EXPECT_TRUE(fleetList && fleetList->searchGrp && fleetList->listGrp && fleetList->createGrp && fleetList->searchGrpBtn && fleetList->createGrpBtn &&
+                fleetList->listGrpBtn && fleetList->tabGrpBtn && fleetList->fleetRowPrefab &&
                 fleetList->fleetRowPrefab->joinButton && fleetList->fleetRowPrefab->joinLabel && fleetList->playerRowPrefab)
         << "the fleet list and its row templates come wired from the scene";
     EXPECT_TRUE(fleetHub->fleetHubActivityContainer && fleetHub->fleetName && fleetHub->motdLabel && fleetHub->motdEditBtn && fleetHub->leaveBtn &&
