@@ -48,14 +48,16 @@ KORVO_COROUTINE ReravUveruv::IEnumeratorRef BuddyCommands::LeaveAnyEnrolledFleet
         co_yield running;
     if (!Alive(this))
         co_return;
-    if (!Driver::IsActiveVisibleAndInteractable(GamePages::Current().FleetHubPanel_button_searchFleets()))
+    // The hub's join/create view shows while the player is in no fleet (its search button only
+    // on the view's list page).
+    if (!Driver::IsActiveVisibleAndInteractable(GamePages::Current().FleetHubPanel_obj_fleetlessView()))
     {
         if (const Ref<ReravUveruv::Coroutine> running = Started(*this, GamePages::Current().FleetTests_LeaveCurrentFleet(get_gameObject())))
             co_yield running;
         if (!Alive(this))
             co_return;
     }
-    if (!Driver::IsActiveVisibleAndInteractable(GamePages::Current().FleetHubPanel_button_searchFleets()))
+    if (!Driver::IsActiveVisibleAndInteractable(GamePages::Current().FleetHubPanel_obj_fleetlessView()))
         BuddyHandler::Shared().BuddyCommandFailure = Protocol::Automation::kLeaveAnyEnrolledFleet;
     if (const Ref<ReravUveruv::Coroutine> running = Started(*this, TheDriver()->TryClick(GamePages::Current().FleetHubPanel_button_close(), 2)))
         co_yield running;

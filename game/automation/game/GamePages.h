@@ -90,7 +90,7 @@ public:
     virtual std::vector<ComponentRef> ShipBattlePanel_buttons_action() { return {}; }
     // The fleet hub, and the fleet suite's two flows the buddy command runs from the suite's
     // component on the host object (each by default a single frame that changes nothing).
-    virtual ComponentRef FleetHubPanel_button_searchFleets() { return {}; } // checked
+    virtual GameObjectRef FleetHubPanel_obj_fleetlessView() { return {}; } // checked
     virtual ComponentRef FleetHubPanel_button_close() { return {}; } // checked
     virtual ScriptRuntime::IEnumeratorRef FleetTests_CloseAndReOpenFleetMenu(GameObjectRef host);
     virtual ScriptRuntime::IEnumeratorRef FleetTests_LeaveCurrentFleet(GameObjectRef host);

@@ -9,6 +9,7 @@
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetMemberModule.h"
+#include "game/features/fleets/FleetSquadModule.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -194,7 +195,16 @@ GameObjectRef FleetHubPanelTestObject::SelectFleetMemberListItemByPlayerName(con
     return nullptr;
 }
 
-GameObjects FleetHubPanelTestObject::get_obj_squadMembers() { return AllNamed(Hub(), FleetNames::kMemberEntry, true); }
+// The player's squadron's member list when the hub has one; the fleet's member list holds rows of
+// the same kind.
+GameObjects FleetHubPanelTestObject::get_obj_squadMembers()
+{
+    const Ref<FleetHubPanel> hub = get_primary();
+    const Ref<FleetSquadModuleManage> own = hub ? hub->squadManageModule : nullptr;
+    if (own && own->memberParent)
+        return AllNamed(ComponentRef(own->memberParent), FleetNames::kMemberEntry, true);
+    return AllNamed(Hub(), FleetNames::kMemberEntry, true);
+}
 GameObjectRef FleetHubPanelTestObject::GetDismissButtonFromSquadMember(const GameObjectRef& entry) { return Named(entry, FleetNames::kDismiss, true); }
 
 GameObjectRef FleetHubPanelTestObject::get_obj_squadCreatePopup() { return Named(Hub(), FleetNames::kSquadCreatePopup, false); }
@@ -214,6 +224,51 @@ GameObjectRef FleetHubPanelTestObject::get_button_squad_invite() { return Named(
 GameObjectRef FleetHubPanelTestObject::get_obj_squadAddMemberPopup() { return Named(Hub(), FleetNames::kAddMemberPopup, false); }
 GameObjects FleetHubPanelTestObject::get_buttons_squadInviteOptionList() { return AllNamed(get_obj_squadAddMemberPopup(), FleetNames::kInviteOption, true); }
 GameObjectRef FleetHubPanelTestObject::get_button_closeAddMemberPopup() { return Named(get_obj_squadAddMemberPopup(), FleetNames::kPopupClose, true); }
+
+ButtonRef FleetHubPanelTestObject::get_button_createSquadron()
+{
+    const Ref<FleetSquadModule> list = Open().squadModule;
+    return list ? list->newSquadButton : nullptr;
+}
+LabelRef FleetHubPanelTestObject::get_gui_squadNameAvailable()
+{
+    const Ref<FleetSquadModule> list = Open().squadModule;
+    return list ? list->statusText : nullptr;
+}
+
+GameObjects FleetHubPanelTestObject::get_objs_squadronJoinList()
+{
+    GameObjects rows;
+    const Ref<FleetSquadModule> list = Open().squadModule;
+    const Ref<ReravUveruv::Transform> parent = list ? list->listParent : nullptr;
+    for (int32_t i = 0; parent && i < parent->get_childCount(); ++i)
+        if (const Ref<ReravUveruv::Transform> child = parent->GetChild(i))
+            if (child->get_gameObject()->get_activeSelf() && child->GetComponent<FleetHubSquadronListPrefab>())
+                rows.push_back(child->get_gameObject());
+    return rows;
+}
+
+ButtonRef FleetHubPanelTestObject::GetJoinButtonFromSquadron(const GameObjectRef& entry)
+{
+    const Ref<FleetHubSquadronListPrefab> row = DriverDetail::Alive(entry.Get()) ? entry->GetComponent<FleetHubSquadronListPrefab>() : nullptr;
+    return row ? row->joinButton : nullptr;
+}
+
+LabelRef FleetHubPanelTestObject::get_gui_squadronName()
+{
+    const Ref<FleetSquadModuleManage> own = Open().squadManageModule;
+    return own ? own->nameText : nullptr;
+}
+ButtonRef FleetHubPanelTestObject::get_button_manageSquadron()
+{
+    const Ref<FleetSquadModuleManage> own = Open().squadManageModule;
+    return own ? own->manageButton : nullptr;
+}
+ButtonRef FleetHubPanelTestObject::get_button_disbandSquadron()
+{
+    const Ref<FleetSquadModuleManage> own = Open().squadManageModule;
+    return own ? own->leaveOrDisbandButton : nullptr;
+}
 
 // [SECTION] FleetPanelTestObject
 ButtonRef FleetPanelTestObject::get_button_close() { return Open().closeButton; }

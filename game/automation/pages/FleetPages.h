@@ -148,6 +148,17 @@ public:
     static Pages::GameObjectRef get_obj_squadAddMemberPopup();
     static Pages::GameObjects get_buttons_squadInviteOptionList();
     static Pages::GameObjectRef get_button_closeAddMemberPopup();
+    // The squadron controls of the hub's two squadron modules, null without the module: the
+    // creation form's open button and its name answer, the fleet's squadrons to join (their
+    // rows) and a row's join button; the player's squadron: its name, its manage button and its
+    // leave-or-disband button.
+    static Pages::ButtonRef get_button_createSquadron();
+    static Pages::LabelRef get_gui_squadNameAvailable();
+    static Pages::GameObjects get_objs_squadronJoinList();
+    static Pages::ButtonRef GetJoinButtonFromSquadron(const Pages::GameObjectRef& entry);
+    static Pages::LabelRef get_gui_squadronName();
+    static Pages::ButtonRef get_button_manageSquadron();
+    static Pages::ButtonRef get_button_disbandSquadron();
 };
 
 class FleetPanelTestObject final : public Pages::PanelTestObject<FleetPanelTestObject, FleetPanel>

@@ -70,10 +70,10 @@ std::vector<Base::ComponentRef> PageObjectPages::ShipBattleStartPanel_buttons_cr
 Base::ComponentRef PageObjectPages::ShipBattleStartPanel_button_closeCrewChoice() { return ShipBattleStartPanelTestObject::get_button_closeCrewChoice(); }
 Base::ComponentRef PageObjectPages::ShipBattleStartPanel_button_engage() { return ShipBattleStartPanelTestObject::get_button_engage(); }
 std::vector<Base::ComponentRef> PageObjectPages::ShipBattlePanel_buttons_action() { return Components(ShipBattlePanelTestObject::get_buttons_action()); }
-// Checked: without the hub the buddy command sees no search button and reports its failure.
-Base::ComponentRef PageObjectPages::FleetHubPanel_button_searchFleets()
+// Checked: without the hub the buddy command sees no fleetless view and reports its failure.
+Base::GameObjectRef PageObjectPages::FleetHubPanel_obj_fleetlessView()
 {
-    return FleetHubPanelTestObject::get_primary() ? FleetHubPanelTestObject::get_button_searchFleets() : nullptr;
+    return FleetHubPanelTestObject::get_primary() ? FleetHubPanelTestObject::get_obj_fleetlessView() : nullptr;
 }
 Base::ComponentRef PageObjectPages::FleetHubPanel_button_close()
 {

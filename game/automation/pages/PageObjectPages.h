@@ -47,7 +47,7 @@ public:
     ComponentRef ShipBattleStartPanel_button_closeCrewChoice() override;
     ComponentRef ShipBattleStartPanel_button_engage() override;
     std::vector<ComponentRef> ShipBattlePanel_buttons_action() override;
-    ComponentRef FleetHubPanel_button_searchFleets() override;
+    GameObjectRef FleetHubPanel_obj_fleetlessView() override;
     ComponentRef FleetHubPanel_button_close() override;
     ComponentRef PvpDivisionsPanel_button_close() override;
     ComponentRef CadetChallengePanel_button_close() override;

@@ -37,16 +37,16 @@ using ComponentRef = Pages::ComponentRef;
 using GameObjectRef = Pages::GameObjectRef;
 using IEnumeratorRef = ScriptRuntime::IEnumeratorRef;
 namespace FleetTexts = FleetTestTexts;
+using FleetTexts::kEnrollmentStates;
+using FleetTexts::kInviteSentMarker;
+using FleetTexts::kTakenMarker;
+using FleetTexts::kTargetEnrollment;
 
 namespace
 {
 constexpr float kClickTimeout = 20;
 constexpr char kFleetLabel[] = "fleet";
 constexpr char kSquadronLabel[] = "squadron";
-constexpr char kTakenMarker[] = "taken";
-constexpr char kTargetEnrollment[] = "open";
-constexpr const char* kEnrollmentStates[] = {"open", "restricted", "closed"};
-constexpr char kInviteSentMarker[] = "sent";
 constexpr char kRefusalMarker[] = "already";
 constexpr char kInvitationMarker[] = "invit";
 constexpr char kJoinMarker[] = "join";
@@ -99,9 +99,8 @@ constexpr char kMotdHidden[] = "The message of the day is not shown after joinin
 constexpr char kManageHidden[] = "The fleet manage button is not shown after joining.";
 constexpr char kEnrollmentNotFound[] = "The fleet selector never showed the enrollment state \"{0}\".";
 
-// A control or list the fleet page object has no binding for: it reads as missing, or empty.
+// A control the fleet hub has no binding for: it reads as missing.
 ComponentRef Unbound() { return ComponentRef(); }
-Pages::GameObjects UnboundList() { return {}; }
 
 bool Usable(const ComponentRef& control) { return Driver::IsActiveVisibleAndInteractable(control); }
 bool Usable(const GameObjectRef& control) { return Driver::IsActiveVisibleAndInteractable(control); }
@@ -246,20 +245,30 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::CreateFleetOrSquadron(bool createFlee
     int32_t attempts = 0;
     const char* kind = createFleet ? kFleetLabel : kSquadronLabel;
     std::string name;
+    const auto nameTaken = [createFleet] {
+        return Contains(Lowered(TextShown(createFleet ? Hub::get_gui_fleetNameAvailable() : Hub::get_gui_squadNameAvailable())), kTakenMarker);
+    };
     while (true)
     {
         name = RandomTitle();
         (createFleet ? fleetName : squadronName) = name;
         if (!createFleet)
         {
-            KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("create squadron button"), kClickTimeout));
+            KORVO_AWAIT(TheDriver()->Click(Hub::get_button_createSquadron(), Describe("create squadron button"), kClickTimeout));
             if (!Alive(this) || Assert::get_IsFailing())
                 co_return;
         }
         KORVO_AWAIT(TheDriver()->SendKeys(createFleet ? Hub::get_input_fleetCreateName() : Hub::get_input_squadCreateName(), String(name)));
         if (!Alive(this) || Assert::get_IsFailing())
             co_return;
-        const bool taken = Contains(Lowered(TextShown(createFleet ? Hub::get_gui_fleetNameAvailable() : Pages::LabelRef())), kTakenMarker);
+        // The squadron form answers its check button; the hub checks a fleet's name as it creates.
+        if (!createFleet)
+        {
+            KORVO_AWAIT(TheDriver()->Click(Hub::get_button_checkSquadNameAvailability(), Describe("squadron name check button"), kClickTimeout));
+            if (!Alive(this) || Assert::get_IsFailing())
+                co_return;
+        }
+        bool taken = nameTaken();
         if (createFleet && !taken)
         {
             int32_t presses = 0;
@@ -282,12 +291,18 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::CreateFleetOrSquadron(bool createFlee
             Assert::Fail(Format(kNoFreeName, {kind}));
             co_return;
         }
+        if (taken)
+            continue;
+        KORVO_AWAIT(TheDriver()->Click(createFleet ? Hub::get_button_createFleet() : Hub::get_button_saveNewSquad(),
+                                            Describe(createFleet ? "create fleet button" : "save squadron button"), kClickTimeout));
+        if (!Alive(this) || Assert::get_IsFailing())
+            co_return;
+        taken = createFleet && nameTaken();
         if (!taken)
             break;
     }
     int32_t timer = 0;
-    const GameObjectRef create = createFleet ? Hub::get_button_createFleet() : Hub::get_button_saveNewSquad();
-    while (Usable(create) && timer <= 30)
+    while (Usable(createFleet ? Hub::get_button_createFleet() : Hub::get_button_saveNewSquad()) && timer <= 30)
     {
         KORVO_AWAIT(TheDriver()->WaitRealTime(1));
         if (!Alive(this))
@@ -299,8 +314,9 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::CreateFleetOrSquadron(bool createFlee
         Assert::Fail(Format(kCreateTimedOut, {kind}));
         co_return;
     }
-    const std::string shown = TextShown(createFleet ? Hub::get_gui_fleetName() : Pages::LabelRef());
-    Verify(shown == name, Format(kNameShown, {kind, shown, name}));
+    const std::string shown = TextShown(createFleet ? Hub::get_gui_fleetName() : Hub::get_gui_squadronName());
+    // The game shows a squadron's name in capitals.
+    Verify(createFleet ? shown == name : Lowered(shown) == Lowered(name), Format(kNameShown, {kind, shown, name}));
 }
 
 // Pauses while the squadron lists 2 or more members, 16 pauses at most.
@@ -528,7 +544,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squad_CanCreateAndInvite()
     KORVO_AWAIT(CreateFleetOrSquadron(false));
     if (Assert::get_IsFailing())
         co_return;
-    KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("manage squadron button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_manageSquadron(), Describe("manage squadron button"), kClickTimeout));
     if (Assert::get_IsFailing())
         co_return;
     KORVO_AWAIT(TheDriver()->Click(Hub::get_button_squad_invite(), Describe("squadron invite button"), kClickTimeout));
@@ -551,9 +567,10 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squad_CanCreateAndInvite()
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_Invitee_CanJoin_FromSquadronTab()
 {
-    if (!Verify(!UnboundList().empty(), kSquadronListEmpty))
+    const Pages::GameObjects squadrons = Hub::get_objs_squadronJoinList();
+    if (!Verify(!squadrons.empty(), kSquadronListEmpty))
         co_return;
-    KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("first squadron to join"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Hub::GetJoinButtonFromSquadron(squadrons.front()), Describe("first squadron to join"), kClickTimeout));
     const std::string asked = ConfirmText();
     Verify(Contains(Lowered(asked), kJoinMarker), Format(kJoinNotAsked, {asked}));
     KORVO_AWAIT(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
@@ -571,8 +588,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_Invitee_CanJoin_FromE
     if (Assert::get_IsFailing())
         co_return;
     KORVO_AWAIT(OpenFleetMenuIfNotAlreadyOpen());
-    // The squadron name text is unbound: reading it raises.
-    const std::string shown = TextShown(Pages::LabelRef());
+    const std::string shown = TextShown(Hub::get_gui_squadronName());
     Verify(!shown.empty(), Format(kJoinNotDone, {shown}));
 }
 
@@ -595,7 +611,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_CanKickMember()
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_CanDisband()
 {
-    KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("disband squadron button"), kClickTimeout));
+    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_disbandSquadron(), Describe("disband squadron button"), kClickTimeout));
     if (Assert::get_IsFailing())
         co_return;
     const std::string asked = ConfirmText();
@@ -603,7 +619,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_CanDisband()
         co_return;
     KORVO_AWAIT(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
     KORVO_AWAIT(PollSquadronMembers());
-    Verify(UnboundList().empty(), kSquadronsLeft);
+    Verify(Hub::get_objs_squadronJoinList().empty(), kSquadronsLeft);
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_CanCreate()

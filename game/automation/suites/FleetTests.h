@@ -5,8 +5,8 @@
 // for two devices. The class is ignored in normal runs; its support coroutines serve the buddy
 // command that leaves any fleet the player is in.
 //
-// The hub controls the fleet page object leaves unbound (the join control, the squadron controls)
-// read as missing: never usable, an empty list, a click that fails, a text read that raises.
+// The two steps with no hub control to bind (the join control of the join test, the squadron view
+// of the join from the squadron tab) read as missing: a click that fails.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -29,6 +29,12 @@ inline constexpr char kFleetNameKey[] = "fleetName";
 inline constexpr char kRestrictedFleetKey[] = "restrictedFleetName";
 inline constexpr char kPlayerIdKey[] = "id";
 inline constexpr char kPlayerNameKey[] = "captain";
+// What the suite reads in the hub's texts, lower-cased: a refused name, the enrollment state it
+// creates fleets with and the three states, an invitation sent.
+inline constexpr char kTakenMarker[] = "taken";
+inline constexpr char kTargetEnrollment[] = "open";
+inline constexpr const char* kEnrollmentStates[] = {"open", "restricted", "closed"};
+inline constexpr char kInviteSentMarker[] = "sent";
 // The captain level below which the hub is locked.
 inline constexpr int32_t kFleetLevel = 9;
 }

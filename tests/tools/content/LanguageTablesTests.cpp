@@ -7,7 +7,10 @@
 #include "game/automation/game/GameSideDetail.h"
 #include "game/automation/pages/StorePages.h"
 #include "game/automation/suites/AccountTests.h"
+#include "game/automation/suites/FleetTests.h"
 #include "game/core/protocol/AccountProtocol.h"
+#include "game/core/protocol/FleetModulesProtocol.h"
+#include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/LocalisationProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -108,4 +112,29 @@ TEST_F(LanguageTables, TheCurrenciesHaveTheirShortNamesAndAnHonorPriceReadsAsThe
                               Game::CurrencyUtils::ToLocalizedShortName(Game::Currency::Honor).ToUTF8();
     EXPECT_EQ(shown, Game::GameSideDetail::Format(Game::StorePageNames::kHonorPriceFormat, {"150"}));
 }
+
+// The fleet hub shows its enrollment states and its name and invitation answers in words the fleet
+// suite reads: the three states by their names, a refused name as taken, an invitation as sent.
+TEST_F(LanguageTables, TheFleetHubsTextsReadAsTheFleetSuiteLooksForThem)
+{
+    Game::LanguageManager::set_CurrentLanguage(Game::ISOLanguage::EN);
+    const auto lowered = [](const char* key) {
+        std::string text = Game::LanguageManager::Get(String(key)).ToUTF8();
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    namespace Hub = Game::Protocol::FleetHub;
+    namespace Squads = Game::Protocol::FleetSquads;
+    namespace Suite = Game::FleetTestTexts;
+    const char* const states[] = {Hub::kOpenNameKey, Hub::kRestrictedNameKey, Hub::kClosedNameKey};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(lowered(states[i]), Suite::kEnrollmentStates[i]) << states[i];
+    EXPECT_EQ(lowered(Hub::kOpenNameKey), Suite::kTargetEnrollment);
+    for (const char* key : {Hub::kNameRefusedKey, Squads::kNameTakenKey})
+        EXPECT_NE(lowered(key).find(Suite::kTakenMarker), std::string::npos) << key;
+    EXPECT_EQ(lowered(Squads::kNameAvailableKey).find(Suite::kTakenMarker), std::string::npos);
+    for (const char* key : {Hub::kInviteSentKey, Squads::kInviteSentKey})
+        EXPECT_NE(lowered(key).find(Suite::kInviteSentMarker), std::string::npos) << key;
 }
+} // namespace

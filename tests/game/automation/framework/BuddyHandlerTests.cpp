@@ -82,13 +82,14 @@ void RegisterBuddyRig(ScriptRuntime::ImageBuilder& image)
         .KORVO_METHOD_ATTRIBUTE(BuddySystem, BuddyRole::CounterReaction, "Invite");
 }
 
-// The fleet hub: the search button shows while the player is in no fleet.
+// The fleet hub: the fleetless view shows while the player is in no fleet.
 struct FleetPages final : GamePages
 {
-    ComponentRef search, close;
+    GameObjectRef fleetless;
+    ComponentRef close;
     bool leaveWorks = true;
     int reopened = 0, left = 0;
-    ComponentRef FleetHubPanel_button_searchFleets() override { return search; }
+    GameObjectRef FleetHubPanel_obj_fleetlessView() override { return fleetless; }
     ComponentRef FleetHubPanel_button_close() override { return close; }
     ScriptRuntime::IEnumeratorRef FleetTests_CloseAndReOpenFleetMenu(GameObjectRef host) override
     {
@@ -99,7 +100,7 @@ struct FleetPages final : GamePages
     {
         ++left;
         if (leaveWorks)
-            search = ReravUveruv::GameObject::New(ScriptRuntime::String("SearchFleets"))->get_transform();
+            fleetless = ReravUveruv::GameObject::New(ScriptRuntime::String("FleetlessView"));
         return GamePages::FleetTests_LeaveCurrentFleet(host);
     }
 };
@@ -522,7 +523,7 @@ TEST_F(BuddyTest, TheSecondaryRunsEachRequestedCommandAfreshAndAnswers)
     EXPECT_EQ(fleet->reopened, 0) << "the primary runs nothing";
 
     BuddyHandler::Shared().IsPrimary = false;
-    fleet->search = nullptr; // in a fleet
+    fleet->fleetless = nullptr; // in a fleet
     handler->PreTestCommandReceived(Wire::kLeaveAnyEnrolledFleet);
     Seconds(3);
     EXPECT_EQ(fleet->left, 1);
@@ -537,14 +538,14 @@ TEST_F(BuddyTest, TheSecondaryRunsEachRequestedCommandAfreshAndAnswers)
     Seconds(1);
     EXPECT_EQ(CountSent(Key(10)), 3) << "an unknown name succeeds at once";
 
-    fleet->search = nullptr;
+    fleet->fleetless = nullptr;
     fleet->leaveWorks = false;
     handler->PreTestCommandReceived(std::string(Wire::kLeaveAnyEnrolledFleet) + "|NO_SUCH_COMMAND");
     Seconds(3);
     EXPECT_EQ(CountSent(Key(11), Wire::kLeaveAnyEnrolledFleet), 1);
     EXPECT_EQ(BuddyHandler::Shared().BuddyCommandFailure, Wire::kLeaveAnyEnrolledFleet);
 
-    fleet->search = nullptr;
+    fleet->fleetless = nullptr;
     fleet->leaveWorks = true;
     handler->PreTestCommandReceived(Wire::kLeaveAnyEnrolledFleet);
     Seconds(3);

@@ -10,8 +10,10 @@
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetMemberModule.h"
+#include "game/features/fleets/FleetSquadModule.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/screens/StartupScreens.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 
 #include "ReravUveruv.UI/InputField.h"
@@ -54,6 +56,9 @@ struct FleetFixtures
         squadLeft, squadSave, squadManagePopup, squadClose, squadManageRight, squadManageLeft, squadManageChange, squadInvite, addMemberPopup,
         addMemberClose;
     Ref<Game::Text::LumitextUI> manageStatus, inviteValidation, memberCount;
+    Ref<Game::FleetSquadModule> squads;
+    Ref<Game::FleetSquadModuleManage> ownSquad;
+    GameObjectRef squadRow;
 
     Ref<Game::FleetPanel> screen;
     Ref<Game::FleetCreatePanel> create;
@@ -162,22 +167,60 @@ protected:
         inviteValidation = Text("InviteValidationLabel", invitePopup, "Invitation sent");
         memberCount = Text("MemberCountLabel", root, "7");
         members = Rect("Members", root);
+        // The squadron popups are the hub's squadron modules' own objects: the list module's
+        // creation form, and the player's squadron's manage and add-member popups.
+        squads = Rect("SquadronList", root)->AddComponent<Game::FleetSquadModule>();
+        hub->squadModule = squads;
         squadCreatePopup = Rect(FleetNames::kSquadCreatePopup, root);
+        squads->squadCreatePopup = squadCreatePopup;
         squadName = Input(FleetNames::kSquadNameInput, squadCreatePopup);
-        squadCheck = Rect("CheckNameButton", squadCreatePopup);
-        squadRight = Rect("TypeRightButton", squadCreatePopup);
-        squadLeft = Rect("TypeLeftButton", squadCreatePopup);
-        squadSave = Rect("SaveSquadronButton", squadCreatePopup);
+        squads->nameInput = squadName;
+        squads->checkNameButton = UiButton("CheckNameButton", squadCreatePopup);
+        squadCheck = Of(squads->checkNameButton);
+        squads->typeRightButton = UiButton("TypeRightButton", squadCreatePopup);
+        squadRight = Of(squads->typeRightButton);
+        squads->typeLeftButton = UiButton("TypeLeftButton", squadCreatePopup);
+        squadLeft = Of(squads->typeLeftButton);
+        squads->createButton = UiButton("SaveSquadronButton", squadCreatePopup);
+        squadSave = Of(squads->createButton);
+        squads->statusText = Text("SquadNameStatus", squadCreatePopup, "Name available");
+        squads->newSquadButton = UiButton("NewSquadron", Of(squads));
+        squads->listParent = Rect("Squadrons", Of(squads))->get_transform();
+        squadRow = Of(SquadronRow("IRON WING"));
+        Of(SquadronRow("HIDDEN"))->SetActive(false); // a row not shown is no squadron to join
+
+        ownSquad = Rect("OwnSquadron", root)->AddComponent<Game::FleetSquadModuleManage>();
+        hub->squadManageModule = ownSquad;
+        ownSquad->nameText = Text("SquadronTitle", Of(ownSquad), "IRON WING");
+        ownSquad->manageButton = UiButton("ManageSquad", Of(ownSquad));
+        ownSquad->leaveOrDisbandButton = UiButton("LeaveOrDisband", Of(ownSquad));
         squadManagePopup = Rect(FleetNames::kSquadManagePopup, root);
-        squadClose = Rect("ClosePopupButton", squadManagePopup);
-        squadManageRight = Rect("RightArrowButton", squadManagePopup);
-        squadManageLeft = Rect("LeftArrowButton", squadManagePopup);
-        squadManageChange = Rect("ChangeEnrollmentButton", squadManagePopup);
-        squadInvite = Rect("SquadronInviteButton", squadManagePopup);
+        ownSquad->squadManagePopup = squadManagePopup;
+        ownSquad->closeManageButton = UiButton("ClosePopupButton", squadManagePopup);
+        squadClose = Of(ownSquad->closeManageButton);
+        ownSquad->optionRightButton = UiButton("RightArrowButton", squadManagePopup);
+        squadManageRight = Of(ownSquad->optionRightButton);
+        ownSquad->optionLeftButton = UiButton("LeftArrowButton", squadManagePopup);
+        squadManageLeft = Of(ownSquad->optionLeftButton);
+        ownSquad->saveButton = UiButton("ChangeEnrollmentButton", squadManagePopup);
+        squadManageChange = Of(ownSquad->saveButton);
+        ownSquad->inviteButton = UiButton("SquadronInviteButton", squadManagePopup);
+        squadInvite = Of(ownSquad->inviteButton);
         addMemberPopup = Rect(FleetNames::kAddMemberPopup, root);
+        ownSquad->squadInviteMemberPopup = addMemberPopup;
         Rect("InviteOption1", addMemberPopup);
         Rect("InviteOption2", addMemberPopup);
-        addMemberClose = Rect("ClosePopupButton", addMemberPopup);
+        ownSquad->closeInviteButton = UiButton("ClosePopupButton", addMemberPopup);
+        addMemberClose = Of(ownSquad->closeInviteButton);
+    }
+
+    // A squadron row of the hub's squadron list, with its join button.
+    Ref<Game::FleetHubSquadronListPrefab> SquadronRow(const char* name)
+    {
+        const Ref<Game::FleetHubSquadronListPrefab> row = Rect("SquadronRow", Of(squads->listParent))->AddComponent<Game::FleetHubSquadronListPrefab>();
+        row->nameText = Text("Name", Of(row), name);
+        row->joinButton = UiButton("Join", Of(row));
+        return row;
     }
 
     // A member entry of the hub with its player's name and dismiss button.
@@ -320,6 +363,11 @@ TEST_F(FleetPagesTest, EveryHubMemberAnswersItsControl)
         KORVO_ROW(HubPage, get_button_squad_invite, squadInvite),
         KORVO_ROW(HubPage, get_obj_squadAddMemberPopup, addMemberPopup),
         KORVO_ROW(HubPage, get_button_closeAddMemberPopup, addMemberClose),
+        KORVO_ROW(HubPage, get_button_createSquadron, squads->newSquadButton),
+        KORVO_ROW(HubPage, get_gui_squadNameAvailable, squads->statusText),
+        KORVO_ROW(HubPage, get_gui_squadronName, ownSquad->nameText),
+        KORVO_ROW(HubPage, get_button_manageSquadron, ownSquad->manageButton),
+        KORVO_ROW(HubPage, get_button_disbandSquadron, ownSquad->leaveOrDisbandButton),
     };
     // The join control and the fleetless view are left unbound: no member answers them.
     const std::vector<const ReravUveruv::Object*> unbound = {Raw(hub->autoJoinBtn), Raw(hub->fleetHubIntroContainer)};
@@ -333,6 +381,9 @@ TEST_F(FleetPagesTest, EveryHubMemberAnswersItsControl)
     }
     EXPECT_EQ(HubPage::get_num_fleetMembers(), 7);
     EXPECT_EQ(HubPage::get_buttons_squadInviteOptionList().size(), 2u);
+    EXPECT_EQ(HubPage::get_objs_squadronJoinList(), (std::vector<GameObjectRef>{squadRow}));
+    EXPECT_EQ(Raw(HubPage::GetJoinButtonFromSquadron(squadRow)), Raw(squadRow->GetComponent<Game::FleetHubSquadronListPrefab>()->joinButton));
+    EXPECT_FALSE(HubPage::GetJoinButtonFromSquadron(nullptr));
     const GameObjectRef ada = HubMember("Ada");
     const GameObjectRef bo = HubMember("Bo");
     EXPECT_EQ(HubPage::get_objs_fleetMemberList(), (std::vector<GameObjectRef>{ada, bo}));
@@ -517,6 +568,38 @@ TEST_F(FleetPagesTest, TheHubsCloseButtonIsTheFirstWhileItIsUsableElseTheSecond)
     EXPECT_EQ(HubPage::get_button_closeFleets().Get(), hub->closeBtn.Get());
     Of(hub->closeBtn)->SetActive(false);
     EXPECT_EQ(HubPage::get_button_closeFleets().Get(), hub->closeBtnAlt.Get());
+}
+
+// The hub the game builds: its close button is the page's, and the global tear-down closes a hub
+// left open by that button's name.
+TEST_F(FleetPagesTest, TheTearDownClosesTheGamesFleetHubLeftOpen)
+{
+    Game::Screens::BuiltScreen built = Game::Screens::BuildPanelsFleetHub(Game::Screens::ScreenStyle());
+    built.root->get_transform()->SetParent(canvas->get_transform(), false);
+    hub = built.root->GetComponent<Game::FleetHubPanel>();
+    ASSERT_TRUE(hub);
+    ASSERT_EQ(HubPage::get_primary().Get(), hub.Get()) << "registered as it woke";
+    const Ref<Game::GameHelperFunctions> help = host->GetComponent<Game::GameHelperFunctions>();
+    Game::UIMgr::get_Instance()->GotoPanel<Game::FleetHubPanel>();
+    ASSERT_TRUE(hub->get_Entered());
+    EXPECT_EQ(HubPage::get_button_closeFleets().Get(), hub->closeBtn.Get());
+    Run(help->CloseAnyOpenHUDPanels());
+    EXPECT_FALSE(hub->get_Entered());
+    EXPECT_TRUE(Failures().empty());
+    built = Game::Screens::BuiltScreen();
+}
+
+// The squadron's members are the rows of the player's squadron's member list, not the fleet's
+// rows of the same kind.
+TEST_F(FleetPagesTest, TheSquadronMembersAreThoseOfThePlayersSquadronsList)
+{
+    BuildHub();
+    const GameObjectRef ada = HubMember("Ada");
+    HubMember("Bo");
+    ownSquad->memberParent = Rect("SquadronMembers", Of(ownSquad))->get_transform();
+    ada->get_transform()->SetParent(ownSquad->memberParent, false);
+    EXPECT_EQ(HubPage::get_obj_squadMembers(), (std::vector<GameObjectRef>{ada}));
+    EXPECT_EQ(HubPage::get_objs_fleetMemberList().size(), 2u) << "the fleet's list is the hub's";
 }
 
 TEST_F(FleetPagesTest, TheMemberCountIsZeroWithoutALabelOrForATextThatIsNoNumber)

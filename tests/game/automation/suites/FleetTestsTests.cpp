@@ -17,6 +17,7 @@
 #include "game/automation/pages/FleetPages.h"
 #include "game/automation/pages/PageObjectPages.h"
 #include "game/automation/suites/FleetTests.h"
+#include "game/features/fleets/FleetSquadModule.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/AutomationProtocol.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -265,8 +267,10 @@ protected:
         hud->btnFleets = UiButton("HudFleets", hud);
         hud->btnMenu = UiButton("HudMenu", hud);
     }
-    // The creation form: the name input (in a row of its own), its availability text and the
-    // enrollment selector; the name shown once typed; "taken" for the first `taken` names.
+    // The creation form as the hub runs it: the name input (in a row of its own), its availability
+    // text and the enrollment selector. Typing clears the answer; the create button checks the
+    // name: "taken" for the first `taken` names, else the fleet is made (its name shown, the form
+    // gone).
     void CreationForm(int taken)
     {
         const GameObjectRef row = Rect("NameRow", Of(hub));
@@ -276,15 +280,26 @@ protected:
         hub->createEnrollmentFlipper = Rect("Enrollment", Of(hub))->AddComponent<Game::GenericListLeftRightFlipper>();
         hub->createEnrollmentFlipper->valueLabel = Text("Value", Of(hub->createEnrollmentFlipper), "Open");
         hub->createBtn = UiButton("CreateFleet", hub);
-        Of(hub->createBtn)->SetActive(false);
         const ScriptRuntime::WeakRef<Game::FleetHubPanel> weak(hub.Get());
-        input->get_onValueChanged()->AddListener(ReravUveruv::KorvoAction<String>::From([this, weak, taken](String value) {
+        input->get_onValueChanged()->AddListener(ReravUveruv::KorvoAction<String>::From([this, weak](String value) {
             const Ref<Game::FleetHubPanel> panel = weak.Lock();
             if (!panel || value.IsEmpty())
                 return;
             typed.push_back(value.ToUTF8());
-            panel->nameStatusText->set_text(String(int(typed.size()) <= taken ? "That name is taken" : "Available"));
-            panel->fleetName->set_text(value);
+            panel->nameStatusText->set_text(String(""));
+        }));
+        hub->createBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([this, weak, taken] {
+            const Ref<Game::FleetHubPanel> panel = weak.Lock();
+            if (!panel)
+                return;
+            ++creates;
+            if (int(typed.size()) <= taken)
+            {
+                panel->nameStatusText->set_text(String("That name is taken"));
+                return;
+            }
+            panel->fleetName->set_text(String(typed.back()));
+            Of(panel->createBtn)->SetActive(false);
         }));
     }
     bool Clicked(const std::string& name) const
@@ -298,6 +313,7 @@ protected:
     Ref<Game::FleetHubPanel> hub;
     Ref<Game::HUD> hud;
     std::vector<std::string> typed;
+    int creates = 0;
 };
 
 TEST_F(FleetFlowTest, SetUpOpensTheFleetMenuOnlyForACaptainOfLevelNineOrMore)
@@ -318,6 +334,7 @@ TEST_F(FleetFlowTest, SetUpOpensTheFleetMenuOnlyForACaptainOfLevelNineOrMore)
     EXPECT_EQ(Clicks(), (std::vector<std::string>{"click:HubClose", "click:HudFleets"}));
 }
 
+// The create button is pressed for every free name; the hub's answer decides.
 TEST_F(FleetFlowTest, AFreeNameCreatesTheFleetAndThreeTakenNamesMakeTheFourthAttemptFail)
 {
     OpenHud();
@@ -325,6 +342,7 @@ TEST_F(FleetFlowTest, AFreeNameCreatesTheFleetAndThreeTakenNamesMakeTheFourthAtt
     CreationForm(0);
     ASSERT_GE(Run(suite->CreateFleetOrSquadron(true)), 0);
     ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(creates, 1) << "the create button is pressed";
     EXPECT_EQ(suite->fleetName, typed[0]);
     EXPECT_EQ(typed[0].size(), 10u);
     EXPECT_TRUE(Failures().empty());
@@ -332,10 +350,11 @@ TEST_F(FleetFlowTest, AFreeNameCreatesTheFleetAndThreeTakenNamesMakeTheFourthAtt
     ReravUveruv::Object::DestroyImmediate(Of(hub));
     OpenHub();
     typed.clear();
+    creates = 0;
     CreationForm(3);
     ASSERT_GE(Run(suite->CreateFleetOrSquadron(true)), 0);
     EXPECT_EQ(typed.size(), 4u) << "the fourth name is typed";
-    EXPECT_EQ(hub->nameStatusText->get_text().ToUTF8(), "Available") << "and it is free";
+    EXPECT_EQ(creates, 3) << "and never tried";
     EXPECT_EQ(Failures(), std::vector<std::string>{"No free fleet name was found."});
     EXPECT_EQ(suite->fleetName, typed.back());
 
@@ -343,14 +362,58 @@ TEST_F(FleetFlowTest, AFreeNameCreatesTheFleetAndThreeTakenNamesMakeTheFourthAtt
     ReravUveruv::Object::DestroyImmediate(Of(hub));
     OpenHub();
     typed.clear();
+    creates = 0;
     context->TestInitialize(nullptr);
     Game::Assert::set_IsFailing(false);
     const size_t failures = Failures().size();
     CreationForm(2);
     ASSERT_GE(Run(suite->CreateFleetOrSquadron(true)), 0);
     EXPECT_EQ(typed.size(), 3u);
+    EXPECT_EQ(creates, 3);
     EXPECT_EQ(Failures().size(), failures);
     EXPECT_EQ(suite->fleetName, typed.back());
+    EXPECT_EQ(hub->fleetName->get_text().ToUTF8(), typed.back());
+}
+
+// A squadron: the list module's new-squadron button opens its form; the name is checked, then
+// saved; the player's squadron shows it in capitals.
+TEST_F(FleetFlowTest, ASquadronIsMadeThroughTheSquadronModulesFormAndItsNameCheck)
+{
+    OpenHud();
+    OpenHub();
+    const Ref<Game::FleetSquadModule> squads = Rect("SquadronList", Of(hub))->AddComponent<Game::FleetSquadModule>();
+    hub->squadModule = squads;
+    squads->newSquadButton = UiButton("NewSquadron", squads);
+    squads->squadCreatePopup = Rect(FleetNames::kSquadCreatePopup, Of(hub));
+    squads->squadCreatePopup->SetActive(false);
+    squads->nameInput = Rect(FleetNames::kSquadNameInput, squads->squadCreatePopup)->AddComponent<ReravUveruv::UI::InputField>();
+    squads->checkNameButton = UiButton("CheckNameButton", squads->squadCreatePopup);
+    squads->createButton = UiButton("SaveSquadronButton", squads->squadCreatePopup);
+    squads->statusText = Text("SquadNameStatus", squads->squadCreatePopup, "");
+    const Ref<Game::FleetSquadModuleManage> own = Rect("OwnSquadron", Of(hub))->AddComponent<Game::FleetSquadModuleManage>();
+    hub->squadManageModule = own;
+    own->nameText = Text("SquadronTitle", own, "");
+    int checks = 0;
+    const ScriptRuntime::WeakRef<Game::FleetSquadModule> list(squads.Get());
+    const ScriptRuntime::WeakRef<Game::FleetSquadModuleManage> mine(own.Get());
+    squads->newSquadButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([list] { list.Lock()->squadCreatePopup->SetActive(true); }));
+    squads->checkNameButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([list, &checks] {
+        list.Lock()->statusText->set_text(String(++checks == 1 ? "squad_name_taken" : "squad_name_available"));
+    }));
+    squads->createButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([list, mine] {
+        std::string name = list.Lock()->nameInput->get_text().ToUTF8();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        mine.Lock()->nameText->set_text(String(name));
+        list.Lock()->squadCreatePopup->SetActive(false);
+    }));
+    ASSERT_GE(Run(suite->CreateFleetOrSquadron(false)), 0);
+    EXPECT_TRUE(Failures().empty());
+    EXPECT_EQ(checks, 2) << "the first name was taken";
+    const std::vector<std::string> clicks = Clicks();
+    EXPECT_TRUE(Clicked("NewSquadron"));
+    EXPECT_EQ(clicks.back(), "click:SaveSquadronButton");
+    EXPECT_EQ(std::count(clicks.begin(), clicks.end(), "click:SaveSquadronButton"), 1) << "saved once, with the free name";
+    EXPECT_EQ(suite->squadronName, squads->nameInput->get_text().ToUTF8());
 }
 
 TEST_F(FleetFlowTest, TheListPollingGivesUpAfterElevenPausesWhenTheHubListsNoFleets)
@@ -467,14 +530,18 @@ TEST_F(FleetFlowTest, TheBuddyCommandAddsTheSuiteAndLeavesTheFleetEachTimeItIsAs
     ReravUveruv::Object::DestroyImmediate(suite);
     OpenHud();
     OpenHub();
-    hub->searchBtn = UiButton("SearchFleets", hub);
+    // The join/create view shows while the player is in no fleet; its search button only on the
+    // view's list page, never shown here.
+    hub->fleetHubIntroContainer = Rect("FleetlessView", Of(hub));
+    hub->listPage = Rect("ListPage", hub->fleetHubIntroContainer);
+    hub->listPage->SetActive(false);
+    hub->searchBtn = UiButton("SearchFleets", hub->listPage);
     hub->manageBtn = UiButton("ManageFleet", hub);
     hub->leaveBtn = UiButton("LeaveFleet", hub);
     int left = 0;
-    // In a fleet the search button is hidden; leaving shows it.
     hub->leaveBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([this, &left] {
         ++left;
-        Of(hub->searchBtn)->SetActive(true);
+        hub->fleetHubIntroContainer->SetActive(true);
     }));
     const Ref<Game::BuddyCommands> commands = host->GetComponent<Game::BuddyCommands>() ? host->GetComponent<Game::BuddyCommands>()
                                                                                            : host->AddComponent<Game::BuddyCommands>();
@@ -482,7 +549,7 @@ TEST_F(FleetFlowTest, TheBuddyCommandAddsTheSuiteAndLeavesTheFleetEachTimeItIsAs
     for (int request = 1; request <= 2; ++request)
     {
         SCOPED_TRACE(request);
-        Of(hub->searchBtn)->SetActive(false);
+        hub->fleetHubIntroContainer->SetActive(false);
         EventLog().clear();
         ASSERT_GE(Run(commands->HandleCommand(std::vector<std::string>{Game::Protocol::Automation::kLeaveAnyEnrolledFleet})), 0);
         EXPECT_EQ(left, request);
@@ -495,8 +562,15 @@ TEST_F(FleetFlowTest, TheBuddyCommandAddsTheSuiteAndLeavesTheFleetEachTimeItIsAs
     const auto suites = host->GetComponents(ReravUveruv::SystemTypeOf<FleetTests>());
     EXPECT_EQ(suites ? suites->GetLength() : 0, 1u) << "one component, reused";
 
+    // A player in no fleet is left alone, though the search button is not shown.
+    EventLog().clear();
+    ASSERT_GE(Run(commands->HandleCommand(std::vector<std::string>{Game::Protocol::Automation::kLeaveAnyEnrolledFleet})), 0);
+    EXPECT_EQ(left, 2);
+    EXPECT_FALSE(Clicked("ManageFleet"));
+    EXPECT_EQ(Game::BuddyHandler::Shared().BuddyCommandFailure, "");
+
     // A fleet that cannot be left is reported.
-    Of(hub->searchBtn)->SetActive(false);
+    hub->fleetHubIntroContainer->SetActive(false);
     hub->leaveBtn->get_onClick()->RemoveAllListeners();
     ASSERT_GE(Run(commands->HandleCommand(std::vector<std::string>{Game::Protocol::Automation::kLeaveAnyEnrolledFleet})), 0);
     EXPECT_EQ(Game::BuddyHandler::Shared().BuddyCommandFailure, Game::Protocol::Automation::kLeaveAnyEnrolledFleet);
