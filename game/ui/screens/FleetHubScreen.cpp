@@ -173,7 +173,9 @@ void BuildJoinView(const HubParts& parts, FleetHubPanel& hub, const Ref<GameObje
     hub.listContainer = rows->get_transform();
 
     list->createGrp = parts.Panel("CreateGroup", listObject);
-    const Ref<GameObject> create = list->createGrp;
+    // The creation form belongs to the join/create view itself: a player without a fleet finds it
+    // on the promotional page and the list page alike.
+    const Ref<GameObject> create = parts.Panel("CreateForm", intro);
     hub.fleetNameInput = parts.Input("FleetNameInput", create, "New fleet name", Vector2(0, 0), Vector2(62, 104));
     hub.nameStatusText = parts.Label("FleetNameStatus", create, Vector2(1, 0), Vector2(-30, 104), Vector2(56, 16));
     hub.createEnrollmentFlipper = parts.Flipper("CreateEnrollment", "CreateEnrollmentState", create, Vector2(0.5f, 0), Vector2(0, 84));
