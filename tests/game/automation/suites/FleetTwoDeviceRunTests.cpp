@@ -152,15 +152,15 @@ TEST(FleetTwoDevices, BothDevicesRunTheSuiteWithItsIgnoreLifted)
     EXPECT_FALSE(HasFailure()) << run.told;
 }
 
-// Off until it passes. The road now plays two captains (each device its own guest and captain,
-// the fleet state shared) and the HUD's fleets button opens the hub with its join view, fleet view
-// and popups, but the suite does not find its way through the hub yet: the hub opens on its
-// promotional page (no invitation pending), and the suite types into the creation form and the
-// search field without first pressing the browse button and the list page's create or search
-// switch ("FleetNameInput" / "FleetSearchInput" missing or not active), so no fleet is created
-// or searched; the join buttons of the open-fleet test and the squadron controls have no
-// page-object binding; the two Action tests skip because their buddy command fails. The hub
-// has no squadron module yet either, so the squadron group cannot pass on the game side.
+// Off until it passes. The road plays two captains (each device its own guest and captain, the
+// fleet state shared) and the HUD's fleets button opens the hub with its join view, fleet view and
+// popups: fleets are created (the enrollment and restricted-creation tests pass). Still failing:
+// the invitation test clicks the manage popup's close button after the invitation, but opening the
+// invitation popup already closed the manage popup, so the action fails and its reactions skip;
+// the hub opens on its promotional page and the suite never presses browse and the list page's
+// search switch, so the restricted fleet is never searched for or applied to (and no join request
+// reaches its leader's mail); the hub has no squadron module yet, so the squadron group fails at
+// its create-squadron button.
 TEST(FleetTwoDevices, DISABLED_TheThreePairedGroupsPassOnBothDevicesInBothRoles)
 {
     FleetRun run;
