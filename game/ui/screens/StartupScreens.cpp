@@ -43,6 +43,7 @@
 #include "game/ui/screens/ConflictScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
+#include "game/ui/screens/FleetHubScreen.h"
 #include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/ItemScreens.h"
@@ -183,7 +184,7 @@ BuiltScreen BuildPanelsRegistration(const ScreenStyle& style)
 
 } // namespace
 
-// The fleet hub as far as it has landed: the panel the HUD's fleets button opens, with its close
+// The fleet hub the HUD's fleets button opens: its content (FleetHubScreen.h) and its close
 // button in the top right corner.
 BuiltScreen BuildPanelsFleetHub(const ScreenStyle& style)
 {
@@ -199,7 +200,10 @@ BuiltScreen BuildPanelsFleetHub(const ScreenStyle& style)
     hub->closeBtn = close->GetComponent<ReravUveruv::UI::Button>();
     // The automation's tear-down closes a hub left open by this name.
     close->set_name(ScriptRuntime::String(Protocol::AutomationGame::kHudPanelCloseName));
-    part.named = {{"Close", close}};
+    const Ref<ReravUveruv::GameObject> templates = NewPanel("FleetHubTemplates", part.root);
+    templates->SetActive(false);
+    BuildFleetHubContent(hub, templates, style);
+    part.named = {{"Close", close}, {"templates", templates}};
     return part;
 }
 
@@ -322,7 +326,10 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         // Its row templates sit outside the panel, so that a find of rows under it meets the shown ones only.
         consumables.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         add(BuildHonorStorePanel(style));
-        add(BuildPanelsFleetHub(style));
+        const BuiltScreen fleetHub = BuildPanelsFleetHub(style);
+        add(fleetHub);
+        // Its row templates too, so that a find of rows under it meets the shown ones only.
+        fleetHub.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         add(BuildSpecialOfferPanel(style));
         add(BuildPurchaseResultsPanel(style));
         const BuiltScreen wheel = BuildZelboWheelPanel(style);

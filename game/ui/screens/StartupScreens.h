@@ -27,7 +27,7 @@ inline constexpr int kWaitOverlayBars = 6;
 BuiltScreen BuildFirstScene(const ScreenStyle& style);
 BuiltScreen BuildLoginScene(const ScreenStyle& style);
 BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style);
-// The fleet hub of "UI_Panels" as far as it has landed: the panel with its close button.
+// The fleet hub of "UI_Panels": its content and its close button; its row templates under "templates".
 BuiltScreen BuildPanelsFleetHub(const ScreenStyle& style);
 BuiltScreen BuildMapScene();
 }

@@ -1,23 +1,40 @@
 #pragma once
-// The road's "fleet" scenario (RoadScenario.h): a captain past the fleet hub's level gate, in no
-// fleet, on a game server that keeps one player's fleet state: the hub's search lists the open
-// fleets of kOpenFleets (a query keeps those whose name holds it, ignoring case) and the fleet the
-// player created; a name check refuses those names and passes any other; creating, joining,
-// leaving and disbanding move the player's fleet (kCreatedFleetId for a created one, as leader),
-// and its details, members, message of the day and enrollment answer as the player set them; an
-// invitation by id is accepted. Squadrons: the fleet has none.
-//
-// The road has one player: both devices of a two-device run sign in as the same captain, so an
-// invitation, an application or a squadron joined across the devices is not modelled.
+// The road's "fleet" scenario (RoadScenario.h): captains past the fleet hub's level gate, in no
+// fleet, on a game server that keeps the fleet state of two captains: the first token the road
+// sees signs in as the first of kCaptainIds (and kCaptainNames), the next distinct token as the
+// second, so two devices play two captains of one fleet world (a further token is refused).
+//   fleets     the open fleets of kOpenFleets (three members each besides the captains) and those
+//              the captains create (from kCreatedFleetId, the creator its leader; a "restricted"
+//              type takes members by invitation or application); the search lists those whose
+//              name holds the query (ignoring case) but the caller's own; the name check refuses
+//              the fleets' and squadrons' names and passes any other
+//   joins      an open fleet takes the caller in; a restricted one mails its leader the
+//              application (kJoinRequestTitle), which the leader's accept carries out; leaving
+//              is the kick of one's own id (a leader's leave or disband ends a created fleet and
+//              its squadrons); a leader kicks the others
+//   invites    an invitation by player id lands in that captain's mailbox (kFleetInviteTitle,
+//              or kSquadronInviteTitle when the id is the caller's squadron); its accept joins;
+//              the invite counts and the fleets that invited a captain follow the mailbox
+//   squadrons  a fleet member creates one (from kFirstSquadId, as its leader) and others of the
+//              fleet join it; kicks and disbands empty it; the fleet's members in no squadron
+//              are the ones it can invite
+// Details and member lists answer from the state, so both captains see what the other did.
 
 #include "tests/Shared/game/scenarios/RoadFeature.h"
 
 namespace GameTests::FleetScenario
 {
 inline constexpr int kCaptainLevel = 12;
+inline constexpr int kCaptains = 2;
+inline constexpr int kCaptainIds[kCaptains] = {42, 43};
+inline constexpr const char* kCaptainNames[kCaptains] = {"Jan", "Tavi"};
 inline constexpr int kCreatedFleetId = 7001;
 inline constexpr int kFirstOpenFleetId = 7101;
+inline constexpr int kFirstSquadId = 7601;
 inline constexpr const char* kOpenFleets[] = {"Vanguard Wing", "Ember Reach", "Silent Orbit"};
+inline constexpr char kFleetInviteTitle[] = "Fleet Invitation";
+inline constexpr char kSquadronInviteTitle[] = "Squadron Invitation";
+inline constexpr char kJoinRequestTitle[] = "Fleet Join Request";
 
 RoadFeature Road();
 }

@@ -8,6 +8,7 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/FriendsProtocol.h"
+#include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
@@ -314,6 +315,20 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                                member(Member::kInviteCounts, counts(Game::Protocol::Mail::kReason4, "2")) + "}}",
                       {}}},
                true);
+    // The two fleets behind those invitations, as the fleet hub lists them, and the join view's
+    // prospective-player mark.
+    {
+        namespace Fleets = Game::Protocol::Fleets;
+        const auto inviting = [&](int id, const char* name, int invitation) {
+            return "{" + member(Game::Protocol::Response::kIdMember, std::to_string(id)) + "," + member(Fleets::kName, text(name)) + "," +
+                   member(Fleets::kEnrollment, text(Fleets::kOpen)) + "," + member(Fleets::kMemberCount, "12") + "," +
+                   member(Fleets::kMaxMembers, std::to_string(Fleets::kMaxFleetSize)) + "," + member(Fleets::kInvitationId, std::to_string(invitation)) + "}";
+        };
+        game.Route("GET", Game::Protocol::MailRequest::kFleetInvitesPath,
+                   {Reply{200, GameServerDouble::PlainReply(member(Fleets::kFleets, "[" + inviting(8101, "Iron Wing", 501) + "," + inviting(8102, "Night Watch", 502) + "]")), {}}},
+                   true);
+        game.Route("GET", Game::Protocol::FleetRequest::kProspectivePath, {Reply{200, GameServerDouble::PlainReply(""), {}}}, true);
+    }
     if (scenario == "manifest-failure")
         content.Missing(kStartupManifestBundle);
     if (scenario == "refused-player")

@@ -3,10 +3,13 @@
 // members with logic (the close button in use, the member count, the join list's filter, the
 // cached title, the random picks) and the entry members' missing-entry failures.
 #include "tests/Shared/game/automation/PageRig.h"
+#include "tests/Shared/game/doubles/GameServerDouble.h"
+#include "tests/Shared/game/kit/GameTestKit.h"
 
 #include "game/automation/framework/Assert.h"
 #include "game/automation/game/GameMaster.h"
 #include "game/automation/pages/FleetPages.h"
+#include "game/core/protocol/FleetsProtocol.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetMemberModule.h"
@@ -574,6 +577,10 @@ TEST_F(FleetPagesTest, TheHubsCloseButtonIsTheFirstWhileItIsUsableElseTheSecond)
 // left open by that button's name.
 TEST_F(FleetPagesTest, TheTearDownClosesTheGamesFleetHubLeftOpen)
 {
+    // The hub's join view marks the player a prospective member on the game server.
+    GameTests::GameServerDouble server;
+    server.Route("GET", Game::Protocol::FleetRequest::kProspectivePath, {{200, GameTests::GameServerDouble::PlainReply(""), {}}}, true);
+    const GameTests::GameServerConfig config(server.BaseUrl());
     Game::Screens::BuiltScreen built = Game::Screens::BuildPanelsFleetHub(Game::Screens::ScreenStyle());
     built.root->get_transform()->SetParent(canvas->get_transform(), false);
     hub = built.root->GetComponent<Game::FleetHubPanel>();

@@ -152,12 +152,15 @@ TEST(FleetTwoDevices, BothDevicesRunTheSuiteWithItsIgnoreLifted)
     EXPECT_FALSE(HasFailure()) << run.told;
 }
 
-// Off until it passes: on the fleet road the HUD's fleets button opens no fleet hub (the game sends
-// no fleet request in the run), so every fleet test fails or skips. Beyond that, the road has one
-// player, so both devices sign in as the same captain (an invitation by the other device's id
-// invites oneself, and no mail reaches the other device); the suite's fleet creation never presses
-// the hub's create button (it waits for the button to go); the squadron controls have no
-// page-object binding, so the squadron group fails at its first step.
+// Off until it passes. The road plays two captains (each device its own guest and captain, the
+// fleet state shared) and the HUD's fleets button opens the hub with its join view, fleet view and
+// popups: fleets are created (the enrollment and restricted-creation tests pass). Still failing:
+// the invitation test clicks the manage popup's close button after the invitation, but opening the
+// invitation popup already closed the manage popup, so the action fails and its reactions skip;
+// the hub opens on its promotional page and the suite never presses browse and the list page's
+// search switch, so the restricted fleet is never searched for or applied to (and no join request
+// reaches its leader's mail); the hub has no squadron module yet, so the squadron group fails at
+// its create-squadron button.
 TEST(FleetTwoDevices, DISABLED_TheThreePairedGroupsPassOnBothDevicesInBothRoles)
 {
     FleetRun run;

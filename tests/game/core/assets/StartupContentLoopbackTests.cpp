@@ -26,7 +26,9 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
 #include "game/debug/admin/TolvariCommands.h"
+#include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
+#include "game/features/fleets/FleetMemberModule.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewCardXL.h"
@@ -399,6 +401,25 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
         << "the spending confirmation comes wired from the scene";
     const Ref<FleetHubPanel> fleetHub = ui->FindPanel<FleetHubPanel>();
     EXPECT_TRUE(fleetHub && fleetHub->closeBtn) << "the fleet hub's close button";
+    // The hub's join view, fleet view and popups, each reference kept through the written scene.
+    ASSERT_TRUE(fleetHub);
+    EXPECT_TRUE(fleetHub->fleetHubIntroContainer && fleetHub->promoPage && fleetHub->listPage && fleetHub->browseBtn && fleetHub->searchInput &&
+                fleetHub->searchBtn && fleetHub->listContainer && fleetHub->fleetNameInput && fleetHub->nameStatusText && fleetHub->createBtn &&
+                fleetHub->createEnrollmentFlipper && fleetHub->createEnrollmentFlipper->rightButton && fleetHub->createEnrollmentFlipper->valueLabel)
+        << "the fleet hub's join view comes wired from the scene";
+    const Ref<FleetHubSearchableList> fleetList = fleetHub->searchableList;
+    EXPECT_TRUE(fleetList && fleetList->searchGrp && fleetList->listGrp && fleetList->createGrp && fleetList->searchGrpBtn && fleetList->createGrpBtn &&
+                fleetList->listGrpBtn && fleetList->tabGrpBtn && fleetList->fleetRowPrefab &&
+                fleetList->fleetRowPrefab->joinButton && fleetList->fleetRowPrefab->joinLabel && fleetList->playerRowPrefab)
+        << "the fleet list and its row templates come wired from the scene";
+    EXPECT_TRUE(fleetHub->fleetHubActivityContainer && fleetHub->fleetName && fleetHub->motdLabel && fleetHub->motdEditBtn && fleetHub->leaveBtn &&
+                fleetHub->leaveLabel && fleetHub->manageBtn && fleetHub->memberModule && fleetHub->memberModule->rowTemplate &&
+                fleetHub->memberModule->memberCountText && fleetHub->memberModule->listParent)
+        << "the fleet view comes wired from the scene";
+    EXPECT_TRUE(fleetHub->motdPopup && fleetHub->motdInput && fleetHub->motdSubmitBtn && fleetHub->fleetInviteMemberPopup && fleetHub->inviteInput &&
+                fleetHub->inviteStatusText && fleetHub->inviteConfirmBtn && fleetHub->inviteCloseBtn && fleetHub->fleetManagePopup &&
+                fleetHub->manageInviteBtn && fleetHub->manageApplyBtn && fleetHub->manageCloseBtn && fleetHub->manageEnrollmentFlipper)
+        << "the fleet hub's popups come wired from the scene";
     EXPECT_TRUE(first->GetComponent<TolvariCommands>()) << "the admin command set on the persistent object";
     const Ref<CrewDetailsPanel> crewDetails = ui->FindPanel<CrewDetailsPanel>();
     ASSERT_TRUE(crewDetails);
