@@ -14,7 +14,6 @@
 #include "game/platform/DeepLinks.h"
 #include "game/platform/Feedback.h"
 #include "game/core/protocol/AssetsProtocol.h"
-#include "game/core/protocol/AutomationGameProtocol.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/SelectCrewPanel.h"
@@ -198,8 +197,7 @@ BuiltScreen BuildPanelsFleetHub(const ScreenStyle& style)
     const Ref<ReravUveruv::GameObject> close = NewButton("Close", part.root, "X", ReravUveruv::Color(0.6f, 0.2f, 0.2f, 1), style);
     Place(close, Vector2(1, 1), Vector2(-12, -36), Vector2(16, 16));
     hub->closeBtn = close->GetComponent<ReravUveruv::UI::Button>();
-    // The automation's tear-down closes a hub left open by this name.
-    close->set_name(ScriptRuntime::String(Protocol::AutomationGame::kHudPanelCloseName));
+    NameHudPanelClose(hub->closeBtn);
     const Ref<ReravUveruv::GameObject> templates = NewPanel("FleetHubTemplates", part.root);
     templates->SetActive(false);
     BuildFleetHubContent(hub, templates, style);
