@@ -76,17 +76,26 @@ protected:
         return shown;
     }
     // The panel's requests answered (the server's refusals end in the error popup, closed here as
-    // the runner's error check does), the UI unlocked.
+    // the runner's error check does), the UI unlocked. A refusal can come a round later on a slow
+    // machine, and an error popup left up would keep the tear-down from clicking.
     void Settle()
     {
-        for (int i = 0; i < 1500 && UIMgr::get_Instance()->get_IsUILocked(); ++i)
+        for (int round = 0; round < 10; ++round)
         {
-            RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            for (int i = 0; i < 1500 && UIMgr::get_Instance()->get_IsUILocked(); ++i)
+            {
+                RunFrames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            Seconds(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            RunFrames(2);
+            const Ref<UIPanel> error = UIMgr::get_Instance()->FindPanel<ErrorPanel>();
+            if (!(error && error->get_Entered()) && !UIMgr::get_Instance()->get_IsUILocked())
+                break;
+            if (error && error->get_Entered())
+                error->Close();
         }
-        Seconds(1);
-        if (const Ref<UIPanel> error = UIMgr::get_Instance()->FindPanel<ErrorPanel>(); error && error->get_Entered())
-            error->Close();
         Seconds(1);
     }
     GameTests::GameServerDouble server;
