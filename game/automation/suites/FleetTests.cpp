@@ -17,6 +17,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/AutomationProtocol.h"
 #include "game/features/fleets/FleetHubLists.h"
+#include "game/features/fleets/FleetHubPanel.h"
 
 #include <algorithm>
 #include <iterator>
@@ -505,7 +506,11 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_CanInvite()
     if (!Verify(Contains(Lowered(answer), kInviteSentMarker), Format(kInviteNotSent, {answer})))
         co_return;
     KORVO_AWAIT(TheDriver()->Click(Hub::get_button_closeInviteMemberPopup(), Describe("invitation close button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage_close(), Describe("fleet manage close button"), kClickTimeout));
+    if (!Alive(this))
+        co_return;
+    // Opening the invitation closes the manage popup; it is closed here only if it is still shown.
+    if (Usable(ComponentRef(Hub::get_button_fleetManage_close())))
+        KORVO_AWAIT(TheDriver()->Click(Hub::get_button_fleetManage_close(), Describe("fleet manage close button"), kClickTimeout));
     GameMaster::SetInfoForBuddyTests(FleetTexts::kFleetNameKey, fleetName);
 }
 
@@ -640,6 +645,17 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_CanCreate()
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_CanApply()
 {
+    // The hub opens on its promotional page, and its list page on the tabs: browse, then the search.
+    const Ref<FleetHubPanel> hub = Hub::get_primary();
+    if (hub && Usable(ComponentRef(hub->browseBtn)))
+        KORVO_AWAIT(TheDriver()->Click(hub->browseBtn, Describe("browse fleets button"), kClickTimeout));
+    if (!Alive(this) || Assert::get_IsFailing())
+        co_return;
+    const Ref<FleetHubSearchableList> list = Alive(hub.Get()) ? hub->searchableList : nullptr;
+    if (list && !Usable(ComponentRef(Hub::get_input_fleetSearch())))
+        KORVO_AWAIT(TheDriver()->Click(list->searchGrpBtn, Describe("show search button"), kClickTimeout));
+    if (!Alive(this) || Assert::get_IsFailing())
+        co_return;
     KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_fleetSearch(), String(BuddyHandler::GetValueFromBuddyPrimaryTestForSecondaryTest(FleetTexts::kRestrictedFleetKey))));
     KORVO_AWAIT(TheDriver()->Click(Hub::get_button_searchFleets(), Describe("fleet search button"), kClickTimeout));
     KORVO_AWAIT(TheDriver()->Click(AutomationExtensions::First(Hub::get_buttons_fleetApply()), Describe("first apply button"), kClickTimeout));

@@ -12,6 +12,7 @@
 
 #include "Runtime/ScriptApi/Transform.h"
 
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -49,8 +50,11 @@ struct HubParts
     Ref<UI::InputField> Input(const char* name, const Ref<GameObject>& parent, const char* hint, Vector2 anchor, Vector2 offset,
                               Vector2 size = Vector2(110, 18)) const
     {
-        const Ref<GameObject> input = NewInputField(name, parent, hint, style);
-        Place(input, anchor, offset, size);
+        // The field sits alone in its holder, so a click on its parent lands on no button beside it.
+        const Ref<GameObject> holder = NewPanel((std::string(name) + "Holder").c_str(), parent);
+        Place(holder, anchor, offset, size);
+        const Ref<GameObject> input = NewInputField(name, holder, hint, style);
+        Place(input, Vector2(0.5f, 0.5f), Vector2(0, 0), size);
         return input->GetComponent<UI::InputField>();
     }
     // A selector: its value between its left and right arrows.

@@ -6,6 +6,8 @@
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
+#include "game/automation/driver/AutomationExtensions.h"
+#include "game/automation/driver/Driver.h"
 #include "game/automation/framework/Assert.h"
 #include "game/automation/game/GameMaster.h"
 #include "game/automation/pages/FleetPages.h"
@@ -593,6 +595,33 @@ TEST_F(FleetPagesTest, TheTearDownClosesTheGamesFleetHubLeftOpen)
     Run(help->CloseAnyOpenHUDPanels());
     EXPECT_FALSE(hub->get_Entered());
     EXPECT_TRUE(Failures().empty());
+    built = Game::Screens::BuiltScreen();
+}
+
+// Typing clicks the field's parent after the text is set; in the hub the game builds, that click
+// lands on no button or toggle beside the field (the message popup's close, the invitation's send,
+// the creation form's arrows).
+TEST_F(FleetPagesTest, TheClickOnEachHubFieldsParentLandsOnNoControl)
+{
+    GameTests::GameServerDouble server;
+    server.Route("GET", Game::Protocol::FleetRequest::kProspectivePath, {{200, GameTests::GameServerDouble::PlainReply(""), {}}}, true);
+    const GameTests::GameServerConfig config(server.BaseUrl());
+    Game::Screens::BuiltScreen built = Game::Screens::BuildPanelsFleetHub(Game::Screens::ScreenStyle());
+    const Ref<Game::FleetHubPanel> builtHub = built.root->GetComponent<Game::FleetHubPanel>();
+    ASSERT_TRUE(builtHub);
+    int fields = 0;
+    for (const GameObjectRef& object : Game::AutomationExtensions::GetChildrenFromTop(built.root))
+    {
+        if (!object->GetComponent<ReravUveruv::UI::InputField>())
+            continue;
+        ++fields;
+        const GameObjectRef parent = object->get_transform()->get_parent()->get_gameObject();
+        const GameObjectRef target = Game::Driver::TryReturnFirstClickableObject(parent);
+        EXPECT_FALSE(target->GetComponent<ReravUveruv::UI::Button>() || target->GetComponent<ReravUveruv::UI::Toggle>())
+            << object->get_name().ToUTF8() << ": " << target->get_name().ToUTF8();
+    }
+    EXPECT_GE(fields, 4) << "the message, invitation, fleet name and search fields";
+    EXPECT_TRUE(builtHub->motdInput && builtHub->inviteInput && builtHub->fleetNameInput && builtHub->searchInput);
     built = Game::Screens::BuiltScreen();
 }
 

@@ -17,6 +17,8 @@
 #include "game/automation/pages/FleetPages.h"
 #include "game/automation/pages/PageObjectPages.h"
 #include "game/automation/suites/FleetTests.h"
+#include "game/features/fleets/FleetHubLists.h"
+#include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetSquadModule.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -454,6 +456,67 @@ TEST_F(FleetFlowTest, TheInvitationPollingGivesUpAfterThirtyOnePausesWithoutAnAn
     EXPECT_EQ(Failures(), std::vector<std::string>{"The invitation was not answered within 30 seconds."});
     EXPECT_EQ(SecondsAfterClick(EventLog(), "SendInviteButton", total), 2 + 31) << "the click's own 2 s, then the pauses";
     EXPECT_FALSE(Clicked("InviteClose"));
+}
+
+// Opening the invitation closes the manage popup, as the hub does: the test closes the
+// invitation and has no manage popup left to close.
+TEST_F(FleetFlowTest, TheInvitationPassesWhenOpeningItClosedTheManagePopup)
+{
+    OpenHud();
+    OpenHub();
+    CreationForm(0);
+    hub->manageBtn = UiButton("ManageFleet", hub);
+    const GameObjectRef manage = Rect("FleetManagePopup", Of(hub));
+    hub->manageInviteBtn = UiButton("InviteMember", manage);
+    hub->manageCloseBtn = UiButton("ManageClose", manage);
+    hub->manageInviteBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([manage] { manage->SetActive(false); }));
+    hub->inviteCloseBtn = UiButton("InviteClose", hub);
+    const GameObjectRef popup = Rect(FleetNames::kInvitePopup, Of(hub));
+    Rect(FleetNames::kInviteInput, Rect("InputHolder", popup))->AddComponent<ReravUveruv::UI::InputField>();
+    Button("SendInviteButton", popup);
+    Text("InviteValidationLabel", popup, "Invitation sent");
+    Run(suite->Fleets_CanInvite());
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+    EXPECT_TRUE(Clicked("InviteClose"));
+    EXPECT_FALSE(Clicked("ManageClose"));
+}
+
+// The hub opens on its promotional page and its list page on the tabs: the application browses
+// and shows the search before it types the fleet's name.
+TEST_F(FleetFlowTest, TheApplicationBrowsesAndShowsTheSearchBeforeTyping)
+{
+    OpenHud();
+    OpenHub();
+    hub->promoPage = Rect("PromoPage", Of(hub));
+    hub->browseBtn = UiButton("Browse", hub->promoPage);
+    hub->listPage = Rect("ListPage", Of(hub));
+    hub->listPage->SetActive(false);
+    const Ref<Game::FleetHubSearchableList> list = Rect("FleetSearchList", hub->listPage)->AddComponent<Game::FleetHubSearchableList>();
+    hub->searchableList = list;
+    list->searchGrpBtn = UiButton("ShowSearch", Of(list));
+    list->searchGrp = Rect("SearchGroup", Of(list));
+    list->searchGrp->SetActive(false);
+    const Ref<ReravUveruv::UI::InputField> input =
+        Rect(FleetNames::kFleetSearchInput, Rect("SearchHolder", list->searchGrp))->AddComponent<ReravUveruv::UI::InputField>();
+    hub->searchBtn = UiButton("SearchFleets", list->searchGrp);
+    const ScriptRuntime::WeakRef<Game::FleetHubPanel> weak(hub.Get());
+    hub->browseBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
+        if (const Ref<Game::FleetHubPanel> panel = weak.Lock())
+        {
+            panel->promoPage->SetActive(false);
+            panel->listPage->SetActive(true);
+        }
+    }));
+    list->searchGrpBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
+        if (const Ref<Game::FleetHubPanel> panel = weak.Lock())
+            panel->searchableList->searchGrp->SetActive(true);
+    }));
+    Run(suite->Fleets_Restricted_CanApply());
+    EXPECT_TRUE(Clicked("Browse"));
+    EXPECT_TRUE(Clicked("ShowSearch"));
+    EXPECT_TRUE(Clicked("SearchFleets")) << "the name was typed into the shown search";
+    for (const std::string& failure : Failures())
+        EXPECT_EQ(failure.find("FleetSearchInput"), std::string::npos) << failure;
 }
 
 TEST_F(FleetFlowTest, TheMemberPollingGivesUpAfterSixteenPausesWhileTheSquadronKeepsTwoMembers)

@@ -154,13 +154,12 @@ TEST(FleetTwoDevices, BothDevicesRunTheSuiteWithItsIgnoreLifted)
 
 // Off until it passes. The road plays two captains (each device its own guest and captain, the
 // fleet state shared) and the HUD's fleets button opens the hub with its join view, fleet view and
-// popups: fleets are created (the enrollment and restricted-creation tests pass). Still failing:
-// the invitation test clicks the manage popup's close button after the invitation, but opening the
-// invitation popup already closed the manage popup, so the action fails and its reactions skip;
-// the hub opens on its promotional page and the suite never presses browse and the list page's
-// search switch, so the restricted fleet is never searched for or applied to (and no join request
-// reaches its leader's mail); the hub has no squadron module yet, so the squadron group fails at
-// its create-squadron button.
+// popups: fleets are created, the message of the day is saved and the invitation is sent. Still
+// failing: the invited player's mailbox lists no entry labelled as a fleet invitation, so the
+// invitee never joins (and the leader's fleet keeps one member); the application to the restricted
+// fleet finds the list page's show-search button unusable once browsing (the player still holds the
+// unanswered invitation); the hub has no squadron module yet, so the squadron group fails at its
+// create-squadron button.
 TEST(FleetTwoDevices, DISABLED_TheThreePairedGroupsPassOnBothDevicesInBothRoles)
 {
     FleetRun run;
