@@ -4,6 +4,8 @@
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetMemberModule.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/ui/screens/FleetScreenParts.h"
+#include "game/ui/screens/FleetSquadronScreen.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -27,36 +29,9 @@ namespace UI = ReravUveruv::UI;
 
 const Color kAction(0.2f, 0.4f, 0.6f, 1);
 
-// The parts' builders, each placed at an anchor of its parent with an offset and a size.
-struct HubParts
+// The hub's parts: the fleet screens' builders and its selectors.
+struct HubParts : FleetParts
 {
-    const ScreenStyle& style;
-
-    Ref<GameObject> Panel(const char* name, const Ref<GameObject>& parent) const { return NewPanel(name, parent); }
-    Ref<UI::Button> Button(const char* name, const Ref<GameObject>& parent, const char* text, Vector2 anchor, Vector2 offset,
-                           Vector2 size = Vector2(64, 18)) const
-    {
-        const Ref<GameObject> button = NewButton(name, parent, text, kAction, style);
-        Place(button, anchor, offset, size);
-        return button->GetComponent<UI::Button>();
-    }
-    Ref<Text::LumitextUI> Label(const char* name, const Ref<GameObject>& parent, Vector2 anchor, Vector2 offset,
-                                Vector2 size = Vector2(160, 16)) const
-    {
-        const Ref<GameObject> label = NewLabel(name, parent, "", style);
-        Place(label, anchor, offset, size);
-        return label->GetComponent<Text::LumitextUI>();
-    }
-    Ref<UI::InputField> Input(const char* name, const Ref<GameObject>& parent, const char* hint, Vector2 anchor, Vector2 offset,
-                              Vector2 size = Vector2(110, 18)) const
-    {
-        // The field sits alone in its holder, so a click on its parent lands on no button beside it.
-        const Ref<GameObject> holder = NewPanel((std::string(name) + "Holder").c_str(), parent);
-        Place(holder, anchor, offset, size);
-        const Ref<GameObject> input = NewInputField(name, holder, hint, style);
-        Place(input, Vector2(0.5f, 0.5f), Vector2(0, 0), size);
-        return input->GetComponent<UI::InputField>();
-    }
     // A selector: its value between its left and right arrows.
     Ref<GenericListLeftRightFlipper> Flipper(const char* name, const char* valueName, const Ref<GameObject>& parent, Vector2 anchor,
                                              Vector2 offset) const
@@ -68,13 +43,6 @@ struct HubParts
         flipper->rightButton = Button("RightArrow", root, ">", Vector2(1, 0.5f), Vector2(-9, 0), Vector2(18, 18));
         flipper->valueLabel = Label(valueName, root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(100, 16));
         return flipper;
-    }
-    // A popup over the whole panel, hidden until its button opens it.
-    Ref<GameObject> Popup(const char* name, const Ref<GameObject>& parent) const
-    {
-        const Ref<GameObject> popup = NewPanel(name, parent);
-        popup->SetActive(false);
-        return popup;
     }
 };
 
@@ -253,10 +221,11 @@ void BuildPopups(const HubParts& parts, FleetHubPanel& hub, const Ref<GameObject
 void BuildFleetHubContent(const Ref<FleetHubPanel>& hub, const Ref<ReravUveruv::GameObject>& templates, const ScreenStyle& style)
 {
     using namespace FleetHubScreenParts;
-    const HubParts parts{style};
+    const HubParts parts{{style, kAction}};
     const Ref<GameObject> root = hub->get_gameObject();
     BuildJoinView(parts, *hub, root, templates);
     BuildFleetView(parts, *hub, root, templates);
     BuildPopups(parts, *hub, root);
+    BuildFleetSquadronContent(hub, hub->fleetHubActivityContainer, templates, style);
 }
 }

@@ -38,13 +38,16 @@ Ref<MailItemPrefab> BuildMailItem(BuiltScreen& built, const ScreenStyle& style, 
     Place(root, Vector2(0.5f, 1), Vector2(0, -20), Vector2(170, 36));
     const Ref<MailItemPrefab> item = root->AddComponent<MailItemPrefab>();
     item->openButton = PlacedButton(built, "item.open", root, Vector2(0.5f, 0.5f), Vector2(170, 36));
-    item->rewardMark = Parts::NewImage(built, "item.rewardMark", root)->get_gameObject();
+    // The entry's parts lie on its open button, which covers the entry: a touch on any of them
+    // opens the message.
+    const Ref<GameObject> face = item->openButton->get_gameObject();
+    item->rewardMark = Parts::NewImage(built, "item.rewardMark", face)->get_gameObject();
     Place(item->rewardMark, Vector2(0.05f, 0.5f), Vector2(0, 0), Vector2(10, 10));
-    item->durationText = PlacedText(built, "item.duration", root, style, Vector2(0.75f, 0.25f), Vector2(80, 14));
+    item->durationText = PlacedText(built, "item.duration", face, style, Vector2(0.75f, 0.25f), Vector2(80, 14));
     if (refs == TileRefs::Full)
     {
-        item->titleText = PlacedText(built, "item.title", root, style, Vector2(0.5f, 0.75f), Vector2(140, 16));
-        item->fromText = PlacedText(built, "item.from", root, style, Vector2(0.35f, 0.25f), Vector2(100, 14));
+        item->titleText = PlacedText(built, "item.title", face, style, Vector2(0.5f, 0.75f), Vector2(140, 16));
+        item->fromText = PlacedText(built, "item.from", face, style, Vector2(0.35f, 0.25f), Vector2(100, 14));
     }
     return item;
 }

@@ -10,7 +10,7 @@ namespace Game::Screens
 // "detail.from", "detail.body", "detail.rewards" holding a full reward row under
 // "detail.rewards.row.", "detail.primary" with "detail.primary.label" and "detail.secondary" (a
 // group) holding "detail.secondary.button" with "detail.secondary.label". Its entry template
-// "item." has "item.rewardMark", "item.title", "item.from", "item.open" and "item.duration";
-// bare, the entry has no title or sender text.
+// "item." has "item.open", which holds "item.rewardMark", "item.title", "item.from" and
+// "item.duration"; bare, the entry has no title or sender text.
 BuiltScreen BuildMailPanel(const ScreenStyle& style, TileRefs refs = TileRefs::Full);
 } // namespace Game::Screens

@@ -335,7 +335,10 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         // Its tile templates too, so that a find of tiles under it meets the shown ones only.
         wheel.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         standIn(NewStandInPanel<ShipSelectPanel>("ShipSelect"));
-        add(BuildMailPanel(style));
+        const BuiltScreen mail = BuildMailPanel(style);
+        add(mail);
+        // Its entry template too, so that a find of entries under it meets the listed ones only.
+        mail.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         add(BuildMOTDPanel(style));
         add(BuildVipPanel(style));
         standIn(NewStandInPanel<FriendPanel>("Friends"));

@@ -114,7 +114,8 @@ TEST_F(LanguageTables, TheCurrenciesHaveTheirShortNamesAndAnHonorPriceReadsAsThe
 }
 
 // The fleet hub shows its enrollment states and its name and invitation answers in words the fleet
-// suite reads: the three states by their names, a refused name as taken, an invitation as sent.
+// suite reads: the three states by their names, a refused name as taken, an invitation as sent,
+// the answer to an application (the second join popup) as sent and the others' not.
 TEST_F(LanguageTables, TheFleetHubsTextsReadAsTheFleetSuiteLooksForThem)
 {
     Game::LanguageManager::set_CurrentLanguage(Game::ISOLanguage::EN);
@@ -130,11 +131,13 @@ TEST_F(LanguageTables, TheFleetHubsTextsReadAsTheFleetSuiteLooksForThem)
     const char* const states[] = {Hub::kOpenNameKey, Hub::kRestrictedNameKey, Hub::kClosedNameKey};
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(lowered(states[i]), Suite::kEnrollmentStates[i]) << states[i];
-    EXPECT_EQ(lowered(Hub::kOpenNameKey), Suite::kTargetEnrollment);
+    EXPECT_EQ(lowered(Hub::kRestrictedNameKey), Suite::kTargetEnrollment);
     for (const char* key : {Hub::kNameRefusedKey, Squads::kNameTakenKey})
         EXPECT_NE(lowered(key).find(Suite::kTakenMarker), std::string::npos) << key;
     EXPECT_EQ(lowered(Squads::kNameAvailableKey).find(Suite::kTakenMarker), std::string::npos);
     for (const char* key : {Hub::kInviteSentKey, Squads::kInviteSentKey})
         EXPECT_NE(lowered(key).find(Suite::kInviteSentMarker), std::string::npos) << key;
+    EXPECT_NE(lowered(Hub::kJoinRefusedSecondKey).find(Suite::kApplicationSentMarker), std::string::npos);
+    EXPECT_EQ(lowered(Hub::kJoinRefusedFirstKey).find(Suite::kApplicationSentMarker), std::string::npos);
 }
 } // namespace

@@ -29,6 +29,7 @@
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetMemberModule.h"
+#include "game/features/fleets/FleetSquadModule.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewCardXL.h"
@@ -70,6 +71,7 @@
 #include "game/ui/hud/SidePanels.h"
 #include "game/core/protocol/VoyageProtocol.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
+#include "game/features/social/mail/MailPanel.h"
 #include "game/features/social/notification/MOTDPanel.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
@@ -420,6 +422,20 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 fleetHub->inviteStatusText && fleetHub->inviteConfirmBtn && fleetHub->inviteCloseBtn && fleetHub->fleetManagePopup &&
                 fleetHub->manageInviteBtn && fleetHub->manageApplyBtn && fleetHub->manageCloseBtn && fleetHub->manageEnrollmentFlipper)
         << "the fleet hub's popups come wired from the scene";
+    // The mail entry's template lies outside the panel, so that a find of entries under the panel
+    // meets the listed ones only; the entry's title lies on its open button.
+    const Ref<MailPanel> mail = ui->FindPanel<MailPanel>();
+    ASSERT_TRUE(mail && mail->itemTemplate && mail->itemTemplate->openButton && mail->itemTemplate->titleText && mail->listContainer);
+    EXPECT_FALSE(mail->itemTemplate->get_transform()->IsChildOf(mail->get_transform()));
+    EXPECT_TRUE(mail->itemTemplate->titleText->get_transform()->IsChildOf(mail->itemTemplate->openButton->get_transform()));
+    const Ref<FleetSquadModule> squads = fleetHub->squadModule;
+    const Ref<FleetSquadModuleManage> ownSquad = fleetHub->squadManageModule;
+    EXPECT_TRUE(squads && squads->newSquadButton && squads->squadCreatePopup && squads->nameInput && squads->checkNameButton && squads->createButton &&
+                squads->typeRightButton && squads->listParent && squads->rowTemplate && squads->rowTemplate->joinButton && ownSquad &&
+                ownSquad->nameText && ownSquad->manageButton && ownSquad->leaveOrDisbandButton && ownSquad->squadManagePopup && ownSquad->inviteButton &&
+                ownSquad->memberParent && ownSquad->memberTemplate && ownSquad->memberTemplate->expandMarker && ownSquad->squadInviteMemberPopup &&
+                ownSquad->inviteTemplate && ownSquad->inviteTemplate->inviteButton && ownSquad->closeInviteButton)
+        << "the fleet hub's squadron modules come wired from the scene";
     EXPECT_TRUE(first->GetComponent<TolvariCommands>()) << "the admin command set on the persistent object";
     const Ref<CrewDetailsPanel> crewDetails = ui->FindPanel<CrewDetailsPanel>();
     ASSERT_TRUE(crewDetails);

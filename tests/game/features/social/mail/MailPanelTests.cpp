@@ -184,6 +184,33 @@ TEST_F(MailPanelTest, TheListPageShowsOneEntryPerMessageAndAnEmptyMailboxTheNoMa
     EXPECT_TRUE(Visible(panel->listView));
 }
 
+// The entry's texts lie on its open button: a touch on the title or the sender line opens that
+// message, and the title's nearest button is the entry's own.
+TEST_F(MailPanelTest, ATouchOnAnEntrysTitleOrSenderOpensThatMessage)
+{
+    SetReceived(2);
+    server.Route("GET", Path::kListPath, {{200, ListReply({Message(1, Key::kReason1), Message(2, Key::kReason4)}), {}}});
+    const Ref<ReravUveruv::GameObject> events = Screens::NewEventSystem();
+    Open(2);
+    for (const bool title : {true, false})
+    {
+        SCOPED_TRACE(title);
+        const Ref<MailItemPrefab> entry = Entry(1);
+        Ref<ReravUveruv::Transform> at = entry->titleText->get_transform();
+        while (at && !at->get_gameObject()->GetComponent<ReravUveruv::UI::Button>())
+            at = at->get_parent();
+        ASSERT_TRUE(at);
+        EXPECT_EQ(at->get_gameObject().Get(), entry->openButton->get_gameObject().Get());
+        Tap((title ? entry->titleText : entry->fromText)->get_gameObject());
+        ASSERT_TRUE(WaitUntil([&] { return Visible(panel->detailView); }));
+        EXPECT_EQ(Text("detail.title"), "T2");
+        const size_t listed = Calls(Path::kListPath);
+        panel->ShowMail();
+        AwaitCalls(Path::kListPath, listed + 1);
+        ASSERT_TRUE(WaitUntil([&] { return Entries() == 2 && Visible(panel->listView); }));
+    }
+}
+
 TEST_F(MailPanelTest, TheDetailButtonsFollowTheReason)
 {
     SetReceived(12);
