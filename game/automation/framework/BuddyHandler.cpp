@@ -215,6 +215,9 @@ void BuddyHandler::FailWithoutRunning(const TestEntry& entry, const std::string&
     AutomationRunState& run = AutomationState();
     run.CurrentTestContext->TestInitialize(entry.second);
     run.CurrentTestContext->ClassName = SplitTestKey(entry.first).first;
+    // Its report entry lists it under its categories, as a test that ran does.
+    for (const Ref<Automation>& category : GetCustomAttributes<Automation>(entry.second))
+        run.CurrentTestContext->Categories->push_back(category->CategoryName);
     Assert::Fail(message, FailureContext::TestMethod);
     AutomationReport::AddToReport(false, 0, true);
     AutomationMaster::ReportOnTest(std::string(), MessageLevel::Abridged);

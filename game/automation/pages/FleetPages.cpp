@@ -36,6 +36,16 @@ LabelRef LabelOf(const GameObjectRef& object) { return object ? object->GetCompo
 ComponentRef Hub() { return FleetHubPanelTestObject::get_primary(); }
 ComponentRef FleetScreen() { return FleetPanelTestObject::get_primary(); }
 
+// The fleet view's member module when the hub has one (the join list's rows show member counts
+// too, and keep them while the player is in a fleet); else the hub.
+ComponentRef FleetMembers()
+{
+    const Ref<FleetHubPanel> hub = FleetHubPanelTestObject::get_primary();
+    if (hub && DriverDetail::Alive(hub->memberModule.Get()))
+        return ComponentRef(hub->memberModule);
+    return Hub();
+}
+
 // A popup under the panel by its exact name, then the object below it; null (without a failure)
 // when the popup is missing, for the members that answer null then.
 GameObjectRef UnderPopupOrNull(const char* popup, const char* name, bool partial)
@@ -173,7 +183,7 @@ ButtonRef FleetHubPanelTestObject::get_button_closeInviteMemberPopup() { return 
 
 int32_t FleetHubPanelTestObject::get_num_fleetMembers()
 {
-    const LabelRef label = LabelOf(Named(Hub(), FleetNames::kMemberCount, true));
+    const LabelRef label = LabelOf(Named(FleetMembers(), FleetNames::kMemberCount, true));
     if (!label)
         return 0;
     const std::string text = label->get_text().ToUTF8();
@@ -183,7 +193,7 @@ int32_t FleetHubPanelTestObject::get_num_fleetMembers()
     return read.ec == std::errc() && read.ptr == last ? count : 0;
 }
 
-GameObjects FleetHubPanelTestObject::get_objs_fleetMemberList() { return AllNamed(Hub(), FleetNames::kMemberEntry, true); }
+GameObjects FleetHubPanelTestObject::get_objs_fleetMemberList() { return AllNamed(FleetMembers(), FleetNames::kMemberEntry, true); }
 
 GameObjectRef FleetHubPanelTestObject::SelectFleetMemberListItemByPlayerName(const String& playerName)
 {

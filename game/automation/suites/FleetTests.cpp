@@ -18,6 +18,7 @@
 #include "game/core/protocol/AutomationProtocol.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
+#include "game/features/fleets/FleetMemberModule.h"
 
 #include <algorithm>
 #include <iterator>
@@ -38,6 +39,7 @@ using ComponentRef = Pages::ComponentRef;
 using GameObjectRef = Pages::GameObjectRef;
 using IEnumeratorRef = ScriptRuntime::IEnumeratorRef;
 namespace FleetTexts = FleetTestTexts;
+using FleetTexts::kApplicationSentMarker;
 using FleetTexts::kEnrollmentStates;
 using FleetTexts::kInviteSentMarker;
 using FleetTexts::kTakenMarker;
@@ -51,9 +53,7 @@ constexpr char kSquadronLabel[] = "squadron";
 constexpr char kRefusalMarker[] = "already";
 constexpr char kInvitationMarker[] = "invit";
 constexpr char kJoinMarker[] = "join";
-constexpr char kJoinedMarker[] = "joined";
 constexpr char kDisbandMarker[] = "disband";
-constexpr char kApplicationSentMarker[] = "sent";
 constexpr char kFleetInviteMail[] = "Fleet Invitation";
 constexpr char kSquadronInviteMail[] = "Squadron Invitation";
 constexpr char kJoinRequestMail[] = "Fleet Join Request";
@@ -83,7 +83,7 @@ constexpr char kInviteNotSent[] = "The invitation was not sent: \"{0}\".";
 constexpr char kFleetNotJoined[] = "The fleet shows \"{0}\", expected the fleet \"{1}\".";
 constexpr char kMemberCount[] = "The fleet has {0} members, expected 2.";
 constexpr char kMemberListShort[] = "The fleet's member list has fewer than 2 entries.";
-constexpr char kMemberMissing[] = "The fleet lists no member named \"{0}\".";
+constexpr char kMemberIdMissing[] = "The fleet lists no member with the player id {0} (captain \"{1}\").";
 constexpr char kNoInviteOptions[] = "The squadron offers no one to invite.";
 constexpr char kSquadInviteNotSent[] = "The squadron invitation was not confirmed: \"{0}\".";
 constexpr char kSquadronListEmpty[] = "The squadron list shows no squadron to join.";
@@ -99,9 +99,6 @@ constexpr char kFleetlessView[] = "The fleet hub does not show the view of a pla
 constexpr char kMotdHidden[] = "The message of the day is not shown after joining.";
 constexpr char kManageHidden[] = "The fleet manage button is not shown after joining.";
 constexpr char kEnrollmentNotFound[] = "The fleet selector never showed the enrollment state \"{0}\".";
-
-// A control the fleet hub has no binding for: it reads as missing.
-ComponentRef Unbound() { return ComponentRef(); }
 
 bool Usable(const ComponentRef& control) { return Driver::IsActiveVisibleAndInteractable(control); }
 bool Usable(const GameObjectRef& control) { return Driver::IsActiveVisibleAndInteractable(control); }
@@ -124,6 +121,21 @@ std::string ConfirmText()
 GameObjectRef FleetlessView() { return IfOpen<Hub>([] { return Hub::get_obj_fleetlessView(); }); }
 bool NoJoinOptions() { return IfOpen<Hub>([] { return Hub::get_objs_all_fleetJoinOptions(); }).empty(); }
 size_t JoinButtons() { return IfOpen<Hub>([] { return Hub::get_buttons_fleetJoin(); }).size(); }
+
+// The join face opens on its promotional page while the player holds no invitation, and its list
+// page on its tabs: the join-view steps browse the open fleets, then show the search group. Null
+// when already there (or the hub is closed).
+ButtonRef BrowseFleets()
+{
+    const Ref<FleetHubPanel> hub = Hub::get_primary();
+    return Alive(hub.Get()) && Usable(ComponentRef(hub->browseBtn)) ? hub->browseBtn : ButtonRef();
+}
+ButtonRef ShowFleetSearch()
+{
+    const Ref<FleetHubPanel> hub = Hub::get_primary();
+    const Ref<FleetHubSearchableList> list = Alive(hub.Get()) ? hub->searchableList : nullptr;
+    return Alive(list.Get()) && !Usable(ComponentRef(Hub::get_input_fleetSearch())) ? list->searchGrpBtn : ButtonRef();
+}
 
 std::string TextShown(const Pages::LabelRef& label) { return Pages::TextOf(label).ToUTF8(); }
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -340,8 +352,22 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Existing_Open_CanJoinViewAndLe
 {
     KORVO_AWAIT(TheDriver()->TryClick(HubClose(), 2));
     KORVO_AWAIT(TheDriver()->TryClick(HudFleets(), 2));
-    KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("join fleet button"), kClickTimeout));
-    if (Assert::get_IsFailing())
+    // The hub's join control: one of the open fleets' join buttons, at random, once browsing.
+    KORVO_AWAIT(TheDriver()->TryClick(BrowseFleets(), 2));
+    for (int32_t counter = 0; Alive(this) && JoinButtons() == 0 && counter <= 10; ++counter)
+        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
+    if (!Alive(this))
+        co_return;
+    KORVO_AWAIT(TheDriver()->Click(AutomationExtensions::Random(IfOpen<Hub>([] { return Hub::get_buttons_fleetJoin(); })),
+                                        Describe("join fleet button"), kClickTimeout));
+    if (!Alive(this) || Assert::get_IsFailing())
+        co_return;
+    for (int32_t counter = 0; Alive(this) && !Usable(ComponentRef(SmallConfirm())) && counter < 5; ++counter)
+        KORVO_AWAIT(TheDriver()->WaitRealTime(1));
+    if (!Alive(this))
+        co_return;
+    KORVO_AWAIT(TheDriver()->Click(SmallConfirm(), Describe("join confirm button"), kClickTimeout));
+    if (!Alive(this) || Assert::get_IsFailing())
         co_return;
     KORVO_AWAIT(TheDriver()->WaitRealTime(4));
     Assert::IsActiveVisibleAndInteractable(ComponentRef(Hub::get_gui_motdText()), kMotdHidden);
@@ -352,6 +378,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Existing_Open_CanJoinViewAndLe
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_JoinView_CanSearch()
 {
     KORVO_AWAIT(CloseAndReOpenFleetMenu());
+    KORVO_AWAIT(TheDriver()->TryClick(BrowseFleets(), 2));
     int32_t counter = 0;
     while (JoinButtons() == 0 && counter <= 10)
     {
@@ -385,6 +412,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_JoinView_CanSearch()
                 Assert::Fail(kNoSearchableName);
                 co_return;
             }
+        KORVO_AWAIT(TheDriver()->TryClick(ShowFleetSearch(), 2));
         KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_fleetSearch(), String(name)));
         KORVO_AWAIT(TheDriver()->Click(Hub::get_button_searchFleets(), Describe("fleet search button"), kClickTimeout));
         KORVO_AWAIT(TheDriver()->TryWaitForCondition(rows, String(kFleetRows), Condition::HasItems, 5, false));
@@ -404,6 +432,7 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_JoinView_CanSearch()
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_JoinView_AvailableFleetsShowExpectedDetails()
 {
     KORVO_AWAIT(CloseAndReOpenFleetMenu());
+    KORVO_AWAIT(TheDriver()->TryClick(BrowseFleets(), 2));
     int32_t counter = 0;
     while (NoJoinOptions() && counter <= 10)
     {
@@ -537,8 +566,16 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Invitee_CanBeModified()
 {
     if (!Verify(Hub::get_objs_fleetMemberList().size() > 1, kMemberListShort))
         co_return;
+    // The buddy information's captain name is the framework's fixed text, not the name the fleet
+    // lists: the second device's player is found by its player id, which the information carries
+    // as the fleet has it.
+    const std::string id = BuddyHandler::GetValueFromSecondaryBuddyTestDetails(FleetTexts::kPlayerIdKey);
     const std::string player = BuddyHandler::GetValueFromSecondaryBuddyTestDetails(FleetTexts::kPlayerNameKey);
-    Verify(Alive(Hub::SelectFleetMemberListItemByPlayerName(String(player)).Get()), Format(kMemberMissing, {player}));
+    bool listed = false;
+    for (const GameObjectRef& entry : Hub::get_objs_fleetMemberList())
+        if (const Ref<FleetHubListMembersPrefab> member = Alive(entry.Get()) ? entry->GetComponent<FleetHubListMembersPrefab>() : nullptr)
+            listed = listed || (!id.empty() && std::to_string(member->memberId) == id);
+    Verify(listed, Format(kMemberIdMissing, {id, player}));
     co_yield nullptr;
 }
 
@@ -559,15 +596,18 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squad_CanCreateAndInvite()
     KORVO_AWAIT(TheDriver()->Click(options.front(), Describe("first invite option"), kClickTimeout));
     if (Contains(Lowered(ConfirmText()), kRefusalMarker))
     {
-        KORVO_AWAIT(TheDriver()->Click(IfOpen<ConfirmationPopupPanelTestObject>([] { return ConfirmationPopupPanelTestObject::get_button_close(); }),
-                                            Describe("confirmation close button"), kClickTimeout));
+        // The refusal is a notice with one big confirm button; the popup has no base close button.
+        KORVO_AWAIT(TheDriver()->Click(IfOpen<ConfirmationPopupPanelTestObject>([] { return ConfirmationPopupPanelTestObject::get_button_big_confirm(); }),
+                                            Describe("confirmation button"), kClickTimeout));
         KORVO_AWAIT(TheDriver()->Click(options.back(), Describe("last invite option"), kClickTimeout));
     }
     const std::string confirmation = ConfirmText();
     if (!Verify(Contains(Lowered(confirmation), kInvitationMarker), Format(kSquadInviteNotSent, {confirmation})))
         co_return;
     KORVO_AWAIT(TheDriver()->Click(Hub::get_button_closeAddMemberPopup(), Describe("add member close button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(Hub::get_button_closeManageSquadronPopup(), Describe("manage squadron close button"), kClickTimeout));
+    // Opening the invite list closed the manage popup already.
+    if (Usable(Hub::get_button_closeManageSquadronPopup()))
+        KORVO_AWAIT(TheDriver()->Click(Hub::get_button_closeManageSquadronPopup(), Describe("manage squadron close button"), kClickTimeout));
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_Invitee_CanJoin_FromSquadronTab()
@@ -579,10 +619,9 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_Invitee_CanJoin_FromS
     const std::string asked = ConfirmText();
     Verify(Contains(Lowered(asked), kJoinMarker), Format(kJoinNotAsked, {asked}));
     KORVO_AWAIT(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
-    KORVO_AWAIT(TheDriver()->Click(Unbound(), Describe("squadron view"), kClickTimeout));
-    const std::string done = ConfirmText();
-    Verify(Contains(Lowered(done), kJoinedMarker), Format(kJoinNotDone, {done}));
-    KORVO_AWAIT(TheDriver()->Click(SmallConfirm(), Describe("confirm button"), kClickTimeout));
+    // The hub answers the join by showing the player's squadron; no confirmation follows it.
+    const std::string done = TextShown(Hub::get_gui_squadronName());
+    Verify(!done.empty(), Format(kJoinNotDone, {done}));
 }
 
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Squadron_Invitee_CanJoin_FromEmailInvite()
@@ -646,14 +685,12 @@ KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_CanCreate()
 KORVO_COROUTINE IEnumeratorRef FleetTests::Fleets_Restricted_CanApply()
 {
     // The hub opens on its promotional page, and its list page on the tabs: browse, then the search.
-    const Ref<FleetHubPanel> hub = Hub::get_primary();
-    if (hub && Usable(ComponentRef(hub->browseBtn)))
-        KORVO_AWAIT(TheDriver()->Click(hub->browseBtn, Describe("browse fleets button"), kClickTimeout));
+    if (const ButtonRef browse = BrowseFleets())
+        KORVO_AWAIT(TheDriver()->Click(browse, Describe("browse fleets button"), kClickTimeout));
     if (!Alive(this) || Assert::get_IsFailing())
         co_return;
-    const Ref<FleetHubSearchableList> list = Alive(hub.Get()) ? hub->searchableList : nullptr;
-    if (list && !Usable(ComponentRef(Hub::get_input_fleetSearch())))
-        KORVO_AWAIT(TheDriver()->Click(list->searchGrpBtn, Describe("show search button"), kClickTimeout));
+    if (const ButtonRef show = ShowFleetSearch())
+        KORVO_AWAIT(TheDriver()->Click(show, Describe("show search button"), kClickTimeout));
     if (!Alive(this) || Assert::get_IsFailing())
         co_return;
     KORVO_AWAIT(TheDriver()->SendKeys(Hub::get_input_fleetSearch(), String(BuddyHandler::GetValueFromBuddyPrimaryTestForSecondaryTest(FleetTexts::kRestrictedFleetKey))));

@@ -5,8 +5,8 @@
 // for two devices. The class is ignored in normal runs; its support coroutines serve the buddy
 // command that leaves any fleet the player is in.
 //
-// The two steps with no hub control to bind (the join control of the join test, the squadron view
-// of the join from the squadron tab) read as missing: a click that fails.
+// The step with no hub control to bind (the join control of the join test) reads as missing: a
+// click that fails. A squadron joined from the hub's list shows as the player's squadron.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
@@ -30,11 +30,14 @@ inline constexpr char kRestrictedFleetKey[] = "restrictedFleetName";
 inline constexpr char kPlayerIdKey[] = "id";
 inline constexpr char kPlayerNameKey[] = "captain";
 // What the suite reads in the hub's texts, lower-cased: a refused name, the enrollment state it
-// creates fleets with and the three states, an invitation sent.
+// creates fleets with (restricted: the other device applies to the restricted group's fleet, and
+// invitations join it all the same) and the three states, an invitation sent.
 inline constexpr char kTakenMarker[] = "taken";
-inline constexpr char kTargetEnrollment[] = "open";
+inline constexpr char kTargetEnrollment[] = "restricted";
 inline constexpr const char* kEnrollmentStates[] = {"open", "restricted", "closed"};
 inline constexpr char kInviteSentMarker[] = "sent";
+// The hub's answer to an application to a restricted fleet.
+inline constexpr char kApplicationSentMarker[] = "sent";
 // The captain level below which the hub is locked.
 inline constexpr int32_t kFleetLevel = 9;
 }

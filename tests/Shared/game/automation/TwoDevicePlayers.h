@@ -5,14 +5,18 @@
 //   Player            a device: its publisher, home, names, process and exit status
 //   Start(p, road, automation, seconds, more)  spawns it (more: further preferences)
 //   Poll(p)           notes its end without waiting
+//   Entered(p)        whether its console told the game entered (the sign-in screen gone, the
+//                     sector map up)
 //   TwoDeviceHarness  the server's side: its heartbeats while it polls the players, until a
-//                     deadline; the announcing, pairing and launch of both devices
+//                     deadline; the announcing, pairing and launch of both devices once both games
+//                     entered
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/AutomationServerDouble.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/core/protocol/AutomationProtocol.h"
+#include "game/core/protocol/StartupProtocol.h"
 
 #include "Platform/Messaging/LoopbackTransport.h"
 
@@ -112,6 +116,12 @@ inline bool StartTwoDevicePlayer(TwoDevicePlayer& player, RoadDoubles& road, con
     return spawned == 0;
 }
 
+// The console's line once the sign-in screen closed on the game (the sector map entered).
+inline bool TwoDevicePlayerEntered(const TwoDevicePlayer& player)
+{
+    return player.Log().find(Game::Protocol::Startup::SignIn::kGameEnteredLog) != std::string::npos;
+}
+
 inline void PollTwoDevicePlayer(TwoDevicePlayer& player)
 {
     if (player.ended || player.pid < 0)
@@ -190,6 +200,27 @@ public:
         if (!(answered(devices[0]) && answered(devices[1])))
         {
             failure = "both devices hear their pushes";
+            return {};
+        }
+        // A launch before the game entered runs its first set-up on the sign-in screen: each
+        // console is read once a second until it tells the game entered.
+        bool entered[2] = {false, false};
+        auto lastRead = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        while (Running() && !(entered[0] && entered[1]) && !m_Players[0].ended && !m_Players[1].ended)
+        {
+            if (std::chrono::steady_clock::now() - lastRead >= std::chrono::seconds(1))
+            {
+                lastRead = std::chrono::steady_clock::now();
+                for (size_t i = 0; i < 2; ++i)
+                    entered[i] = entered[i] || TwoDevicePlayerEntered(m_Players[i]);
+            }
+            if (!(entered[0] && entered[1]))
+                Step();
+        }
+        if (!(entered[0] && entered[1]))
+        {
+            failure = std::string("both games entered: ") + (entered[0] ? "" : m_Players[0].name + " did not; ") +
+                      (entered[1] ? "" : m_Players[1].name + " did not") + "\n" + m_Players[0].Log() + "\n-----\n" + m_Players[1].Log();
             return {};
         }
         m_Automation.Pair(devices[0], devices[1]);

@@ -5,6 +5,7 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/FleetsProtocol.h"
+#include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/PlayersProtocol.h"
@@ -36,9 +37,11 @@ using Reply = GameServerDouble::Reply;
 constexpr int kCreatedFleetRoutes = 60;
 constexpr int kSquadRoutes = 60;
 constexpr int kFirstMailId = 9001;
-// The refusals' codes: a name taken or a request the state does not allow; an invitee already in.
+// The refusals' codes: a name taken or a request the state does not allow; an invitee already in;
+// a join that became an application (the hub shows its second join popup for it).
 constexpr int kRefused = 1;
 constexpr int kAlreadyMember = 205;
+constexpr int kApplicationSent = Game::Protocol::FleetHub::kJoinRefusedSecond;
 
 struct Captain
 {
@@ -317,6 +320,17 @@ std::string AccountFor(std::string body, int captain)
          std::string("\"") + Member::kPlayerId + "\":" + std::to_string(kCaptainIds[captain]));
     swap(std::string("\"") + Game::Protocol::Captain::kNameMember + "\":\"" + kCaptainNames[0] + "\"",
          std::string("\"") + Game::Protocol::Captain::kNameMember + "\":" + Quoted(kCaptainNames[captain]));
+    // The environment turns the squadron feature on (an account without one gets one).
+    namespace Env = Game::Protocol::Environment;
+    const std::string enabled = std::string("\"") + Env::kSquadronsEnabled + "\":true";
+    const size_t environment = body.find(std::string("\"") + Env::kAccountMember + "\":");
+    if (const size_t open = environment == std::string::npos ? std::string::npos : body.find('{', environment); open != std::string::npos)
+    {
+        const size_t next = body.find_first_not_of(" \t\r\n", open + 1);
+        body.insert(open + 1, enabled + (next == std::string::npos || body[next] == '}' ? "" : ","));
+    }
+    else if (const size_t object = body.find(std::string("\"") + Game::Protocol::ObjectType::kAccount + "\":{"); object != std::string::npos)
+        body.insert(body.find('{', object) + 1, std::string("\"") + Env::kAccountMember + "\":{" + enabled + "},");
     return body;
 }
 
@@ -373,7 +387,8 @@ void Routes(GameServerDouble& game)
         return Reply{200, GameServerDouble::PlainReply(std::string("\"") + Key::kFleets + "\":[" + list + "]"), {}};
     });
     // A fleet's join: an open fleet takes the captain in, a restricted one sends its leaders the
-    // application; a squadron's join takes a member of its fleet in.
+    // application and answers that it was sent, not joined; a squadron's join takes a member of
+    // its fleet in.
     answer("POST", Request::kJoinPath, [](State& s, int captain, const Call& call) {
         const int id = IdOf(call, Response::kIdMember);
         Captain& self = s.captains[captain];
@@ -393,7 +408,7 @@ void Routes(GameServerDouble& game)
             for (int i = 0; i < kCaptains; ++i)
                 if (s.captains[i].fleet == id && s.captains[i].rank == Key::kLeaderRank)
                     s.Send(i, captain, id, MailKey::kReason6, kJoinRequestTitle);
-            return PlayerUpdate(s, captain);
+            return Refusal(kApplicationSent);
         }
         s.Join(self, id);
         return PlayerUpdate(s, captain);
@@ -461,9 +476,10 @@ void Routes(GameServerDouble& game)
         const int guild = IdOf(call, Response::kIdMember);
         const int target = s.CaptainById(IdOf(call, Request::kPlayer));
         const Captain& self = s.captains[captain];
-        if (target < 0 || target == captain)
+        if (target < 0)
             return Refusal();
         const Captain& other = s.captains[target];
+        // A squadron's member (its inviter too) is already in.
         if (s.SquadOf(guild))
         {
             if (self.squad != guild)
@@ -473,6 +489,8 @@ void Routes(GameServerDouble& game)
             s.Send(target, captain, guild, MailKey::kReason5, kSquadronInviteTitle);
             return Plain();
         }
+        if (target == captain)
+            return Refusal();
         if (self.fleet == 0 || self.fleet != guild)
             return Refusal();
         if (other.fleet == guild)
@@ -490,6 +508,16 @@ void Routes(GameServerDouble& game)
             if (squad.fleet == fleet)
                 list += (list.empty() ? "" : ",") + Details(s, squad);
         return Reply{200, GameServerDouble::PlainReply(std::string("\"") + Key::kSquads + "\":[" + list + "]"), {}};
+    });
+    // Whether the player leads a squadron: its id, 0 when he leads none.
+    answer("GET", Request::kSquadLeaderPath, [](State& s, int, const Call& call) {
+        const int target = s.CaptainById(IdOf(call, Request::kPlayer));
+        const Captain* leader = target < 0 ? nullptr : &s.captains[target];
+        const int squad = leader && leader->squad != 0 && leader->squadRank == Key::kLeaderRank ? leader->squad : 0;
+        return Reply{200,
+                     GameServerDouble::PlainReply(std::string("\"") + Key::kLeaderboardEntry + "\":{\"" + Response::kIdMember +
+                                                  "\":" + std::to_string(squad) + "}"),
+                     {}};
     });
     answer("POST", Request::kCreateSquadPath, [](State& s, int captain, const Call& call) {
         const std::string name = ValueOf(call, Request::kName);
@@ -543,6 +571,9 @@ void Routes(GameServerDouble& game)
         else if (mail.reason == MailKey::kReason5)
         {
             const Squad* squad = s.SquadOf(mail.guild);
+            // Joined meanwhile (from the squadron list): nothing left to do.
+            if (squad && self.squad == squad->id)
+                return PlayerUpdate(s, captain);
             if (!squad || self.fleet != squad->fleet || self.squad != 0)
                 return Refusal();
             self.squad = squad->id;
@@ -596,9 +627,10 @@ void Routes(GameServerDouble& game)
         });
     }
     for (const int guild : squadIds)
-        answer("GET", Request::kMembersPrefix + std::to_string(guild), [guild](State& s, int, const Call&) {
-            return Reply{200, MembersReply(s, [](const Captain& c, int g) { return c.squad == g; }, guild), {}};
-        });
+        for (const char* prefix : {Request::kMembersPrefix, Request::kMembersWithRankPrefix})
+            answer("GET", prefix + std::to_string(guild), [guild](State& s, int, const Call&) {
+                return Reply{200, MembersReply(s, [](const Captain& c, int g) { return c.squad == g; }, guild), {}};
+            });
 }
 } // namespace
 

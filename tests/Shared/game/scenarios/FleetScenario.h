@@ -9,15 +9,19 @@
 //              name holds the query (ignoring case) but the caller's own; the name check refuses
 //              the fleets' and squadrons' names and passes any other
 //   joins      an open fleet takes the caller in; a restricted one mails its leader the
-//              application (kJoinRequestTitle), which the leader's accept carries out; leaving
+//              application (kJoinRequestTitle) and refuses the join with the hub's code 220
+//              (the application sent), and the leader's accept carries it out; leaving
 //              is the kick of one's own id (a leader's leave or disband ends a created fleet and
 //              its squadrons); a leader kicks the others
 //   invites    an invitation by player id lands in that captain's mailbox (kFleetInviteTitle,
 //              or kSquadronInviteTitle when the id is the caller's squadron); its accept joins;
 //              the invite counts and the fleets that invited a captain follow the mailbox
-//   squadrons  a fleet member creates one (from kFirstSquadId, as its leader) and others of the
-//              fleet join it; kicks and disbands empty it; the fleet's members in no squadron
-//              are the ones it can invite
+//   squadrons  the account's environment turns the feature on; a fleet member creates one (from
+//              kFirstSquadId, as its leader) and others of the fleet join it; kicks and disbands
+//              empty it; the fleet's members in no squadron are the ones it can invite (inviting a
+//              member, the inviter too, is refused as already in; accepting an invitation to the
+//              squadron one is in changes nothing); the squad-leader check names the squadron a
+//              player leads
 // Details and member lists answer from the state, so both captains see what the other did.
 
 #include "tests/Shared/game/scenarios/RoadFeature.h"

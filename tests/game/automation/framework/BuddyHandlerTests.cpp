@@ -5,6 +5,7 @@
 #include "tests/Shared/game/automation/AutomationLinkWorld.h"
 #include "tests/Shared/game/automation/RunnerRig.h"
 
+#include "game/automation/framework/AutomationReport.h"
 #include "game/automation/framework/BuddyHandler.h"
 #include "game/automation/framework/LinkText.h"
 #include "game/automation/framework/TestAttributes.h"
@@ -473,6 +474,11 @@ TEST_F(BuddyTest, AFailedPreTestCommandFailsTheActionWithoutRunningIt)
     EXPECT_EQ(std::count(RunnerLog().begin(), RunnerLog().end(), "Invite"), 0) << "the action did not run";
     EXPECT_TRUE(Failed("Invite"));
     EXPECT_NE(FailureOf("Invite").find(Wire::kLeaveAnyEnrolledFleet), std::string::npos);
+    // Its report entry names its class and its category like any other.
+    const std::string& entries = AutomationReport::get_TestEntries();
+    const size_t entry = entries.find("\"test\": \"Invite\"");
+    ASSERT_NE(entry, std::string::npos) << entries;
+    EXPECT_EQ(entries.find("\"categories\": \"Rig\"", entry), entries.find("\"categories\"", entry)) << entries.substr(entry, 200);
     EXPECT_EQ(CountSent(Key(15), "Invite"), 1);
     EXPECT_TRUE(Failed("Check")) << "the counter-reaction is recorded failed";
     EXPECT_EQ(std::count(RunnerLog().begin(), RunnerLog().end(), "Check"), 0);

@@ -1,11 +1,13 @@
 // The buddy system across two player processes on loopback: the road's servers and the automation
 // server double run here; two players, each with a home and a device name of its own, sign in as
-// guests, announce themselves and hear the double's pushes through the loopback transport. The
-// double pairs them, launches the demonstration category on both and relays their buddy messages;
-// each device then records the three demonstration tests as passed and ends in its first role.
+// guests, announce themselves and hear the double's pushes through the loopback transport. Once
+// both games entered, the double pairs them, launches the demonstration category on both and
+// relays their buddy messages; each device then records the three demonstration tests as passed
+// and ends in its first role.
 #include "tests/Shared/game/automation/TwoDevicePlayers.h"
 
 #include "game/automation/framework/AutomationMaster.h"
+#include "game/core/protocol/AutomationDriverProtocol.h"
 #include "game/core/protocol/AutomationProtocol.h"
 
 #include "Platform/Messaging/LoopbackTransport.h"
@@ -27,7 +29,9 @@ namespace Wire = Game::Protocol::Automation;
 constexpr size_t kReadyCommand = 4;
 
 // Each player ends after this many seconds of its own clock; the harness gives up a little later.
-constexpr int kPlayerSeconds = 170;
+// The launch waits until both games entered: under the sanitizers on a loaded machine that leaves
+// too little of 170 s for both roles.
+constexpr int kPlayerSeconds = 240;
 constexpr int kHarnessSeconds = kPlayerSeconds + 30;
 
 using Player = TwoDevicePlayer;
@@ -115,8 +119,10 @@ TEST(BuddyTwoDevices, TwoPlayersRunTheDemonstrationInBothRolesThroughTheServersR
         EXPECT_EQ(channel.Count(Wire::kFailedWord), 0);
         EXPECT_EQ(channel.Count(Wire::kSkippedWord), 0);
         EXPECT_EQ(finalRoles[i], i == 0 ? Wire::kPrimaryWord : Wire::kSecondaryWord) << "back in the first role";
+        // Launched once both games entered: no test's set-up searched below a sector map not yet up.
         for (const std::string& line : channel.consoleLines)
-            for (const char* reason : {Wire::kNoBuddyReason, Wire::kNoDetailsReason, Wire::kPrimarySwitchReason, Wire::kSecondarySwitchReason})
+            for (const char* reason : {Wire::kNoBuddyReason, Wire::kNoDetailsReason, Wire::kPrimarySwitchReason, Wire::kSecondarySwitchReason,
+                                       Game::Protocol::AutomationDriver::kMissingParent})
                 EXPECT_EQ(line.find(reason), std::string::npos) << line;
     }
     for (const Player& player : players)

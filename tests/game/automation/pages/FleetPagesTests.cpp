@@ -15,6 +15,7 @@
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetListMembersPrefab.h"
 #include "game/features/fleets/FleetMemberModule.h"
+#include "game/features/fleets/FleetModuleParts.h"
 #include "game/features/fleets/FleetSquadModule.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
@@ -31,7 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace DriverTests
@@ -89,8 +93,26 @@ protected:
     void TearDown() override
     {
         static_cast<FleetFixtures&>(*this) = FleetFixtures();
+        gamesHub = Game::Screens::BuiltScreen();
+        gameConfig.reset();
+        gameServer.reset();
         PageRig::TearDown();
     }
+    // The hub the game builds, under the rig's canvas unless `placed` is false; its join view marks
+    // the player a prospective member on the game server double the test keeps.
+    Ref<Game::FleetHubPanel> BuildGamesHub(bool placed = true)
+    {
+        gameServer = std::make_unique<GameTests::GameServerDouble>();
+        gameServer->Route("GET", Game::Protocol::FleetRequest::kProspectivePath, {{200, GameTests::GameServerDouble::PlainReply(""), {}}}, true);
+        gameConfig = std::make_unique<GameTests::GameServerConfig>(gameServer->BaseUrl());
+        gamesHub = Game::Screens::BuildPanelsFleetHub(Game::Screens::ScreenStyle());
+        if (placed)
+            gamesHub.root->get_transform()->SetParent(canvas->get_transform(), false);
+        return gamesHub.root->GetComponent<Game::FleetHubPanel>();
+    }
+    std::unique_ptr<GameTests::GameServerDouble> gameServer;
+    std::unique_ptr<GameTests::GameServerConfig> gameConfig;
+    Game::Screens::BuiltScreen gamesHub;
     // A panel that woke (so it is registered), then went inactive: it runs nothing more, and its
     // controls are fields a test sets.
     template <class P>
@@ -579,13 +601,7 @@ TEST_F(FleetPagesTest, TheHubsCloseButtonIsTheFirstWhileItIsUsableElseTheSecond)
 // left open by that button's name.
 TEST_F(FleetPagesTest, TheTearDownClosesTheGamesFleetHubLeftOpen)
 {
-    // The hub's join view marks the player a prospective member on the game server.
-    GameTests::GameServerDouble server;
-    server.Route("GET", Game::Protocol::FleetRequest::kProspectivePath, {{200, GameTests::GameServerDouble::PlainReply(""), {}}}, true);
-    const GameTests::GameServerConfig config(server.BaseUrl());
-    Game::Screens::BuiltScreen built = Game::Screens::BuildPanelsFleetHub(Game::Screens::ScreenStyle());
-    built.root->get_transform()->SetParent(canvas->get_transform(), false);
-    hub = built.root->GetComponent<Game::FleetHubPanel>();
+    hub = BuildGamesHub();
     ASSERT_TRUE(hub);
     ASSERT_EQ(HubPage::get_primary().Get(), hub.Get()) << "registered as it woke";
     const Ref<Game::GameHelperFunctions> help = host->GetComponent<Game::GameHelperFunctions>();
@@ -595,7 +611,6 @@ TEST_F(FleetPagesTest, TheTearDownClosesTheGamesFleetHubLeftOpen)
     Run(help->CloseAnyOpenHUDPanels());
     EXPECT_FALSE(hub->get_Entered());
     EXPECT_TRUE(Failures().empty());
-    built = Game::Screens::BuiltScreen();
 }
 
 // Typing clicks the field's parent after the text is set; in the hub the game builds, that click
@@ -603,14 +618,10 @@ TEST_F(FleetPagesTest, TheTearDownClosesTheGamesFleetHubLeftOpen)
 // the creation form's arrows).
 TEST_F(FleetPagesTest, TheClickOnEachHubFieldsParentLandsOnNoControl)
 {
-    GameTests::GameServerDouble server;
-    server.Route("GET", Game::Protocol::FleetRequest::kProspectivePath, {{200, GameTests::GameServerDouble::PlainReply(""), {}}}, true);
-    const GameTests::GameServerConfig config(server.BaseUrl());
-    Game::Screens::BuiltScreen built = Game::Screens::BuildPanelsFleetHub(Game::Screens::ScreenStyle());
-    const Ref<Game::FleetHubPanel> builtHub = built.root->GetComponent<Game::FleetHubPanel>();
+    const Ref<Game::FleetHubPanel> builtHub = BuildGamesHub(false);
     ASSERT_TRUE(builtHub);
     int fields = 0;
-    for (const GameObjectRef& object : Game::AutomationExtensions::GetChildrenFromTop(built.root))
+    for (const GameObjectRef& object : Game::AutomationExtensions::GetChildrenFromTop(gamesHub.root))
     {
         if (!object->GetComponent<ReravUveruv::UI::InputField>())
             continue;
@@ -620,9 +631,90 @@ TEST_F(FleetPagesTest, TheClickOnEachHubFieldsParentLandsOnNoControl)
         EXPECT_FALSE(target->GetComponent<ReravUveruv::UI::Button>() || target->GetComponent<ReravUveruv::UI::Toggle>())
             << object->get_name().ToUTF8() << ": " << target->get_name().ToUTF8();
     }
-    EXPECT_GE(fields, 4) << "the message, invitation, fleet name and search fields";
+    EXPECT_GE(fields, 5) << "the message, invitation, fleet name, search and squadron name fields";
     EXPECT_TRUE(builtHub->motdInput && builtHub->inviteInput && builtHub->fleetNameInput && builtHub->searchInput);
-    built = Game::Screens::BuiltScreen();
+    EXPECT_TRUE(builtHub->squadModule && builtHub->squadModule->nameInput);
+}
+
+// The hub the game builds carries both squadron modules: each squadron member of the page finds
+// the module's own control, and rows made from the templates are the ones the page lists (a
+// member row folds out to its dismiss button).
+TEST_F(FleetPagesTest, TheGamesHubAnswersEverySquadronMemberWithItsModulesControl)
+{
+    hub = BuildGamesHub();
+    ASSERT_TRUE(hub && hub->squadModule && hub->squadManageModule);
+    ASSERT_EQ(HubPage::get_primary().Get(), hub.Get());
+    const Ref<Game::FleetSquadModule> list = hub->squadModule;
+    const Ref<Game::FleetSquadModuleManage> own = hub->squadManageModule;
+    const auto object = [](const ButtonRef& button) { return button ? button->get_gameObject() : GameObjectRef(); };
+    const std::pair<GameObjectRef, GameObjectRef> controls[] = {
+        {HubPage::get_obj_squadCreatePopup(), list->squadCreatePopup},
+        {HubPage::get_button_checkSquadNameAvailability(), object(list->checkNameButton)},
+        {HubPage::get_button_squadCreate_EnrollmentState_rightOptionArrow(), object(list->typeRightButton)},
+        {HubPage::get_button_squadCreate_EnrollmentState_leftOptionArrow(), object(list->typeLeftButton)},
+        {HubPage::get_button_saveNewSquad(), object(list->createButton)},
+        {HubPage::get_obj_squadManagePopup(), own->squadManagePopup},
+        {HubPage::get_button_closeManageSquadronPopup(), object(own->closeManageButton)},
+        {HubPage::get_button_squadManage_EnrollmentState_rightOptionArrow(), object(own->optionRightButton)},
+        {HubPage::get_button_squadManage_EnrollmentState_leftOptionArrow(), object(own->optionLeftButton)},
+        {HubPage::get_button_squadManage_changeEnrollmentState(), object(own->saveButton)},
+        {HubPage::get_button_squad_invite(), object(own->inviteButton)},
+        {HubPage::get_obj_squadAddMemberPopup(), own->squadInviteMemberPopup},
+        {HubPage::get_button_closeAddMemberPopup(), object(own->closeInviteButton)},
+    };
+    for (size_t i = 0; i < std::size(controls); ++i)
+    {
+        EXPECT_TRUE(controls[i].second) << "control " << i;
+        EXPECT_EQ(controls[i].first.Get(), controls[i].second.Get()) << "control " << i;
+    }
+    EXPECT_EQ(HubPage::get_input_squadCreateName().Get(), list->nameInput.Get());
+    EXPECT_TRUE(list->nameInput && list->statusText && list->closeFormButton && list->typeTitleText && list->namePlaceholder);
+    EXPECT_EQ(HubPage::get_button_createSquadron().Get(), list->newSquadButton.Get());
+    EXPECT_TRUE(HubPage::get_button_createSquadron() && HubPage::get_gui_squadNameAvailable() && HubPage::get_gui_squadronName() &&
+                HubPage::get_button_manageSquadron() && HubPage::get_button_disbandSquadron() && own->leaveOrDisbandLabel);
+
+    // Rows made from the templates.
+    const Ref<Game::FleetHubSquadronListPrefab> squadron = Game::FleetModuleParts::NewRow(list->rowTemplate, list->listParent);
+    ASSERT_TRUE(squadron && squadron->joinButton && squadron->joinLabel);
+    EXPECT_EQ(HubPage::get_objs_squadronJoinList(), (std::vector<GameObjectRef>{Of(squadron)}));
+    const Ref<Game::FleetHubSquadronListInvitePrefab> invitee = Game::FleetModuleParts::NewRow(own->inviteTemplate, own->inviteParent);
+    ASSERT_TRUE(invitee && invitee->inviteButton);
+    EXPECT_EQ(HubPage::get_buttons_squadInviteOptionList(), (std::vector<GameObjectRef>{Of(invitee->inviteButton)}));
+    const Ref<Game::FleetHubListMembersPrefab> member = Game::FleetModuleParts::NewRow(own->memberTemplate, own->memberParent);
+    ASSERT_TRUE(member && member->rowButton && member->dismissButton);
+    EXPECT_EQ(HubPage::get_obj_squadMembers(), (std::vector<GameObjectRef>{Of(member)}));
+    member->expandMarker->SetActive(true);
+    member->ExpandCollapseMember();
+    EXPECT_TRUE(member->actionGroup->get_activeSelf()) << "the tap folds the row out to its dismiss button";
+    EXPECT_EQ(member->dismissButton->get_transform()->get_parent()->get_gameObject().Get(), member->actionGroup.Get());
+    EXPECT_TRUE(Failures().empty());
+}
+
+// In the hub the game builds, the fleet's member count and rows are the member module's: not the
+// row templates' nor the join list's rows, which show member counts too and stay while the player
+// is in a fleet.
+TEST_F(FleetPagesTest, TheFleetsMembersAreTheMemberModulesCountAndRows)
+{
+    hub = BuildGamesHub();
+    ASSERT_TRUE(hub && hub->memberModule && hub->searchableList && hub->listContainer);
+    const Ref<Game::FleetHubListBoxPrefab> fleet = ReravUveruv::Object::Instantiate<Game::FleetHubListBoxPrefab>(hub->searchableList->fleetRowPrefab);
+    fleet->get_transform()->SetParent(hub->listContainer, false);
+    fleet->memberCountText->set_text(String("3/50"));
+    const Ref<Game::FleetMemberModule> module = hub->memberModule;
+    std::vector<GameObjectRef> rows;
+    for (const char* player : {"Jan", "Tavi"})
+    {
+        const Ref<Game::FleetHubListMembersPrefab> row = ReravUveruv::Object::Instantiate<Game::FleetHubListMembersPrefab>(module->rowTemplate);
+        row->get_transform()->SetParent(module->listParent, false);
+        row->nameText->set_text(String(player));
+        rows.push_back(Of(row));
+    }
+    module->memberCountText->set_text(String("2"));
+    EXPECT_EQ(HubPage::get_num_fleetMembers(), 2);
+    EXPECT_EQ(HubPage::get_objs_fleetMemberList(), rows);
+    EXPECT_EQ(HubPage::SelectFleetMemberListItemByPlayerName(String("Tavi")).Get(), rows[1].Get());
+    EXPECT_TRUE(Failures().empty());
+    hub = nullptr;
 }
 
 // The squadron's members are the rows of the player's squadron's member list, not the fleet's

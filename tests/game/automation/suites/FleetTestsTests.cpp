@@ -19,6 +19,7 @@
 #include "game/automation/suites/FleetTests.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
+#include "game/features/fleets/FleetMemberModule.h"
 #include "game/features/fleets/FleetSquadModule.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -38,7 +39,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GameTests
@@ -270,9 +273,9 @@ protected:
         hud->btnMenu = UiButton("HudMenu", hud);
     }
     // The creation form as the hub runs it: the name input (in a row of its own), its availability
-    // text and the enrollment selector. Typing clears the answer; the create button checks the
-    // name: "taken" for the first `taken` names, else the fleet is made (its name shown, the form
-    // gone).
+    // text and the enrollment selector (its right arrow turns open to closed to restricted). Typing
+    // clears the answer; the create button checks the name: "taken" for the first `taken` names,
+    // else the fleet is made with the state shown (its name shown, the form gone).
     void CreationForm(int taken)
     {
         const GameObjectRef row = Rect("NameRow", Of(hub));
@@ -281,8 +284,17 @@ protected:
         hub->fleetName = Text("FleetNameShown", hub, "");
         hub->createEnrollmentFlipper = Rect("Enrollment", Of(hub))->AddComponent<Game::GenericListLeftRightFlipper>();
         hub->createEnrollmentFlipper->valueLabel = Text("Value", Of(hub->createEnrollmentFlipper), "Open");
+        hub->createEnrollmentFlipper->rightButton = UiButton("RightArrow", hub->createEnrollmentFlipper);
         hub->createBtn = UiButton("CreateFleet", hub);
         const ScriptRuntime::WeakRef<Game::FleetHubPanel> weak(hub.Get());
+        hub->createEnrollmentFlipper->rightButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
+            if (const Ref<Game::FleetHubPanel> panel = weak.Lock())
+            {
+                const Ref<Game::Text::LumitextUI> shown = panel->createEnrollmentFlipper->valueLabel;
+                const std::string now = shown->get_text().ToUTF8();
+                shown->set_text(String(now == "Open" ? "Closed" : now == "Closed" ? "Restricted" : "Open"));
+            }
+        }));
         input->get_onValueChanged()->AddListener(ReravUveruv::KorvoAction<String>::From([this, weak](String value) {
             const Ref<Game::FleetHubPanel> panel = weak.Lock();
             if (!panel || value.IsEmpty())
@@ -300,6 +312,7 @@ protected:
                 panel->nameStatusText->set_text(String("That name is taken"));
                 return;
             }
+            createdWith = panel->createEnrollmentFlipper->valueLabel->get_text().ToUTF8();
             panel->fleetName->set_text(String(typed.back()));
             Of(panel->createBtn)->SetActive(false);
         }));
@@ -316,6 +329,7 @@ protected:
     Ref<Game::HUD> hud;
     std::vector<std::string> typed;
     int creates = 0;
+    std::string createdWith;
 };
 
 TEST_F(FleetFlowTest, SetUpOpensTheFleetMenuOnlyForACaptainOfLevelNineOrMore)
@@ -345,6 +359,7 @@ TEST_F(FleetFlowTest, AFreeNameCreatesTheFleetAndThreeTakenNamesMakeTheFourthAtt
     ASSERT_GE(Run(suite->CreateFleetOrSquadron(true)), 0);
     ASSERT_EQ(typed.size(), 1u);
     EXPECT_EQ(creates, 1) << "the create button is pressed";
+    EXPECT_EQ(createdWith, "Restricted") << "the other device applies to the fleets the suite creates";
     EXPECT_EQ(suite->fleetName, typed[0]);
     EXPECT_EQ(typed[0].size(), 10u);
     EXPECT_TRUE(Failures().empty());
@@ -519,6 +534,148 @@ TEST_F(FleetFlowTest, TheApplicationBrowsesAndShowsTheSearchBeforeTyping)
         EXPECT_EQ(failure.find("FleetSearchInput"), std::string::npos) << failure;
 }
 
+// The hub opens on its promotional page: the join test browses the open fleets, joins the one
+// listed and confirms, sees the fleet view, then leaves back to the join view.
+TEST_F(FleetFlowTest, TheJoinBrowsesTheOpenFleetsJoinsOneConfirmsAndLeaves)
+{
+    OpenHud();
+    OpenHub();
+    hub->fleetHubIntroContainer = Rect("Intro", Of(hub));
+    hub->promoPage = Rect("PromoPage", hub->fleetHubIntroContainer);
+    hub->browseBtn = UiButton("Browse", hub->promoPage);
+    hub->listPage = Rect("ListPage", hub->fleetHubIntroContainer);
+    hub->listPage->SetActive(false);
+    const GameObjectRef row = Rect("FleetListBoxVanguard", hub->listPage);
+    const Ref<Game::FleetHubListBoxPrefab> entry = row->AddComponent<Game::FleetHubListBoxPrefab>();
+    entry->joinButton = UiButton("JoinVanguard", row);
+    entry->joinLabel = Text("JoinLabel", row, FleetNames::kJoinLabel);
+    hub->fleetHubActivityContainer = Rect("FleetView", Of(hub));
+    hub->fleetHubActivityContainer->SetActive(false);
+    hub->motdLabel = Text("Motd", hub->fleetHubActivityContainer, "");
+    hub->manageBtn = UiButton("ManageFleet", hub->fleetHubActivityContainer);
+    hub->leaveBtn = UiButton("LeaveFleet", hub->fleetHubActivityContainer);
+    const Ref<Game::ConfirmationPopupPanel> popup = ShownPanel<Game::ConfirmationPopupPanel>("ConfirmationPopupPanel");
+    popup->standardLayout = ScriptRuntime::New<Game::PopupConfirm>();
+    popup->standardLayout->confirmButton = UiButton("Confirm", popup);
+    // The browse shows the list, a join waits for the popup's confirmation, the leave is at once.
+    const ScriptRuntime::WeakRef<Game::FleetHubPanel> weak(hub.Get());
+    bool pending = false;
+    const auto joined = [weak](bool in) {
+        weak.Lock()->fleetHubIntroContainer->SetActive(!in);
+        weak.Lock()->fleetHubActivityContainer->SetActive(in);
+    };
+    hub->browseBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
+        weak.Lock()->promoPage->SetActive(false);
+        weak.Lock()->listPage->SetActive(true);
+    }));
+    entry->joinButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([&pending] { pending = true; }));
+    popup->standardLayout->confirmButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([joined, &pending] {
+        if (pending)
+            joined(true);
+        pending = false;
+    }));
+    hub->leaveBtn->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([joined] { joined(false); }));
+    Run(suite->Fleets_Existing_Open_CanJoinViewAndLeave());
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+    std::vector<std::string> order;
+    for (const std::string& click : Clicks())
+        if (click != "click:HudFleets" && click != "click:HubClose")
+            order.push_back(click.substr(6));
+    order.resize(std::min<size_t>(order.size(), 5));
+    EXPECT_EQ(order, (std::vector<std::string>{"Browse", "JoinVanguard", "Confirm", "ManageFleet", "LeaveFleet"}));
+}
+
+// The squadron's invitation: the first fleet member is already in (the notice's big button
+// dismisses it), the last is invited; opening the fleet members to add closed the manage popup, so
+// only the add-member popup is closed after the invitation is confirmed.
+TEST_F(FleetFlowTest, TheSquadronInvitationPassesWhenOpeningTheListClosedTheManagePopup)
+{
+    OpenHud();
+    OpenHub();
+    const Ref<Game::FleetSquadModule> squads = Rect("SquadronList", Of(hub))->AddComponent<Game::FleetSquadModule>();
+    hub->squadModule = squads;
+    squads->newSquadButton = UiButton("NewSquadron", squads);
+    const GameObjectRef form = Rect(FleetNames::kSquadCreatePopup, Of(hub));
+    Rect(FleetNames::kSquadNameInput, Rect("NameHolder", form))->AddComponent<ReravUveruv::UI::InputField>();
+    Button("CheckNameButton", form);
+    const GameObjectRef save = Button("SaveSquadronButton", form);
+    squads->statusText = Text("SquadNameStatus", form, "");
+    const Ref<Game::FleetSquadModuleManage> own = Rect("OwnSquadron", Of(hub))->AddComponent<Game::FleetSquadModuleManage>();
+    hub->squadManageModule = own;
+    own->nameText = Text("SquadronTitle", own, "");
+    own->manageButton = UiButton("ManageSquadron", own);
+    const GameObjectRef manage = Rect(FleetNames::kSquadManagePopup, Of(hub));
+    const GameObjectRef invite = Button(FleetNames::kSquadInvite, manage);
+    Button("ClosePopupManage", manage);
+    const GameObjectRef members = Rect(FleetNames::kAddMemberPopup, Of(hub));
+    const GameObjectRef first = Button("InviteOptionJan", members);
+    const GameObjectRef last = Button("InviteOptionTavi", members);
+    Button("ClosePopupAddMember", members);
+    const Ref<Game::ConfirmationPopupPanel> popup = ShownPanel<Game::ConfirmationPopupPanel>("ConfirmationPopupPanel");
+    popup->messageText = Text("Message", popup, "");
+    popup->bigLayout = ScriptRuntime::New<Game::PopupConfirm>();
+    popup->bigLayout->confirmButton = UiButton("NoticeOk", popup);
+    const Ref<Game::Text::LumitextUI> message = popup->messageText;
+    for (const auto& [option, answer] : {std::pair{first, "That captain is already in a squadron."}, std::pair{last, "Invitation sent."}})
+        option->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->AddListener(
+            ReravUveruv::KorvoAction<>::From([message, text = answer] { message->set_text(String(text)); }));
+    const ScriptRuntime::WeakRef<Game::FleetSquadModuleManage> mine(own.Get());
+    save->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([mine, form] {
+        mine.Lock()->nameText->set_text(String(form->GetComponentInChildren<ReravUveruv::UI::InputField>(true)->get_text()));
+        form->SetActive(false);
+    }));
+    invite->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([manage] { manage->SetActive(false); }));
+    Run(suite->Fleets_Squad_CanCreateAndInvite());
+    EXPECT_EQ(Failures(), std::vector<std::string>{});
+    const std::vector<std::string> clicks = Clicks();
+    const auto at = [&clicks](const char* name) { return std::find(clicks.begin(), clicks.end(), std::string("click:") + name) - clicks.begin(); };
+    EXPECT_LT(at("InviteOptionJan"), at("NoticeOk"));
+    EXPECT_LT(at("NoticeOk"), at("InviteOptionTavi"));
+    EXPECT_LT(at("InviteOptionTavi"), at("ClosePopupAddMember"));
+    EXPECT_EQ(at("ClosePopupAddMember"), std::ptrdiff_t(clicks.size()) - 1);
+    EXPECT_FALSE(Clicked("ClosePopupManage"));
+}
+
+// The join from the hub's squadron list: confirmed, it passes once the hub shows the player's
+// squadron (no second confirmation comes), and fails while it shows none.
+TEST_F(FleetFlowTest, TheJoinFromTheSquadronListPassesOnceTheHubShowsThePlayersSquadron)
+{
+    for (const bool joins : {true, false})
+    {
+        SCOPED_TRACE(joins);
+        OpenHud();
+        OpenHub();
+        const Ref<Game::FleetSquadModule> squads = Rect("SquadronList", Of(hub))->AddComponent<Game::FleetSquadModule>();
+        hub->squadModule = squads;
+        squads->listParent = Rect("Rows", Of(squads))->get_transform();
+        const Ref<Game::FleetHubSquadronListPrefab> row =
+            Rect("SquadronListBox", squads->listParent->get_gameObject())->AddComponent<Game::FleetHubSquadronListPrefab>();
+        row->joinButton = UiButton("JoinSquadron", row);
+        const Ref<Game::FleetSquadModuleManage> own = Rect("OwnSquadron", Of(hub))->AddComponent<Game::FleetSquadModuleManage>();
+        hub->squadManageModule = own;
+        own->nameText = Text("SquadronTitle", own, "");
+        const Ref<Game::ConfirmationPopupPanel> popup = ShownPanel<Game::ConfirmationPopupPanel>("ConfirmationPopupPanel");
+        popup->messageText = Text("Message", popup, "Join the squadron ALPHA?");
+        popup->standardLayout = ScriptRuntime::New<Game::PopupConfirm>();
+        popup->standardLayout->confirmButton = UiButton("Confirm", popup);
+        const ScriptRuntime::WeakRef<Game::FleetSquadModuleManage> mine(own.Get());
+        popup->standardLayout->confirmButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([mine, joins] {
+            if (joins)
+                mine.Lock()->nameText->set_text(String("ALPHA"));
+        }));
+        const size_t before = Failures().size();
+        Run(suite->Fleets_Squadron_Invitee_CanJoin_FromSquadronTab());
+        EXPECT_TRUE(Clicked("JoinSquadron"));
+        EXPECT_EQ(Failures().size() - before, joins ? 0u : 1u);
+        ReravUveruv::Object::DestroyImmediate(Of(popup));
+        ReravUveruv::Object::DestroyImmediate(Of(hub));
+        ReravUveruv::Object::DestroyImmediate(Of(hud));
+        context->TestInitialize(nullptr);
+        Game::Assert::set_IsFailing(false);
+        EventLog().clear();
+    }
+}
+
 TEST_F(FleetFlowTest, TheMemberPollingGivesUpAfterSixteenPausesWhileTheSquadronKeepsTwoMembers)
 {
     OpenHud();
@@ -553,6 +710,38 @@ TEST_F(FleetFlowTest, AnInvitationIsAcceptedFromTheMailEntryWithItsLabel)
     const std::vector<std::string> clicks = Clicks();
     EXPECT_EQ(clicks, (std::vector<std::string>{"click:HudMenu", "click:MenuMail", "click:MailItemFleet Invitation", "click:MailConfirm",
                                                 "click:MailClose"}));
+}
+
+// The invitee is the member with the second device's player id; its captain name is the
+// framework's fixed text, which no member of the fleet shows.
+TEST_F(FleetFlowTest, TheInviteeIsTheFleetMemberWithTheSecondDevicesPlayerId)
+{
+    OpenHub();
+    const GameObjectRef list = Rect("Members", Of(hub));
+    for (const auto& [name, id] : std::vector<std::pair<const char*, int64_t>>{{"Jan", 42}, {"Tavi", 43}})
+    {
+        const Ref<Game::FleetHubListMembersPrefab> member = Rect("FleetListMembers", list)->AddComponent<Game::FleetHubListMembersPrefab>();
+        member->nameText = Text("MemberName", Of(member), name);
+        member->memberId = id;
+    }
+    for (const auto& [details, failure] : std::vector<std::pair<const char*, const char*>>{
+             {"id=43|captain=Automation Captain", ""},
+             {"id=44|captain=Automation Captain", "The fleet lists no member with the player id 44 (captain \"Automation Captain\")."},
+             {"captain=Tavi", "The fleet lists no member with the player id  (captain \"Tavi\")."}})
+    {
+        SCOPED_TRACE(details);
+        Game::BuddyHandler::Shared().SecondaryBuddyDetails.clear();
+        Game::BuddyHandler::SetCurrentBuddySecondaryRequiredDetails(details);
+        context->TestInitialize(nullptr);
+        Game::Assert::set_IsFailing(false);
+        const size_t before = Failures().size();
+        ASSERT_GE(Run(suite->Fleets_Invitee_CanBeModified()), 0);
+        const std::vector<std::string> now = Failures();
+        ASSERT_EQ(now.size(), before + (*failure ? 1 : 0));
+        if (*failure)
+            EXPECT_EQ(now.back(), failure);
+    }
+    Game::BuddyHandler::Shared().SecondaryBuddyDetails.clear();
 }
 
 // Leaving ends on the hub's fleetless view: shown after the leave, the flow passes; a fleet that

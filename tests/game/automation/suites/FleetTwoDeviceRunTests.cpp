@@ -1,8 +1,7 @@
 // The fleet suite on two devices: two players on the road's fleet scenario, paired through the
 // automation server double, launch the suite's category with the class's Ignore lifted by the
 // harness's setting. The buddy run plays each paired group in both roles (the first device primary,
-// then the second). Each device runs and reports the suite's tests; the paired groups' passes are
-// still pending (see the disabled test).
+// then the second). Each device runs, passes and reports the suite's tests.
 #include "tests/Shared/game/automation/TwoDevicePlayers.h"
 
 #include "game/automation/framework/AutomationMaster.h"
@@ -25,7 +24,9 @@ namespace
 namespace Wire = Game::Protocol::Automation;
 
 // Each player ends after this many seconds of its own clock; the harness gives up a little later.
-constexpr int kPlayerSeconds = 780;
+// The suite played out in full, every paired group in both roles, takes up to twenty minutes on a
+// loaded machine; the run ends as soon as both devices sent their run's end.
+constexpr int kPlayerSeconds = 1500;
 constexpr int kHarnessSeconds = kPlayerSeconds + 40;
 
 // The three paired groups: each action with its reactions and counter-reactions.
@@ -132,12 +133,25 @@ void RunTheSuiteOnTwoDevices(FleetRun& run)
     run.seconds = seconds;
 }
 
-// The harness's setting lifts the class's Ignore: each device runs the suite's seventeen tests
-// (about eight minutes) and reports none ignored.
+// One launch on the two devices serves both checks below (it takes ten to twenty minutes): the
+// first check that asks for it runs it.
+const FleetRun& TheSuitesRun()
+{
+    static FleetRun run;
+    static bool ran = false;
+    if (!ran)
+    {
+        ran = true;
+        RunTheSuiteOnTwoDevices(run);
+    }
+    return run;
+}
+
+// The harness's setting lifts the class's Ignore: each device runs the suite's seventeen tests,
+// reports none ignored, and every one passes.
 TEST(FleetTwoDevices, BothDevicesRunTheSuiteWithItsIgnoreLifted)
 {
-    FleetRun run;
-    RunTheSuiteOnTwoDevices(run);
+    const FleetRun& run = TheSuitesRun();
     if (HasFatalFailure())
         return;
     ASSERT_EQ(run.channels.size(), 2u);
@@ -146,26 +160,18 @@ TEST(FleetTwoDevices, BothDevicesRunTheSuiteWithItsIgnoreLifted)
         EXPECT_EQ(channel.runEnds.size(), 1u) << "the run ended within " << run.seconds << " s";
         EXPECT_EQ(channel.entries.size(), 17u);
         EXPECT_EQ(channel.Count(Wire::kIgnoredWord), 0) << "the class's Ignore is lifted";
-        for (const char* test : kPairedTests)
-            EXPECT_FALSE(StatusOf(channel, test).empty()) << test << " reported";
+        EXPECT_EQ(channel.Count(Wire::kPassedWord), 17);
     }
     EXPECT_FALSE(HasFailure()) << run.told;
 }
 
-// Off until it passes. The road plays two captains (each device its own guest and captain, the
-// fleet state shared) and the HUD's fleets button opens the hub with its join view, fleet view and
-// popups: fleets are created, the message of the day is saved and the invitation is sent. Still
-// failing: the invited player's mailbox lists no entry labelled as a fleet invitation, so the
-// invitee never joins (and the leader's fleet keeps one member); the application to the restricted
-// fleet finds the list page's show-search button unusable once browsing (the player still holds the
-// unanswered invitation); the hub has no squadron module yet, so the squadron group fails at its
-// create-squadron button.
-TEST(FleetTwoDevices, DISABLED_TheThreePairedGroupsPassOnBothDevicesInBothRoles)
+// The road plays two captains (each device its own guest and captain, the fleet state shared) and
+// the HUD's fleets button opens the hub: the invitation is accepted from the invitee's mailbox, the
+// squadron is made, joined, kicked from and disbanded, and the application to the restricted fleet
+// reaches its leader's mailbox and is accepted, each group with either device as the primary.
+TEST(FleetTwoDevices, TheThreePairedGroupsPassOnBothDevicesInBothRoles)
 {
-    FleetRun run;
-    RunTheSuiteOnTwoDevices(run);
-    if (HasFatalFailure())
-        return;
+    const FleetRun& run = TheSuitesRun();
     ASSERT_EQ(run.channels.size(), 2u);
     for (const AutomationServerDouble::Channel& channel : run.channels)
     {

@@ -9,6 +9,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/FleetsProtocol.h"
+#include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/features/fleets/FleetMessages.h"
@@ -217,6 +218,35 @@ TEST_F(FleetTwoCaptainsTest, AnInvitationJoinsTheOtherCaptainAndTheLeadersDisban
     EXPECT_EQ(Get(b, FleetPath::kSearchPath, {{FleetPath::kQuery, "night"}}).body.find("Night Watch"), std::string::npos);
 }
 
+// The join view of both captains: the open fleets answer the empty search, both captains join
+// one, each list leaves out only the caller's own fleet, and leaving keeps the open fleet.
+TEST_F(FleetTwoCaptainsTest, BothCaptainsJoinViewAndLeaveOneOpenFleet)
+{
+    const std::string count = std::string("\"") + Protocol::Fleets::kMemberCount + "\":";
+    for (const std::string& token : {a, b})
+    {
+        const std::string all = Get(token, FleetPath::kSearchPath, {{FleetPath::kQuery, ""}}).body;
+        for (const char* name : Road::kOpenFleets)
+            EXPECT_NE(all.find(std::string("\"") + name + "\""), std::string::npos) << all;
+    }
+    const std::string fleet = Id(Road::kFirstOpenFleetId);
+    ASSERT_EQ(Post(a, FleetPath::kJoinPath, {{"id", fleet}}).status, 200);
+    ASSERT_EQ(Post(b, FleetPath::kJoinPath, {{"id", fleet}}).status, 200);
+    EXPECT_NE(Get(b, FleetPath::kDetailsPrefix + fleet).body.find(count + "5"), std::string::npos) << "three others and both captains";
+    for (const std::string& token : {a, b})
+    {
+        const std::string all = Get(token, FleetPath::kSearchPath, {{FleetPath::kQuery, ""}}).body;
+        EXPECT_EQ(all.find(Road::kOpenFleets[0]), std::string::npos) << "the caller's own fleet";
+        EXPECT_NE(all.find(Road::kOpenFleets[1]), std::string::npos) << all;
+    }
+    ASSERT_EQ(Post(a, FleetPath::kKickPath, {{"id", fleet}}).status, 200);
+    ASSERT_EQ(Post(b, FleetPath::kKickPath, {{"id", fleet}, {FleetPath::kPlayer, Id(Road::kCaptainIds[1])}}).status, 200);
+    EXPECT_EQ(Get(a, FleetPath::kRefreshPath).body.find(Road::kOpenFleets[0]), std::string::npos) << "left";
+    EXPECT_EQ(Get(b, FleetPath::kRefreshPath).body.find(Road::kOpenFleets[0]), std::string::npos) << "left";
+    EXPECT_NE(Get(a, FleetPath::kDetailsPrefix + fleet).body.find(count + "3"), std::string::npos) << "the open fleet stays";
+    EXPECT_NE(Get(b, FleetPath::kSearchPath, {{FleetPath::kQuery, "wing"}}).body.find(Road::kOpenFleets[0]), std::string::npos);
+}
+
 TEST_F(FleetTwoCaptainsTest, SquadronsFollowInvitationsJoinsKicksAndDisbands)
 {
     ASSERT_EQ(Post(a, FleetPath::kCreatePath, {{FleetPath::kName, "Night Watch"}}).status, 200);
@@ -249,6 +279,36 @@ TEST_F(FleetTwoCaptainsTest, SquadronsFollowInvitationsJoinsKicksAndDisbands)
     EXPECT_NE(Get(b, FleetPath::kRefreshPath).body.find("Night Watch"), std::string::npos) << "still in the fleet";
 }
 
+// What the hub's squadron modules ask: the feature's switch, the squadron's members with their
+// ranks, whether a member leads a squadron, an invitation of one already in, and the mail's accept
+// once the invitee joined from the list.
+TEST_F(FleetTwoCaptainsTest, TheSquadronRoutesAnswerWhatTheHubsSquadronModulesAsk)
+{
+    const std::string account = Get(a, std::string("/") + Protocol::ObjectType::kAccount).body;
+    EXPECT_NE(account.find(std::string("\"") + Protocol::Environment::kSquadronsEnabled + "\":true"), std::string::npos) << account;
+
+    ASSERT_EQ(Post(a, FleetPath::kCreatePath, {{FleetPath::kName, "Night Watch"}}).status, 200);
+    const std::string fleet = Id(Road::kCreatedFleetId), squad = Id(Road::kFirstSquadId);
+    ASSERT_EQ(Post(b, FleetPath::kJoinPath, {{"id", fleet}}).status, 200);
+    ASSERT_EQ(Post(a, FleetPath::kCreateSquadPath, {{FleetPath::kName, "ALPHA"}, {FleetPath::kGuild, fleet}}).status, 200);
+    const std::string members = Get(a, FleetPath::kMembersWithRankPrefix + squad).body;
+    EXPECT_NE(members.find(Road::kCaptainNames[0]), std::string::npos) << members;
+    EXPECT_EQ(members.find(Road::kCaptainNames[1]), std::string::npos) << members;
+    const std::string leader = std::string("\"") + Protocol::Fleets::kLeaderboardEntry + "\":{\"" + Protocol::Response::kIdMember + "\":";
+    EXPECT_NE(Get(b, FleetPath::kSquadLeaderPath, {{FleetPath::kPlayer, Id(Road::kCaptainIds[0])}}).body.find(leader + squad), std::string::npos);
+    EXPECT_NE(Get(a, FleetPath::kSquadLeaderPath, {{FleetPath::kPlayer, Id(Road::kCaptainIds[1])}}).body.find(leader + "0"), std::string::npos);
+
+    const GameServerDouble::Reply self = Post(a, FleetPath::kInvitePath, {{"id", squad}, {FleetPath::kPlayer, Id(Road::kCaptainIds[0])}});
+    EXPECT_EQ(self.status, 400);
+    EXPECT_NE(self.body.find(":205"), std::string::npos) << "the inviter is already in: " << self.body;
+    ASSERT_EQ(Post(a, FleetPath::kInvitePath, {{"id", squad}, {FleetPath::kPlayer, Id(Road::kCaptainIds[1])}}).status, 200);
+    const int mail = MailId(b, Road::kSquadronInviteTitle);
+    ASSERT_NE(mail, 0);
+    ASSERT_EQ(Post(b, FleetPath::kJoinPath, {{"id", squad}, {FleetPath::kRoot, fleet}}).status, 200) << "joined from the list first";
+    EXPECT_EQ(Post(b, MailPath::kAcceptPath, {{MailPath::kIdKey, Id(mail)}}).status, 200) << "the invitation's squadron is already his";
+    EXPECT_NE(Get(b, FleetPath::kMembersWithRankPrefix + squad).body.find(Road::kCaptainNames[1]), std::string::npos);
+}
+
 TEST_F(FleetTwoCaptainsTest, ARestrictedFleetTakesTheApplicantOnceItsLeaderAccepts)
 {
     ASSERT_EQ(Post(a, FleetPath::kCreatePath, {{FleetPath::kName, "Closed Ring"}, {FleetPath::kType, "restricted"}}).status, 200);
@@ -256,8 +316,18 @@ TEST_F(FleetTwoCaptainsTest, ARestrictedFleetTakesTheApplicantOnceItsLeaderAccep
     const std::string found = Get(b, FleetPath::kSearchPath, {{FleetPath::kQuery, "ring"}}).body;
     EXPECT_NE(found.find(std::string("\"") + Protocol::Fleets::kRestricted + "\""), std::string::npos) << found;
 
-    ASSERT_EQ(Post(b, FleetPath::kJoinPath, {{"id", fleet}}).status, 200);
+    // The join is refused with the code the hub shows as an application sent; a second one sends
+    // no second mail.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const GameServerDouble::Reply applied = Post(b, FleetPath::kJoinPath, {{"id", fleet}});
+        EXPECT_EQ(applied.status, 400);
+        EXPECT_NE(applied.body.find(std::string("\"") + Protocol::Fleets::kErrorCode + "\":" + Id(Protocol::FleetHub::kJoinRefusedSecond)),
+                  std::string::npos)
+            << applied.body;
+    }
     EXPECT_EQ(Get(b, FleetPath::kRefreshPath).body.find("Closed Ring"), std::string::npos) << "an application, not a join";
+    EXPECT_EQ(Occurrences(Get(a, MailPath::kListPath).body, Road::kJoinRequestTitle), 1);
     const int mail = MailId(a, Road::kJoinRequestTitle);
     ASSERT_NE(mail, 0) << "the application is in the leader's mailbox";
     EXPECT_EQ(Post(b, MailPath::kAcceptPath, {{MailPath::kIdKey, Id(mail)}}).status, 400) << "not the applicant's mail";
