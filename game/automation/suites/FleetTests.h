@@ -5,8 +5,8 @@
 // for two devices. The class is ignored in normal runs; its support coroutines serve the buddy
 // command that leaves any fleet the player is in.
 //
-// The step with no hub control to bind (the join control of the join test) reads as missing: a
-// click that fails. A squadron joined from the hub's list shows as the player's squadron.
+// The join test's join control is one of the listed open fleets' join buttons, at random. A
+// squadron joined from the hub's list shows as the player's squadron.
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
