@@ -87,10 +87,13 @@ set(KORVO_LINK_JOBS ${_korvo_link_jobs} CACHE STRING "Links run at once (default
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS korvo_link=${KORVO_LINK_JOBS})
 set(CMAKE_JOB_POOL_LINK korvo_link)
 
+# Targets are created with UNITY_BUILD on; korvo_write_batches (cmake/KorvoBatches.cmake), called
+# once every target is defined, turns it off again and writes the batches itself.
 if(KORVO_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_BATCH})
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/KorvoBatches.cmake)
 
 find_program(KORVO_CCACHE ccache)
 if(KORVO_CCACHE)
@@ -161,17 +164,65 @@ function(korvo_library name)
   set_property(GLOBAL APPEND PROPERTY KORVO_LIBRARIES ${name})
   # A library of test code is compiled as test code, which the engine's header may not match.
   if(KORVO_LIB_PCH AND NOT KORVO_TEST_CODE)
-    target_precompile_headers(${name} REUSE_FROM korvo_lib_pch)
+    korvo_use_pch(${name} korvo_lib_pch)
+  endif()
+endfunction()
+
+# korvo_pch(<name> HEADERS <header>... HOST <source> [EXECUTABLE] [OPTIONS ...] [DEPS ...])
+# A precompiled header of the given system headers, for other targets to reuse (korvo_use_pch),
+# compiled with OPTIONS and the usage requirements of DEPS. EXECUTABLE: its users are programs
+# (position-independent executable code), not libraries. With Clang it is compiled from standard
+# input in the root folder through tools/stable-pch.sh, so its bytes name neither the checkout nor
+# the build folder: every build whose flags agree, in any clone, makes the same header, and the
+# compiler cache's keys of the compiles that use it agree too. Its templates are instantiated in
+# the header, not again at the end of every unit. Other compilers get CMake's precompiled header
+# on HOST, a source that compiles nothing (a program's when EXECUTABLE).
+function(korvo_pch name)
+  cmake_parse_arguments(ARG "EXECUTABLE" "HOST" "HEADERS;OPTIONS;DEPS" ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(content "")
+    foreach(header IN LISTS ARG_HEADERS)
+      string(APPEND content "#include ${header}\n")
+    endforeach()
+    set(source "${CMAKE_BINARY_DIR}/pch/${name}.cpp")
+    _korvo_write_if_changed("${source}" "${content}")
+    add_library(${name} OBJECT "${source}")
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF
+      CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/tools/stable-pch.sh;${PROJECT_SOURCE_DIR}")
+    if(ARG_EXECUTABLE)
+      set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+      target_compile_options(${name} PRIVATE -fPIE)
+    endif()
+    target_compile_options(${name} PRIVATE ${ARG_OPTIONS} -x c++-header -Xclang -fno-pch-timestamp
+                           -fpch-instantiate-templates)
+    # Its users' compiles wait for a utility target, where they would not for an object library.
+    add_custom_target(${name}_ready DEPENDS ${name})
+  else()
+    if(ARG_EXECUTABLE)
+      add_executable(${name} ${ARG_HOST})
+    else()
+      add_library(${name} STATIC ${ARG_HOST})
+    endif()
+    target_compile_options(${name} PRIVATE ${ARG_OPTIONS} -Winvalid-pch)
+    target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# korvo_use_pch(<target> <pch>): the target's C++ compiles use the precompiled header <pch>.
+function(korvo_use_pch target pch)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE
+      "SHELL:$<$<COMPILE_LANGUAGE:CXX>:-Xclang -include-pch -Xclang $<TARGET_OBJECTS:${pch}>>")
+    add_dependencies(${target} ${pch}_ready)
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${pch})
   endif()
 endfunction()
 
 if(KORVO_LIB_PCH)
-  add_library(korvo_lib_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/LibPchHost.cpp)
-  target_compile_options(korvo_lib_pch PRIVATE ${KORVO_WARNINGS})
-  target_precompile_headers(korvo_lib_pch PRIVATE ${KORVO_STD_PCH_HEADERS})
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    target_compile_options(korvo_lib_pch PRIVATE -Xclang -fno-pch-timestamp)
-  endif()
+  korvo_pch(korvo_lib_pch HEADERS ${KORVO_STD_PCH_HEADERS} HOST ${CMAKE_CURRENT_LIST_DIR}/LibPchHost.cpp
+            OPTIONS ${KORVO_WARNINGS})
 endif()
 
 # With KORVO_SHARED_ENGINE, makes korvo_engine: the objects of every engine library in one shared
@@ -202,16 +253,6 @@ function(_korvo_engine_link out static)
   endif()
 endfunction()
 
-# Makes a test target use the one precompiled test framework header (tests/CMakeLists.txt).
-function(_korvo_use_test_pch name)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    target_compile_options(${name} PRIVATE
-      "SHELL:$<$<COMPILE_LANGUAGE:CXX>:-Xclang -include-pch -Xclang $<TARGET_OBJECTS:korvo_test_pch>>")
-    add_dependencies(${name} korvo_test_pch_ready)
-  else()
-    target_precompile_headers(${name} REUSE_FROM korvo_test_pch)
-  endif()
-endfunction()
 
 # korvo_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [STATIC_ENGINE] [WHOLE_SHELL] [INSTRUMENTED]
 #            [LONG] [SHARDS n])
@@ -251,7 +292,7 @@ function(korvo_test name)
     set(pch OFF)
   endif()
   if(pch)
-    _korvo_use_test_pch(${name})
+    korvo_use_pch(${name} korvo_test_pch)
   endif()
   set(environment "KORVO_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVO_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
   set(tests ${name})
@@ -295,7 +336,7 @@ function(korvo_fuzzer name)
     add_library(${name} OBJECT EXCLUDE_FROM_ALL ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${engine} ${ARG_DEPS})
     if(KORVO_LIB_PCH)
-      target_precompile_headers(${name} REUSE_FROM korvo_lib_pch)
+      korvo_use_pch(${name} korvo_lib_pch)
     endif()
     return()
   endif()
@@ -360,7 +401,7 @@ function(korvo_benchmark name)
   target_compile_options(${name} PRIVATE ${KORVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
   if(KORVO_LIB_PCH)
-    target_precompile_headers(${name} REUSE_FROM korvo_bench_pch)
+    korvo_use_pch(${name} korvo_bench_pch)
   endif()
   if(NOT TARGET korvo_benchmarks)
     add_custom_target(korvo_benchmarks)

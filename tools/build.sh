@@ -17,12 +17,16 @@
 #                             the standard headers precompiled (tools/include-check.py), so a
 #                             project include a file lacks fails here even where a neighbour in its
 #                             batch has it. No tests run.
+#   include-check-gcc  build/include-check-gcc  The same with the system's GCC and no precompiled
+#                             standard headers, as the plain build compiles: code only GCC rejects,
+#                             and a standard header a file lacks, fail here.
+# The include checks take a list of files to check, or --ci for CI's share (tools/include-check.py).
 # The Clang builds link with lld. Anything else is a build folder configured by the options given
 # alone (with the system's default compiler and linker), for example
 #   tools/build.sh build/bench -DKORVO_BUILD_BENCHMARKS=ON
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-[ $# -ge 1 ] || { echo "usage: tools/build.sh <release|sanitize|tsan|include-check|dir> [cmake options...] [-- targets...]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: tools/build.sh <release|sanitize|tsan|include-check|include-check-gcc|dir> [cmake options...] [-- targets...]" >&2; exit 2; }
 build="$1"; shift
 clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DKORVO_UNITY=ON
        -DKORVO_LINKER=lld)
@@ -44,6 +48,10 @@ case "$build" in
             if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' "$dir/CMakeCache.txt"; then
               rm -rf "$dir"
             fi ;;
+  include-check-gcc)
+            dir="$root/build/include-check-gcc"
+            opts=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release
+                  -DKORVO_BUILD_BENCHMARKS=ON -DKORVO_LIB_PCH=OFF) ;;
   *)        dir="$build"; opts=() ;;
 esac
 targets=()
@@ -61,13 +69,13 @@ export CCACHE_DEPEND=1
 # each file's hash until the file changes.
 export CCACHE_INODECACHE=1
 cmake -S "$root" -B "$dir" -G Ninja -Wno-dev "${opts[@]}" >/dev/null
-if [ "$build" = include-check ]; then
+if [ "$build" = include-check ] || [ "$build" = include-check-gcc ]; then
   # Generated sources (the shader grammar's header) and the precompiled headers first, then every
   # file through the compiler. Only their own commands run, in order: through Ninja a generated
   # file would first wait for every library its target links to be built.
   mapfile -t generated < <(ninja -C "$dir" -t targets all |
     sed -n -e 's/^\(.*\.\(h\|hpp\|inc\|c\|cc\|cpp\)\): CUSTOM_COMMAND$/\1/p' -e 's/^\(.*\.\(gch\|pch\)\): .*$/\1/p' \
-        -e 's/^\(.*TestFrameworkPch\.cpp\.o\): .*$/\1/p')
+        -e 's/^\(.*_pch\.cpp\.o\): .*$/\1/p')
   [ ${#generated[@]} -eq 0 ] ||
     ninja -C "$dir" -t commands -s "${generated[@]}" | awk '!seen[$0]++ { print "(" $0 ")" }' | (cd "$dir" && bash -e)
   exec python3 "$root/tools/include-check.py" "$root" "$dir" "${targets[@]}"

@@ -32,6 +32,8 @@ TempDirs s_TempDirs;
 
 std::string SourceDir() { return EnvOr("KORVO_TEST_SOURCE_DIR", KORVO_SOURCE_DIR); }
 std::string BinaryDir() { return EnvOr("KORVO_TEST_BINARY_DIR", KORVO_BINARY_DIR); }
+std::string BuiltinShadersDir() { return SourceDir() + "/Runtime/Shaders/BuiltinShaders"; }
+std::string TextShaderFile() { return SourceDir() + "/game/text/shaders/LumitextDistanceField.shader"; }
 
 std::string ProgramDir()
 {

@@ -7,6 +7,9 @@ namespace korvotest
 // program was configured in.
 std::string SourceDir();
 std::string BinaryDir();
+// The engine's built-in shaders' folder and the text kit's shader file, under SourceDir().
+std::string BuiltinShadersDir();
+std::string TextShaderFile();
 // The running program's folder, ending in "/".
 std::string ProgramDir();
 // A fresh empty folder under the system's temporary folder, removed at process exit.

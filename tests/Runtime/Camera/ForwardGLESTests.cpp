@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderLoops/DeferredUtils.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
 #include "tests/Shared/GLCallRecorder.h"
+#include "tests/Shared/TestPaths.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
@@ -502,7 +503,7 @@ TEST_F(ForwardGLESTest, ASpotLightWithoutACookieLightsThroughTheRenderSettingsSo
     kSLPropLightTexture0.Init("_LightTexture0");
 
     // A wall facing the camera 5 units away, in the built-in diffuse shader.
-    std::ifstream in(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/Normal-Diffuse.shader", std::ios::binary);
+    std::ifstream in(korvotest::BuiltinShadersDir() + "/Normal-Diffuse.shader", std::ios::binary);
     Shader* shader = BakeAndLoadShader("Normal-Diffuse", std::string(std::istreambuf_iterator<char>(in), {}), "golden");
     ASSERT_TRUE(shader != nullptr && shader->IsSupported());
     Korvo::Material* material = MakeMaterial(*shader);

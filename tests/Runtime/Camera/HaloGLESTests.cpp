@@ -4,6 +4,7 @@
 
 #include "tests/Runtime/Shaders/ShaderAssetTestFixture.h"
 #include "tests/Shared/GoldenSceneFixture.h"
+#include "tests/Shared/TestPaths.h"
 
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
@@ -51,7 +52,7 @@ TEST_F(HaloGLESTest, AHaloNearTheCameraIsFadedAtItsCentre)
     ASSERT_TRUE(StartScene());
     ResetCameraRenderHooks();
     UseBuiltinTextures();
-    std::ifstream in(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/Internal-Halo.shader", std::ios::binary);
+    std::ifstream in(korvotest::BuiltinShadersDir() + "/Internal-Halo.shader", std::ios::binary);
     Shader* shader = BakeAndLoadShader("Internal-Halo", std::string(std::istreambuf_iterator<char>(in), {}), "golden");
     ASSERT_TRUE(shader != nullptr && shader->IsSupported());
     ScriptMapper* mapper = ProduceObject<ScriptMapper>();

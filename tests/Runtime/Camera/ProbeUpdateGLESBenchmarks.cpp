@@ -32,6 +32,7 @@
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/GfxDeviceGLESFixture.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,7 +105,7 @@ struct Scene
         for (const char* name : {"Internal-CubeCopy", "Internal-CubeBlur", "Internal-CubeBlend", "Internal-BlitCopy"})
         {
             Shader* shader = korvotest::MakeBakedShader(
-                name, ReadText(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/" + name + ".shader"));
+                name, ReadText(korvotest::BuiltinShadersDir() + "/" + name + ".shader"));
             if (shader == nullptr)
                 return false;
             mapper->GetShaders().Add(shader, shader->GetName());

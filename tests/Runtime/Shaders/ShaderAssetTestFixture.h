@@ -96,7 +96,7 @@ protected:
 
     static std::string BuiltinText(const char* file)
     {
-        std::ifstream in(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/" + file, std::ios::binary);
+        std::ifstream in(korvotest::BuiltinShadersDir() + "/" + file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // A built-in shader compiled as the content build stores it.

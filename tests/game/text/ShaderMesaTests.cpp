@@ -2,6 +2,8 @@
 // keyword variant) compiles as a vertex and a fragment shader and links, as the OpenGL ES device
 // builds them (the stage's define after the version line).
 
+#include "tests/Shared/TestPaths.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -81,7 +83,7 @@ TEST(TextShaderOnMesa, EveryVariantCompilesAndLinks)
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     ASSERT_TRUE(context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context));
 
-    std::ifstream in(KORVO_TEXT_SHADER_FILE);
+    std::ifstream in(korvotest::TextShaderFile());
     const std::string shader((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::vector<std::string> texts = ProgramTexts(shader);
     EXPECT_EQ(32u, texts.size()) << "two platforms times four effect and four masking variants";

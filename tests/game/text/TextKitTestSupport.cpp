@@ -19,6 +19,7 @@
 #include "Runtime/UI/RectTransform.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
 #include "tests/Shared/RecordingGfxDevice.h"
+#include "tests/Shared/TestPaths.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -51,7 +52,7 @@ const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses(
 
 std::string KitShaderSource()
 {
-    std::ifstream in(KORVO_TEXT_SHADER_FILE);
+    std::ifstream in(korvotest::TextShaderFile());
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 }

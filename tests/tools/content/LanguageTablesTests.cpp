@@ -20,6 +20,7 @@
 #include "Runtime/ScriptApi/Object.h"
 
 #include "tests/Runtime/Zamo/PlayerStartupTestSupport.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST_F(LanguageTables, TheDataFolderListsTheEnglishTableWithEveryTextOfItsFile)
     ASSERT_FALSE(languages.empty());
     EXPECT_EQ(languages[0].resourcePath, std::string(Game::Protocol::Localisation::kResourcePrefix) + "en");
 
-    std::ifstream in(std::string(KORVO_CONTENT_LANGUAGES_DIR) + "/en.txt");
+    std::ifstream in(korvotest::SourceDir() + "/tools/content/Languages/en.txt");
     LanguageTexts texts;
     std::string error;
     ASSERT_TRUE(ParseLanguageTexts(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), texts, error)) << error;

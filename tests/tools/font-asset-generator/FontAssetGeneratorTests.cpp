@@ -121,7 +121,7 @@ TEST(FontRasterizer, DejaVuSansMatchesTheReferenceAtlasAndGivesTheSameOutputTwic
 TEST(FontRasterizer, AFileThatIsNoFontIsRefused)
 {
     Options o = ReferenceOptions();
-    o.fontFile = KORVO_TEXT_SHADER_FILE;
+    o.fontFile = korvotest::TextShaderFile();
     GeneratedFont font;
     std::string error;
     EXPECT_FALSE(RasterizeFont(o, font, error));
@@ -166,7 +166,7 @@ TEST(FontAssetGeneratorTool, WritesTheSameBytesForTheSameInputAndRefusesANonFont
     EXPECT_GT(bytes.size(), 1000u);
     EXPECT_EQ(bytes, ReadFile(second));
 
-    run = RunTool(std::string(KORVO_TEXT_SHADER_FILE) + " " + std::string(dir) + "/none.asset");
+    run = RunTool(std::string(korvotest::TextShaderFile()) + " " + std::string(dir) + "/none.asset");
     EXPECT_EQ(1, run.status);
     EXPECT_EQ(1, std::count(run.output.begin(), run.output.end(), '\n')) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("is not a TrueType or OpenType font"));

@@ -23,6 +23,7 @@
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/RecordingGfxDevice.h"
 #include "tests/Shared/TestScreenManager.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ public:
 
 std::string ReadShader(const char* file)
 {
-    std::ifstream in(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/" + file + ".shader", std::ios::binary);
+    std::ifstream in(korvotest::BuiltinShadersDir() + "/" + file + ".shader", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

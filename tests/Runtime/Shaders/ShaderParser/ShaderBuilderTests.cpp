@@ -2,6 +2,7 @@
 #include "Runtime/Shaders/GpuPrograms/GpuProgramData.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "tests/Runtime/Shaders/ShaderParser/ShaderBuildTestFixture.h"
+#include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST_F(ShaderBuilderTest, PassTagsAndDroppedDeferredPasses)
 TEST_F(ShaderBuilderTest, SubShaderTagBlocksSetTheQueueAndNeverDropPasses)
 {
     // The canvas shader's four-tag block: its queue and projector tag reach the shader.
-    std::ifstream in(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/UI-Default.shader", std::ios::binary);
+    std::ifstream in(korvotest::BuiltinShadersDir() + "/UI-Default.shader", std::ios::binary);
     ASSERT_TRUE(in);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     GetGraphicsCaps().gles.shaderTargetTags[0] = "gles3 ";
@@ -364,7 +365,7 @@ TEST_F(ShaderBuilderTest, BuiltinErrorAndClearShadersBuildOnEveryRenderer)
     } cases[] = {{kGfxRendererGLES2, "gles "}, {kGfxRendererGLES3, "gles3 "}, {kGfxRendererMetal, nullptr}};
     for (const char* file : {"Internal-ErrorShader.shader", "Internal-Clear.shader"})
     {
-        std::ifstream in(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/" + file, std::ios::binary);
+        std::ifstream in(korvotest::BuiltinShadersDir() + "/" + file, std::ios::binary);
         ASSERT_TRUE(in) << file;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (const Case& c : cases)
