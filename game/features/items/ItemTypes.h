@@ -100,7 +100,7 @@ public:
     int32_t rarity;
     SkillBonuses bonuses;
     ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<ItemSource>>> sources;
-    ScriptRuntime::Ref<CraftRecipe> recipe; // none for an archetype that is not crafted
+    ScriptRuntime::Ref<Game::CraftRecipe> recipe; // none for an archetype that is not crafted
 
     void Serialize(IStreamSerializer& stream) override;
     bool IncompleteSerialization() const { return symbol.IsNull(); }
