@@ -1,5 +1,8 @@
 #include "game/automation/game/GamePages.h"
 
+#include "game/features/crew/CrewRecords.h"
+#include "game/features/items/ItemsRecords.h"
+
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 namespace Game
@@ -30,6 +33,9 @@ GamePages& GamePages::Current()
 
 void GamePages::Install(std::unique_ptr<GamePages> pages) { Installed() = std::move(pages); }
 void GamePages::InstallDefault(std::unique_ptr<GamePages> pages) { Default() = std::move(pages); }
+
+std::vector<ScriptRuntime::Ref<Crew>> GamePages::CrewDetailsPanel_crew_all() { return {}; }
+std::vector<ScriptRuntime::Ref<Item>> GamePages::ItemsInventoryPanel_items_all() { return {}; }
 
 ScriptRuntime::IEnumeratorRef GamePages::FleetTests_CloseAndReOpenFleetMenu(GameObjectRef) { return OneFrame(); }
 ScriptRuntime::IEnumeratorRef GamePages::FleetTests_LeaveCurrentFleet(GameObjectRef) { return OneFrame(); }

@@ -79,8 +79,9 @@ public:
     virtual ComponentRef MenuPanel_button_equipment() { return {}; }
     virtual ComponentRef CrewDetailsPanel_primary() { return {}; }
     virtual ComponentRef CrewDetailsPanel_button_close() { return {}; }
-    virtual std::vector<ScriptRuntime::Ref<Crew>> CrewDetailsPanel_crew_all() { return {}; }
-    virtual std::vector<ScriptRuntime::Ref<Item>> ItemsInventoryPanel_items_all() { return {}; }
+    // Out of line: an inline body would need Crew and Item complete here.
+    virtual std::vector<ScriptRuntime::Ref<Crew>> CrewDetailsPanel_crew_all();
+    virtual std::vector<ScriptRuntime::Ref<Item>> ItemsInventoryPanel_items_all();
     virtual ComponentRef ItemsInventoryPanel_button_close() { return {}; }
     // Ship battles.
     virtual std::vector<BattleSlot> ShipBattleStartPanel_slots() { return {}; }
