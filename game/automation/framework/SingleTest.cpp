@@ -412,8 +412,13 @@ KORVO_COROUTINE IEnumeratorRef AutomationMaster::LaunchSingleTest(TestEntry entr
     const int64_t ticks = ReravUveruv::DateTimeTicks(AutomationUtcNow()) - ReravUveruv::DateTimeTicks(test.StartTime);
     CurrentTestRunTime = double(ticks) / 1e7;
     tracker = ReravUveruv::As<MemoryTracker>(get_MemoryTracker().Get());
+    // The text is formatted before the co_yield: GCC cannot keep a braced list's array alive
+    // across a suspension.
     if (IsAliveObject(tracker.Get()))
-        co_yield StartCoroutine(tracker->TrackMemory(ScriptRuntime::String(FillFormat(T::kEnded, {name}).c_str())));
+    {
+        const std::string ended = FillFormat(T::kEnded, {name});
+        co_yield StartCoroutine(tracker->TrackMemory(ScriptRuntime::String(ended.c_str())));
+    }
 
     if (Ref<Tag> tag = GetCustomAttribute<Tag>(entry.second))
         test.Notices->insert(test.Notices->end(), tag->Notifications.begin(), tag->Notifications.end());
@@ -586,7 +591,8 @@ KORVO_COROUTINE IEnumeratorRef AutomationMaster::CheckForUnexpectedErrorAlerts(S
     if (run.ErrorPopupDetected && type != nullptr)
     {
         test.ErrorDetails += FillFormat(T::kPopupContinue, {T::kPopupPrefix, run.ErrorPopupMessage});
-        co_yield StartCoroutine(TakeScreenshot(false, FillFormat(T::kPopupScreenshot, {test.TestName})));
+        const std::string screenshot = FillFormat(T::kPopupScreenshot, {test.TestName}); // before the co_yield, as above
+        co_yield StartCoroutine(TakeScreenshot(false, screenshot));
         co_yield StartCoroutine(CurrentGameHooks().TryDismissErrors());
         run.ErrorPopupDetected = false;
         co_return;
