@@ -67,7 +67,12 @@ public:
         Sort();
         return m_Elements.begin();
     }
-    const_iterator end() const { return m_Elements.end(); }
+    // Sorts too: begin() and end() may be called in either order (as two arguments of one call).
+    const_iterator end() const
+    {
+        Sort();
+        return m_Elements.end();
+    }
     size_t size() const
     {
         Sort();
