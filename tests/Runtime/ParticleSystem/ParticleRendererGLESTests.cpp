@@ -149,15 +149,21 @@ protected:
         EXPECT_NE(system, nullptr) << error;
         ParticleSystemParticles& p = system->GetParticles();
         p.array_resize(size_t(count));
+        // Each draw is its own statement: the order of a call's arguments is up to the compiler,
+        // and the golden holds the draws taken left to right.
+        auto spread = [&rand] { return rand.GetFloat() * 2 - 1; };
+        auto channel = [&rand](int low, int range) { return uint8_t(low + int(rand.Get() % uint32_t(range))); };
         for (int i = 0; i < count; ++i)
         {
-            p.position[i] = centre + Vector3f(rand.GetFloat() * 2 - 1, rand.GetFloat() * 2 - 1, rand.GetFloat() * 2 - 1);
-            p.velocity[i] = Vector3f(rand.GetFloat() * 2 - 1, rand.GetFloat() * 2 - 1, 0) * 2.0f;
+            const float px = spread(), py = spread(), pz = spread();
+            p.position[i] = centre + Vector3f(px, py, pz);
+            const float vx = spread(), vy = spread();
+            p.velocity[i] = Vector3f(vx, vy, 0) * 2.0f;
             p.animatedVelocity[i] = Vector3f(0, 0, 0);
             p.rotation[2][i] = rand.GetFloat() * 3.0f;
             p.size[i] = 0.25f + 0.35f * rand.GetFloat();
-            p.color[i] = ColorRGBA32(uint8_t(80 + rand.Get() % 176), uint8_t(80 + rand.Get() % 176),
-                                     uint8_t(80 + rand.Get() % 176), uint8_t(160 + rand.Get() % 96));
+            const uint8_t r = channel(80, 176), g = channel(80, 176), b = channel(80, 176), a = channel(160, 96);
+            p.color[i] = ColorRGBA32(r, g, b, a);
             p.randomSeed[i] = rand.Get();
             p.agePercent[i] = 10.0f;
             p.invStartLifetime[i] = 1.0f;
