@@ -59,7 +59,13 @@ TEST(PhysicsModule, SlotsComeInTheModuleOrder)
 class PhysicsModuleTest : public ::testing::Test, public ColliderWorld
 {
 protected:
-    PhysicsModuleTest() { InitializeModule_Physics(); }
+    // The player links the module's set-up through the mesh collider's file, which a program
+    // linked from the engine's archives holds only when it uses that file: linked here by name.
+    PhysicsModuleTest()
+    {
+        LinkPhysicsModule();
+        InitializeModule_Physics();
+    }
     ~PhysicsModuleTest() override { CleanupModule_Physics(); }
 };
 

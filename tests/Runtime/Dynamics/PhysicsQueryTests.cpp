@@ -24,7 +24,12 @@ const float kInf = std::numeric_limits<float>::infinity();
 class PhysicsQueryTest : public ::testing::Test, public ColliderWorld
 {
 protected:
-    PhysicsQueryTest() { InitializeModule_Physics(); }
+    // Linked by name as in PhysicsModuleTests: the mesh collider's file may not be in the program.
+    PhysicsQueryTest()
+    {
+        LinkPhysicsModule();
+        InitializeModule_Physics();
+    }
     ~PhysicsQueryTest() override { CleanupModule_Physics(); }
 
     BoxCollider* Box(const Vector3f& position, int layer = 0, bool trigger = false)

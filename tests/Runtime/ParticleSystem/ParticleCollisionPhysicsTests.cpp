@@ -36,7 +36,13 @@ const bool s_ParticleClasses = (ColliderWorldExtraClasses() =
 class ParticlePhysicsCollision : public ::testing::Test, public ColliderWorld
 {
 protected:
-    ParticlePhysicsCollision() { InitializeModule_Physics(); }
+    // The module's set-up is linked by name: the player links it through the mesh collider's file,
+    // which a program linked from the engine's archives may leave out.
+    ParticlePhysicsCollision()
+    {
+        LinkPhysicsModule();
+        InitializeModule_Physics();
+    }
     ~ParticlePhysicsCollision() override { CleanupModule_Physics(); }
 
     // A world step whose particles fall 0.2 through the top of a unit box with its top at y = 0.
@@ -116,6 +122,7 @@ class ParticlePhysicsMessages : public ::testing::Test, private ParticleModuleSc
 protected:
     ParticlePhysicsMessages()
     {
+        LinkPhysicsModule();
         InitializeModule_Physics();
         ParticleCollisionRecorder::Log().clear();
     }
