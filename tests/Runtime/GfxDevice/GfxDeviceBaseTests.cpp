@@ -1,6 +1,8 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +260,9 @@ TEST_F(GfxDeviceBase, ReservedTextureIdsAreRefusedWithoutTouchingTheMap)
 
 TEST_F(GfxDeviceBase, CommonReloadRunsTexturesShadersRenderTexturesInOrder)
 {
+    // The render textures' file installs their release; naming it also puts that file in a program
+    // linked from the engine's archives, which otherwise leave it out.
+    ASSERT_EQ(GetGfxDeviceResourceHooks().releaseRenderTextures, &RenderTexture::ReleaseAll);
     GlobalCallbacks::Get().logMessage.Unregister(&OnLogMessage);
     static std::vector<std::string>* s_Order = &GraphicsStandInTrace();
     auto onLog = [](const std::string& message, const std::string&, int, bool) { s_Order->push_back(message); };
