@@ -84,13 +84,18 @@ TEST_F(AdminMessagesTest, EveryRequestGoesOutAsItsRowSays)
 
 TEST_F(AdminMessagesTest, StepByStepFormsGiveTheArrayFormsUrls)
 {
+    // Each step-by-step request is taken before the array form sends its own: the two sides of
+    // one comparison may be evaluated in either order.
     AdminMessages::SeedPvpLeaderboards(true, true, {}, {});
-    EXPECT_EQ(Sent().url, ArrayFormUrl(Api::kSeedPvpLeaderboardsPath, {String(Api::kFirstSwitchKey), String(Api::kTrueText),
-                                                                         String(Api::kSecondSwitchKey), String(Api::kTrueText)}));
+    const std::string seed = Sent().url;
+    EXPECT_EQ(seed, ArrayFormUrl(Api::kSeedPvpLeaderboardsPath, {String(Api::kFirstSwitchKey), String(Api::kTrueText),
+                                                                  String(Api::kSecondSwitchKey), String(Api::kTrueText)}));
     AdminMessages::ExtendStimpack(-7, {}, {});
-    EXPECT_EQ(Sent().url, ArrayFormUrl(Api::kExtendStimpackPath, {String(Api::kMultiPurposeKey), String("-7")}));
+    const std::string extend = Sent().url;
+    EXPECT_EQ(extend, ArrayFormUrl(Api::kExtendStimpackPath, {String(Api::kMultiPurposeKey), String("-7")}));
     AdminMessages::ResetStimpack({}, {});
-    EXPECT_EQ(Sent().url, ArrayFormUrl(Api::kResetStimpackPath, {}));
+    const std::string reset = Sent().url;
+    EXPECT_EQ(reset, ArrayFormUrl(Api::kResetStimpackPath, {}));
 }
 
 TEST_F(AdminMessagesTest, ValueTexts)
