@@ -17,6 +17,7 @@
 #include "tests/Shared/ArkimoHumanoid.h"
 #include "tests/Shared/ArkimoMuscleClip.h"
 #include "tests/Shared/ArkimoStateMachine.h"
+#include "tests/Shared/BuildInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +33,14 @@ using math::trsX;
 
 namespace
 {
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr int kFrames = 30;
-#else
-constexpr int kFrames = 600;
-#endif
-#else
-constexpr int kFrames = 600;
-#endif
+constexpr int kFullFrames = 600;
 constexpr int kPlayers = 100;
+
+// Under the sanitizers the run is short: 30 frames.
+int Frames()
+{
+    return korvotest::UnderAddressSanitizer() || korvotest::UnderThreadSanitizer() ? 30 : kFullFrames;
+}
 
 uint64_t Mix(uint64_t h, const void* data, size_t size)
 {
@@ -497,7 +496,7 @@ struct World
 
     std::vector<uint64_t> Run()
     {
-        for (frame = 0; frame < kFrames; frame++)
+        for (frame = 0; frame < Frames(); frame++)
         {
             Prepare();
             JobFence fence;
@@ -541,8 +540,8 @@ TEST(EvaluatorDeterminism, FrameIsBitIdenticalForAnyWorkerCountAndJobOrder)
     }
     // The players differ from one another, and their state machines change state.
     EXPECT_NE(reference[0], reference[1]);
-    // (Under ThreadSanitizer the run is short: some players only.)
-    EXPECT_GT(transitions, kFrames >= 600 ? kPlayers / 2 : 0);
+    // (Under the sanitizers the run is short: some players only.)
+    EXPECT_GT(transitions, Frames() >= kFullFrames ? kPlayers / 2 : 0);
 }
 
 TEST(EvaluatorDeterminism, EightThreadsShareOneClipConstant)
