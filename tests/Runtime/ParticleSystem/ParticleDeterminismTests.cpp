@@ -10,13 +10,14 @@
 // bytes each renderer's geometry job wrote into its chunk join the digest. A 64-bit digest per
 // system and field each frame must be identical with 0 workers and with 1, 2, 4, 8 and the
 // hardware's count, each run twice, and with the batches queued in a shuffled order (4 workers
-// only under ThreadSanitizer); a mismatch names the frame, the system, the field and the first index that
-// differs. With one generator shared by the parents of a child (the test-only switch) the harness
-// must find the cross-system write.
+// only under the sanitizers, and 60 frames under AddressSanitizer); a mismatch names the frame,
+// the system, the field and the first index that differs. With one generator shared by the
+// parents of a child (the test-only switch) the harness must find the cross-system write.
 
 #include "tests/Runtime/ParticleSystem/ParticleCollisionRecorder.h"
 #include "tests/Runtime/ParticleSystem/ParticleCollisionTestSupport.h"
 #include "tests/Runtime/ParticleSystem/ParticleRendererTestWorld.h"
+#include "tests/Shared/BuildInfo.h"
 #include "tests/Shared/HeadlessFrameLoop.h"
 #include "tests/Shared/InstrumentedEngine.h"
 
@@ -49,11 +50,12 @@
 namespace
 {
 // An instrumented engine (the sanitize and thread-sanitize builds) runs the scene with 4 workers only
-// (each run there is slow).
+// (each run there is slow); under AddressSanitizer the script stops after 60 frames, once each
+// scripted call of LateUpdate was made.
 const bool kRaceChecked = korvotest::EngineIsInstrumented();
 
 const int kSystems = 40;
-const int kFrames = 300;
+const int kFrames = korvotest::UnderAddressSanitizer() ? 60 : 300;
 const float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.0f, 0.25f, 6.0f, 0.031f, 1.0f / 60.0f, 0.013f};
 const char* const kFields[] = {"position",  "velocity",  "animatedVelocity", "size",     "color",
                                "randomSeed", "agePercent", "invStartLifetime", "rotation", "times",
