@@ -2,6 +2,7 @@
 // stations test a masterless dependency test), the level gate of its set-up, the stations filled
 // with crew not yet seated, the battle-stations wait, the ticket purchase's check and wait, and
 // the choice of the opponent to fight.
+#include "tests/Shared/BuildInfo.h"
 #include "tests/Shared/game/automation/SuiteRig.h"
 #include "tests/Shared/game/automation/SuiteAttributes.h"
 
@@ -261,8 +262,10 @@ TEST_F(ArenaSuiteTest, ThreeOpponentsGiveARandomOneFewerTheFirstUsable)
     for (const Case& c : std::vector<Case>{{1, {}, {0}}, {2, {}, {0}}, {2, {0}, {1}}, {2, {0, 1}, {}}, {3, {}, {0, 1, 2}}})
     {
         std::set<int> seen;
-        // Three opponents are drawn from at random: a few runs see more than one.
-        for (int run = 0; run < (c.count == 3 ? 24 : 1); ++run)
+        // Three opponents are drawn from at random: a few runs see more than one (24 runs; 12 under
+        // AddressSanitizer, where all alike is still a chance of 1 in 177 147).
+        const int runs = c.count == 3 ? (korvotest::UnderAddressSanitizer() ? 12 : 24) : 1;
+        for (int run = 0; run < runs; ++run)
         {
             Drop<Game::PVPMatchPanel>();
             Drop<Game::PvpDivisionsPanel>();
