@@ -292,7 +292,10 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef CustomEventBatchManager::DelayedBa
     PendingBatch().sendScheduled = true;
     co_yield ReravUveruv::WaitForSeconds::Create(PendingBatch().delaySeconds);
     const Ref<WWW> request = SendBatchNow();
-    co_yield request ? Ref<ScriptingObject>(request.Get()) : Ref<ScriptingObject>();
+    // The yielded reference is made before the co_yield: GCC 12 constructs (and destroys) both
+    // arms of a conditional in a co_yield's expression.
+    const Ref<ScriptingObject> awaited = request ? Ref<ScriptingObject>(request.Get()) : Ref<ScriptingObject>();
+    co_yield awaited;
     PendingBatch().sendScheduled = false;
     if (!PendingBatch().batch.empty())
         StartOnPlatformHost(DelayedBatchSend());

@@ -306,7 +306,10 @@ KORVO_COROUTINE IEnumeratorRef BuddyHandler::RunBuddySystemTests()
             }
             if (!skipBuddyTests)
             {
-                co_yield Ref<ScriptingObject>(StartCoroutine(wasPrimary ? SecondaryBuddyTestRun() : PrimaryBuddyTestRun()).Get());
+                // The run is chosen before the co_yield: GCC 12 starts both arms of a conditional in a
+                // co_yield's expression.
+                const IEnumeratorRef run = wasPrimary ? SecondaryBuddyTestRun() : PrimaryBuddyTestRun();
+                co_yield Ref<ScriptingObject>(StartCoroutine(run).Get());
                 if (!IsAliveObject(this))
                     co_return;
             }

@@ -157,8 +157,11 @@ KORVO_COROUTINE IEnumeratorRef AutomationMaster::LaunchTests(String command)
         hud->SetMessage(LoopTexts::kRunDisplayMessage, LoopTexts::kDisplaySeconds);
     if (!IsAliveObject(this))
         co_return;
-    // An error of the selection or the ordering ends the launch with the runner idle.
-    co_yield Ref<ScriptingObject>(GuardedRoutine(LaunchInOrder(command.IsNull() ? std::string() : command.ToUTF8())).Get());
+    // An error of the selection or the ordering ends the launch with the runner idle. The command
+    // text is made before the co_yield: GCC 12 passes a conditional's temporary in a co_yield's
+    // expression to the coroutine it starts without constructing it.
+    std::string text = command.IsNull() ? std::string() : command.ToUTF8();
+    co_yield Ref<ScriptingObject>(GuardedRoutine(LaunchInOrder(std::move(text))).Get());
 }
 
 // [SECTION] The ordered loop
