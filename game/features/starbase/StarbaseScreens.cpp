@@ -864,14 +864,16 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef StarbaseMainPanel::CountdownRefres
     for (;;)
     {
         co_yield ReravUveruv::WaitForSeconds::Create(NextPollWait());
+        // The action is made before the co_yield: GCC 12 destroys the captures of a lambda in a
+        // co_yield's expression once more than it makes them.
+        WaitForNetMessage::Action onStatus = WaitForNetMessage::Action::From([weak] {
+            const Ref<StarbaseMainPanel> self = weak.Lock();
+            if (Alive(self) && self->get_Entered())
+                self->SetStarbase(StarbaseRoom::get_Starbase(), false);
+        });
         co_yield WaitForNetMessage::NewWithActions(
             [](CallbackDelegate onSuccess, CallbackDelegate onError) { StarbaseMessages::Status(std::move(onSuccess), std::move(onError)); },
-            WaitForNetMessage::Action::From([weak] {
-                const Ref<StarbaseMainPanel> self = weak.Lock();
-                if (Alive(self) && self->get_Entered())
-                    self->SetStarbase(StarbaseRoom::get_Starbase(), false);
-            }),
-            nullptr);
+            std::move(onStatus), nullptr);
         if (!ReravUveruv::Object::IsNativeObjectAlive(this))
             co_return;
     }
