@@ -41,15 +41,15 @@ export KORVO_JOBS="$jobs"
 export CTEST_OUTPUT_ON_FAILURE=1
 
 # [ Timing ] ----------------------------------------------------------------------------------
-# The CPU seconds this shell's finished children have used.
+# cpu_now: cpu, the CPU seconds this shell's finished children have used (read in this shell:
+# a command substitution's subshell has children of its own).
 times_file="$(mktemp)"
+cpu=0
 cpu_now() {
-  local line
   times >"$times_file"
-  line="$(tail -n 1 "$times_file")"
-  awk -v t="$line" 'BEGIN { n = split(t, f, " "); s = 0
-    for (i = 1; i <= n; i++) { split(f[i], p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
-    printf "%.0f\n", s }'
+  cpu=$(tail -n 1 "$times_file" | awk '{ s = 0
+    for (i = 1; i <= NF; i++) { split($i, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
+    printf "%.0f\n", s }')
 }
 stage=""
 stage_start=0
@@ -57,10 +57,14 @@ stage_cpu=0
 begin() {
   stage="$1"
   stage_start=$SECONDS
-  stage_cpu=$(cpu_now)
+  cpu_now
+  stage_cpu=$cpu
   echo "== $stage"
 }
-end() { echo "-- $stage: $((SECONDS - stage_start)) s, $(($(cpu_now) - stage_cpu)) CPU-s"; }
+end() {
+  cpu_now
+  echo "-- $stage: $((SECONDS - stage_start)) s, $((cpu - stage_cpu)) CPU-s"
+}
 
 # [ The stage table ] ---------------------------------------------------------------------------
 units=(graph release long benchmarks include-check sanitize tsan)

@@ -140,6 +140,8 @@ class IncludeShareTests(unittest.TestCase):
 
 STUB = """#!/bin/bash
 echo "stub $(basename "$0") $*"
+# About a second and a half of CPU, for the stage's CPU figure.
+[ -n "${BURN_STEP:-}" ] && [ "${BURN_STEP}" = "$(basename "$0") $*" ] && python3 -c "sum(range(40000000))"
 [ "${FAIL_STEP:-}" = "$(basename "$0") $*" ] && exit 3
 exit 0
 """
@@ -202,6 +204,13 @@ class BudgetRunTests(unittest.TestCase):
         self.assertIn("stub ctest --test-dir build/release -j 1 -L long", output)
         self.assertIn("stub build.sh include-check-gcc", output)
         self.assertTrue(output.rstrip().endswith("All tests passed."))
+
+    def test_a_stage_reports_the_cpu_its_commands_used(self):
+        status, output = self.run_script(BURN_STEP="build.sh release")
+        self.assertEqual(status, 0, output)
+        line = next(l for l in output.splitlines() if l.startswith("-- release: build: "))
+        cpu = int(line.split(", ")[1].split()[0])
+        self.assertGreaterEqual(cpu, 1, line)
 
     def test_budget_defers_what_does_not_fit(self):
         # 10 minutes: the release stage always runs; long and benchmarks (one row, 6 min) fit, the
