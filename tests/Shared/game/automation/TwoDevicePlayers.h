@@ -2,7 +2,8 @@
 // Two player processes for a two-device run on the road's servers and the automation server
 // double: each with a home and a device name and model of its own, the automation on, the
 // loopback transport's port of its own publisher, and its own clock's end.
-//   Player            a device: its publisher, home, names, process and exit status
+//   Player            a device: its publisher, home, names, process and exit status, and whether
+//                     it runs on a virtual clock of its own
 //   Start(p, road, automation, seconds, more)  spawns it (more: further preferences)
 //   Poll(p)           notes its end without waiting
 //   Entered(p)        whether its console told the game entered (the sign-in screen gone, the
@@ -47,6 +48,9 @@ struct TwoDevicePlayer
     pid_t pid = -1;
     int status = -1;
     bool ended = false;
+    // On a virtual clock of its own: no waiting, the clock jumps to each refresh (held while a web
+    // transfer is in flight).
+    bool virtualClock = false;
 
     std::string Log() const
     {
@@ -86,6 +90,8 @@ inline bool StartTwoDevicePlayer(TwoDevicePlayer& player, RoadDoubles& road, con
     const std::string program = korvotest::ProgramDir() + "KorvoPlayer";
     std::vector<std::string> arguments = {program, "--bundle", korvotest::ProgramDir() + "Game", "--home", player.home, "--screen", "180x320@1",
                                           "--seconds", std::to_string(seconds), "--scenario", taps, "-batchmode", "-automated"};
+    if (player.virtualClock)
+        arguments.push_back("--virtual-clock");
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
     {

@@ -3,7 +3,7 @@
 // guests, announce themselves and hear the double's pushes through the loopback transport. Once
 // both games entered, the double pairs them, launches the demonstration category on both and
 // relays their buddy messages; each device then records the three demonstration tests as passed
-// and ends in its first role.
+// and ends in its first role. Each player runs on a virtual clock of its own.
 #include "tests/Shared/game/automation/TwoDevicePlayers.h"
 
 #include "game/automation/framework/AutomationMaster.h"
@@ -28,9 +28,9 @@ namespace
 namespace Wire = Game::Protocol::Automation;
 constexpr size_t kReadyCommand = 4;
 
-// Each player ends after this many seconds of its own clock; the harness gives up a little later.
-// The launch waits until both games entered: under the sanitizers on a loaded machine that leaves
-// too little of 170 s for both roles.
+// Each player ends after this many seconds of its own (virtual) clock; the harness gives up a
+// little later in real time. The launch waits until both games entered: under the sanitizers on a
+// loaded machine, in real time, that left too little of 170 s for both roles.
 constexpr int kPlayerSeconds = 240;
 constexpr int kHarnessSeconds = kPlayerSeconds + 30;
 
@@ -55,7 +55,10 @@ TEST(BuddyTwoDevices, TwoPlayersRunTheDemonstrationInBothRolesThroughTheServersR
     players[1].name = "BuddyTwo";
     players[1].model = "iPhone8,1";
     for (Player& player : players)
+    {
+        player.virtualClock = true;
         ASSERT_TRUE(Start(player, road, automation)) << player.name;
+    }
 
     TwoDeviceHarness harness(automation, players, kHarnessSeconds);
     const auto running = [&] { return harness.Running(); };
