@@ -1,7 +1,8 @@
 // The fleet suite on two devices: two players on the road's fleet scenario, paired through the
 // automation server double, launch the suite's category with the class's Ignore lifted by the
 // harness's setting. The buddy run plays each paired group in both roles (the first device primary,
-// then the second). Each device runs, passes and reports the suite's tests.
+// then the second). Each device runs, passes and reports the suite's tests. Each player runs on a
+// virtual clock of its own.
 #include "tests/Shared/game/automation/TwoDevicePlayers.h"
 
 #include "game/automation/framework/AutomationMaster.h"
@@ -23,9 +24,10 @@ namespace
 {
 namespace Wire = Game::Protocol::Automation;
 
-// Each player ends after this many seconds of its own clock; the harness gives up a little later.
-// The suite played out in full, every paired group in both roles, takes up to twenty minutes on a
-// loaded machine; the run ends as soon as both devices sent their run's end.
+// Each player ends after this many seconds of its own (virtual) clock; the harness gives up a
+// little later in real time. The suite played out in full, every paired group in both roles, takes
+// about 500 s of a device's clock (in real time, up to twenty minutes on a loaded machine); the run
+// ends as soon as both devices sent their run's end.
 constexpr int kPlayerSeconds = 1500;
 constexpr int kHarnessSeconds = kPlayerSeconds + 40;
 
@@ -92,6 +94,8 @@ void RunTheSuiteOnTwoDevices(FleetRun& run)
     players[1].name = "FleetTwo";
     players[1].model = "iPhone8,1";
     for (TwoDevicePlayer& player : players)
+        player.virtualClock = true;
+    for (TwoDevicePlayer& player : players)
         ASSERT_TRUE(StartTwoDevicePlayer(player, road, automation, kPlayerSeconds, {{Game::AutomationNames::kLiftedIgnoreKey, "FleetTests"}}))
             << player.name;
 
@@ -133,7 +137,7 @@ void RunTheSuiteOnTwoDevices(FleetRun& run)
     run.seconds = seconds;
 }
 
-// One launch on the two devices serves both checks below (it takes ten to twenty minutes): the
+// One launch on the two devices serves both checks below (about a minute or two in release): the
 // first check that asks for it runs it.
 const FleetRun& TheSuitesRun()
 {
