@@ -186,7 +186,9 @@ class BudgetRunTests(unittest.TestCase):
 
     def run_script(self, *args, **env):
         environment = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"], KORVO_JOBS="1")
-        environment.pop("KORVO_CI_BUDGET", None)
+        # CI's own settings (.ci/run) are not the scratch checkout's.
+        for name in ("KORVO_CI_BUDGET", "KORVO_PRUNE_BUILDS", "CI", "KORVO_FUZZ_BUDGET"):
+            environment.pop(name, None)
         environment.update(env)
         done = subprocess.run(["taskset", "-c", "0", os.path.join(self.root, "test.sh"), *args],
                               cwd=self.root, capture_output=True, text=True, env=environment)
