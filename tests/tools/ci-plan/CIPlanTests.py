@@ -3,27 +3,26 @@
 of the files, and ./test.sh --ci itself, run in a scratch checkout whose build tools are stubs that
 only say what they were asked (so the budget's decisions, the stage table and the failure paths run
 in seconds)."""
-import importlib.util
 import os
+import runpy
 import shutil
 import stat
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
 
-def load(name, path):
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+def load(path):
+    """The script's top-level names, as a module's attributes."""
+    return types.SimpleNamespace(**runpy.run_path(path))
 
 
-plan = load("ci_plan", os.path.join(ROOT, "tools", "ci-plan.py"))
-include_check = load("include_check", os.path.join(ROOT, "tools", "include-check.py"))
+plan = load(os.path.join(ROOT, "tools", "ci-plan.py"))
+include_check = load(os.path.join(ROOT, "tools", "include-check.py"))
 
 
 def git(cwd, *args):
