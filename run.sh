@@ -27,8 +27,9 @@
 #                     (build/release/bin/Game) and the doubles' program, starts the doubles on
 #                     127.0.0.1 with the new-guest scenario, writes the player preferences that
 #                     point the game at them into a fresh home folder, runs the player there on the
-#                     game data (the other options pass through; without any, a virtual-clock run
-#                     whose scenario taps Play), and stops the doubles when the player exits
+#                     game data (the other options pass through) on the virtual clock for 1500
+#                     frames with a scenario that taps Play (--frames/--seconds and --scenario
+#                     replace their part), and stops the doubles when the player exits
 # The engine's own arguments pass through: -batchmode, -automated, -stackTraceLogType Full, ...
 # The console lines go to standard output, ending with the run's summary (frames run, objects
 # loaded, time, start-up to the end of the first frame and per-frame CPU time) and the start-up by
@@ -66,11 +67,15 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 grep '^override ' "$work/doubles.log" | sed 's/^override /Doubles: /'
-if [ ${#args[@]} -eq 0 ]; then
-  # Play is tapped once the intro is over (its button on the default 375x667-point screen).
+# The default road: the virtual clock, 1500 frames, and a scenario that taps Play once the intro is
+# over (its button on the default 375x667-point screen). An option given replaces its own part.
+has() { local a; for a in "${args[@]}"; do [ "$a" = "$1" ] && return 0; done; return 1; }
+if ! has --scenario; then
   printf '%s\n' "900 touch-begin 1 187 587" "901 touch-end 1 187 587" >"$work/scenario.txt"
-  args=(--virtual-clock --frames 1500 --scenario "$work/scenario.txt")
+  args+=(--scenario "$work/scenario.txt")
 fi
+has --frames || has --seconds || args+=(--frames 1500)
+has --virtual-clock || args+=(--virtual-clock)
 status=0
 "$bin/KorvoPlayer" --bundle "$bin/Game" --home "$work/home" "${args[@]}" || status=$?
 exit "$status"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -376,6 +377,17 @@ bool PrepareHeadlessDevice(int argc, const char* const* argv, HeadlessRunOptions
     if (!options.homeDir.empty())
         setenv("KORVO_HOME_DIR", options.homeDir.c_str(), 1);
     if (!options.dumpFramesDir.empty())
+    {
+        // The folder is made here: a frame whose folder is missing would be lost without a word.
+        std::error_code failed;
+        std::filesystem::create_directories(options.dumpFramesDir, failed);
+        if (failed || !std::filesystem::is_directory(options.dumpFramesDir))
+        {
+            error = "cannot make the frames folder \"" + options.dumpFramesDir + "\"" +
+                    (failed ? ": " + failed.message() : std::string());
+            return false;
+        }
         setenv("KORVO_DUMP_FRAMES", options.dumpFramesDir.c_str(), 1);
+    }
     return true;
 }

@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -122,6 +127,31 @@ TEST_F(HeadlessPlatformTest, ScenarioTextParsesEventsAndNamesTheBadLine)
         EXPECT_NE(error.find("scenario line 2"), std::string::npos) << error;
         EXPECT_TRUE(events.empty());
     }
+}
+
+TEST_F(HeadlessPlatformTest, DumpFramesFolderIsMadeOrRefused)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("korvo-dump-frames-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "file") << "x";
+    HeadlessRunOptions options;
+    std::string error;
+
+    const std::string nested = (root / "a" / "b").string();
+    const char* made[] = {"p", "--dump-frames", nested.c_str()};
+    EXPECT_TRUE(PrepareHeadlessDevice(3, made, options, error, false)) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(nested));
+    EXPECT_STREQ(std::getenv("KORVO_DUMP_FRAMES"), nested.c_str());
+
+    const std::string underFile = (root / "file" / "frames").string();
+    const char* refused[] = {"p", "--dump-frames", underFile.c_str()};
+    EXPECT_FALSE(PrepareHeadlessDevice(3, refused, options, error, false));
+    EXPECT_NE(error.find("cannot make the frames folder"), std::string::npos) << error;
+
+    unsetenv("KORVO_DUMP_FRAMES");
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(HeadlessPlatformTest, RunOptionsLeaveEngineArgumentsAndRejectMalformedValues)
