@@ -28,10 +28,7 @@ for clone in first second; do
   start=$SECONDS
   "$work/$clone/checkout/tools/build.sh" "$build" >"$work/$clone.log" 2>&1 ||
     { tail -n 30 "$work/$clone.log" >&2; echo "cache-check: the $clone build failed" >&2; exit 1; }
-  read -r hits misses < <(ccache --print-stats | awk -F'\t' '
-    $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { h += $2 }
-    $1 == "cache_miss" { m += $2 }
-    END { print h + 0, m + 0 }')
+  read -r hits misses < <("$root/tools/cache-counts.sh")
   echo "$clone clone ($work/$clone/checkout): $((SECONDS - start)) s, $hits hits, $misses misses"
   # The first folder goes, so nothing the second compiles can read it.
   [ "$clone" = first ] && rm -rf "$work/first"
