@@ -299,12 +299,12 @@ void Account::ExecuteExchange(Currency first, Currency second, int32_t count, st
 bool Account::CanParticipate(String feature, int32_t& unlockLevel) const
 {
     const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
-    // Without the unlock table no key is listed: level 0, open.
+    // A configuration without the unlock table lists no key: level 0, open.
     unlockLevel = config && config->featuresUnlock ? config->featuresUnlock->GetUnlockLevelForFeature(feature) : 0;
-    if (!config || !config->featuresUnlock)
+    if (!config || !character)
         WarnMissing("CanParticipate");
     if (!character)
-        return WarnMissing("CanParticipate"), false;
+        return false;
     return character->level >= unlockLevel;
 }
 

@@ -213,6 +213,16 @@ TEST_F(AccountTest, FeatureGatesCompareTheCaptainsLevelAndEventsWaitForTheNewPla
     EXPECT_FALSE(account->CanParticipateInEvents()) << "above the unlock level, the experience unfinished";
 }
 
+TEST_F(AccountTest, AConfigurationWithoutTheUnlockTableOpensEveryFeatureWithoutAWarning)
+{
+    Exchange(R"({"action":"create","config":{"id":1,"game_config":{"realm":{"id":7,"name":"Alpha"}}}})");
+    LoadFirst();
+    int32_t level = -1;
+    EXPECT_TRUE(Account::get_Instance()->CanParticipateInFleets(level));
+    EXPECT_EQ(level, 0);
+    EXPECT_FALSE(log->Take(LogType_Warning, "CanParticipate")) << "the account, its captain and the configuration exist";
+}
+
 TEST_F(AccountTest, QueriesWithoutTheCaptainOrTheConfigurationAnswerNothingWithAWarning)
 {
     LoadFirst();
