@@ -544,6 +544,11 @@ void SectorMapPanel::UpdateNavMap()
         else if (tagged)
             star->decoratorGO->get_transform()->SetParent(factionGroups[size_t(group - factionSymbols.begin())]->get_transform(), true);
     }
+    // A place draws with its star; one whose system is not on the map has none.
+    for (int32_t i = 0; map && map->places && i < map->places->Count(); ++i)
+        if (const Ref<NavMapPlace>& place = (*map->places)[i]; place && !map->FindSystem(place->system))
+            ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(
+                String(std::string(Names::kPlaceSystemMissingWarning) + (place->symbol.IsNull() ? "" : place->symbol.ToUTF8())).Get()));
     ReravUveruv::StaticBatchingUtility::Combine(routeRoot);
     FindAlphaElements();
     CreateAllMapMarkers();

@@ -66,6 +66,7 @@ inline constexpr char kStarKind[] = "MapStar";
 inline constexpr char kPlaceKind[] = "MapPlace";
 inline constexpr char kNoMapError[] = "SectorMapPanel: the captain has no navigation map";
 inline constexpr char kSystemMissingWarning[] = "SectorMapPanel: no system on the map for ";
+inline constexpr char kPlaceSystemMissingWarning[] = "SectorMapPanel: a place names no system on the map, skipped: ";
 inline constexpr char kBadCoordinatesWarning[] = "SectorMapPanel: a system's coordinates are out of range, skipped: ";
 inline constexpr char kBadShuttlePointWarning[] = "SectorMapPanel: a shuttle adventure's map point is out of range, no marker: ";
 }

@@ -914,6 +914,19 @@ TEST_F(SectorMapWorldTest, TheDisputeEffectShowsTheHaloAfterTwoTenthsAndGrowsItT
     EXPECT_EQ(star->haloRenderer->get_transform()->get_localScale(), Vector3(0.5f, 0.5f, 0.5f));
 }
 
+TEST_F(SectorMapWorldTest, APlaceNamingASystemNotOnTheMapIsSkippedAndTheMapStillDraws)
+{
+    System("sol", 0, 0);
+    Place("p1", "sol", "Earth");
+    Place("lost", "nowhere", "Lost");
+    MakeMap();
+    const Ref<SectorMapStar> sol = StarOf("sol");
+    ASSERT_TRUE(sol && sol->poiInterfaces);
+    EXPECT_EQ((*sol->poiInterfaces)[1]->place->symbol, String("p1")) << "the star keeps its own place";
+    EXPECT_FALSE((*sol->poiInterfaces)[0]->get_gameObject()->get_activeSelf()) << "the lost place takes no slot";
+    EXPECT_EQ(rig.map->starRoot->get_transform()->get_childCount(), 1);
+}
+
 TEST_F(SectorMapWorldTest, SystemsWithHugeCoordinatesAreLeftOutOfTheBoundsAndTheRoutes)
 {
     System("sol", 10, 20);
