@@ -62,6 +62,17 @@ std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen) {
 
 std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen, const std::vector<Object*>& assets)
 {
+    return MakeScreenScene(screen, assets, nullptr);
+}
+
+std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen, const std::vector<Object*>& ownAssets,
+                                     const ScreenWriterAssets& writerAssets)
+{
+    SerializedFileWriter writer;
+    std::vector<Object*> assets = ownAssets;
+    if (writerAssets)
+        for (Object* asset : writerAssets(writer))
+            assets.push_back(asset);
     std::vector<Object*> objects;
     for (Korvo::GameObject* root : ScreenRoots(screen))
         CollectHierarchy(*root, objects);
@@ -78,7 +89,6 @@ std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen, c
     std::vector<ZamoScript*> made;
     AttachScriptAssets(objects, made);
 
-    SerializedFileWriter writer;
     std::map<int, int> scriptTypes;
     int64_t pathID = 1;
     dynamic_array<uint8_t> file;

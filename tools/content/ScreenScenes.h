@@ -15,6 +15,7 @@
 #include "tools/content/ContentBundles.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@
 std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen);
 // The same with assets of the scene's own beside the screen's objects (destroyed after too).
 std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen, const std::vector<Object*>& assets);
+// Assets made against the scene's writer (which may map their references into other files, such as
+// a material's shader in the built-in resources), written and destroyed as the others.
+using ScreenWriterAssets = std::function<std::vector<Object*>(SerializedFileWriter& writer)>;
+std::vector<uint8_t> MakeScreenScene(const Game::Screens::BuiltScreen& screen, const std::vector<Object*>& assets,
+                                     const ScreenWriterAssets& writerAssets);
 
 // Runs every screen builder: one scene bundle per screen, named after its scene (the two-button
 // screen as "two_buttons"). Empty, logged, when a screen cannot be written.

@@ -14,6 +14,8 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/map/MapMarkers.h"
+#include "game/features/map/SectorMap.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/content/BuiltinResources.h"
 #include "tools/content/ContentAssets.h"
@@ -30,6 +32,11 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"
+#include "Runtime/ScriptApi/Mesh.h"
+#include "Runtime/ScriptApi/MeshFilter.h"
+#include "Runtime/ScriptApi/Renderer.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -50,14 +57,92 @@ namespace
 constexpr int kPictureSize = 16;
 
 ContentBundle SceneBundle(std::string name, const char* scene, const Game::Screens::BuiltScreen& built,
-                          const std::vector<Object*>& assets = {})
+                          const std::vector<Object*>& assets = {}, const ScreenWriterAssets& writerAssets = nullptr)
 {
     ContentBundle bundle;
     bundle.name = std::move(name);
     bundle.sceneName = scene;
-    bundle.sceneFile = MakeScreenScene(built, assets);
+    bundle.sceneFile = MakeScreenScene(built, assets, writerAssets);
     return bundle;
 }
+
+// A box of that half side, as a mesh.
+::Mesh* NewBox(const char* name, float half)
+{
+    const auto vertices = ScriptRuntime::NewArray<ReravUveruv::Vector3>(24);
+    const auto normals = ScriptRuntime::NewArray<ReravUveruv::Vector3>(24);
+    const auto triangles = ScriptRuntime::NewArray<int32_t>(36);
+    size_t at = 0, index = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {-1.0f, 1.0f})
+        {
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            const int32_t base = int32_t(at);
+            for (int corner = 0; corner < 4; ++corner, ++at)
+            {
+                float p[3], n[3] = {0, 0, 0};
+                p[axis] = sign * half;
+                p[u] = (corner & 1) ? half : -half;
+                p[v] = (corner & 2) ? half : -half;
+                n[axis] = sign;
+                (*vertices)[at] = ReravUveruv::Vector3(p[0], p[1], p[2]);
+                (*normals)[at] = ReravUveruv::Vector3(n[0], n[1], n[2]);
+            }
+            const int32_t a = base, b = base + 1, c = base + 2, d = base + 3;
+            for (int32_t i : sign > 0 ? std::initializer_list<int32_t>{a, b, d, a, d, c} : std::initializer_list<int32_t>{a, d, b, a, c, d})
+                (*triangles)[index++] = i;
+        }
+    const ScriptRuntime::Ref<ReravUveruv::Mesh> mesh = ReravUveruv::Mesh::New();
+    mesh->set_name(ScriptRuntime::String(name));
+    mesh->set_vertices(vertices);
+    mesh->set_normals(normals);
+    mesh->set_triangles(triangles);
+    mesh->RecalculateBounds();
+    return static_cast<::Mesh*>(mesh->GetCachedPtr());
+}
+
+// The sector map's shapes over the interface's default shader (in the built-in resources): the
+// star prefab's star (lit and grey for inactive systems) and route piece, and the ship marker.
+ScreenWriterAssets SectorMapAssets(const Game::Screens::BuiltScreen& hud)
+{
+    const auto found = hud.named.find("SectorMap");
+    const ScriptRuntime::Ref<Game::SectorMapPanel> map =
+        found != hud.named.end() && found->second ? found->second->GetComponent<Game::SectorMapPanel>() : nullptr;
+    if (!map || !map->starPrefab)
+        return nullptr;
+    auto standIns = std::make_shared<ReferenceStandIns>();
+    return [map, standIns](SerializedFileWriter& writer) {
+        const int resources = writer.AddExternal(FileIdentifier{kDefaultResourcesPathName, {}, 0});
+        const BuiltinShaderFile* ui = nullptr;
+        for (const BuiltinShaderFile& file : BuiltinShaderFiles())
+            if (std::string(file.file) == "UI-Default")
+                ui = &file;
+        Shader* shader = standIns->Make<Shader>(writer, resources, BuiltinShaderFileID(*ui));
+        std::vector<Object*> assets;
+        const auto material = [&](const char* name, const ColorRGBAf& colour) {
+            Korvo::Material* made = MakeContentMaterial(name, *shader);
+            SaveMaterialColor(*made, "_Color", colour);
+            assets.push_back(made);
+            return ReravUveruv::As<ReravUveruv::Material>(Scripting::ScriptingWrapperFor(made));
+        };
+        const auto shape = [&](const ScriptRuntime::Ref<ReravUveruv::GameObject>& object, ::Mesh* mesh,
+                               const ScriptRuntime::Ref<ReravUveruv::Material>& look) {
+            assets.push_back(mesh);
+            object->GetComponent<ReravUveruv::MeshFilter>()->set_sharedMesh(ReravUveruv::As<ReravUveruv::Mesh>(Scripting::ScriptingWrapperFor(mesh)));
+            object->GetComponent<ReravUveruv::MeshRenderer>()->set_sharedMaterial(look);
+        };
+        const ScriptRuntime::Ref<Game::SectorMapStar> star = map->starPrefab->GetComponent<Game::SectorMapStar>();
+        star->activeMaterial = material("MapStarActive", ColorRGBAf(1.0f, 0.93f, 0.7f, 1));
+        star->inactiveMaterial = material("MapStarInactive", ColorRGBAf(0.4f, 0.4f, 0.45f, 1));
+        shape(star->starRenderer->get_gameObject(), NewBox("MapStar", 3.0f), star->activeMaterial);
+        const ScriptRuntime::Ref<ReravUveruv::Material> line = material("MapRoute", ColorRGBAf(0.35f, 0.55f, 0.9f, 1));
+        shape((*star->routePrefabs)[0], NewBox("MapRoute", 0.5f), line);
+        if (map->shipMarker && map->shipMarker->get_childCount() > 0)
+            shape(map->shipMarker->GetChild(0)->get_gameObject(), NewBox("MapShip", 1.5f), material("MapShip", ColorRGBAf(0.3f, 0.9f, 0.5f, 1)));
+        return assets;
+    };
+}
+
 
 // The crew details gallery's step clips: its root slides in from the side it came from.
 constexpr float kGallerySlideSeconds = 0.25f;
@@ -129,19 +214,28 @@ ContentBundle ShaderBundle(const std::vector<BundledShader>& bundled)
 constexpr int kIntroTrackRate = 1000;
 constexpr int kIntroTrackFrames = 120 * kIntroTrackRate;
 
-// The login scene's intro clip over the track file beside the scenes, on both intro sources.
-std::vector<Object*> IntroTrackAssets(const Game::Screens::BuiltScreen& login)
+// A clip of that name over the intro track file beside the scenes.
+AudioClip* NewIntroTrackClip(const char* name)
 {
     AudioClip* clip = ProduceObject<AudioClip>();
     if (clip == nullptr)
-        return {};
-    clip->SetName("intro");
+        return nullptr;
+    clip->SetName(name);
     clip->m_Resource.m_Source = kIntroTrackFile;
     clip->m_Resource.m_Size = IntroTrackBank().size();
     clip->m_Channels = 1;
     clip->m_Frequency = kIntroTrackRate;
     clip->m_BitsPerSample = 16;
     clip->m_Length = float(kIntroTrackFrames) / float(kIntroTrackRate);
+    return clip;
+}
+
+// The login scene's intro clip, on both intro sources.
+std::vector<Object*> IntroTrackAssets(const Game::Screens::BuiltScreen& login)
+{
+    AudioClip* clip = NewIntroTrackClip("intro");
+    if (clip == nullptr)
+        return {};
     if (login.root)
         if (const ScriptRuntime::Ref<Game::AutoSignInPanel> panel = login.root->GetComponent<Game::AutoSignInPanel>())
             for (const ScriptRuntime::Ref<ReravUveruv::AudioSource>& source : {panel->introSourceA, panel->introSourceB})
@@ -278,9 +372,10 @@ std::vector<ContentBundle> StartupBundles()
         std::string name = scene;
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         const Game::Screens::BuiltScreen built = Game::Screens::BuildUIScene(scene, style);
-        bundles.push_back(SceneBundle(name, scene, built, GalleryClipAssets(built)));
+        bundles.push_back(SceneBundle(name, scene, built, GalleryClipAssets(built), SectorMapAssets(built)));
     }
-    bundles.push_back(SceneBundle(kStartupMapBundle, Game::Protocol::Startup::kMapSceneName, Game::Screens::BuildMapScene()));
+    for (const StartupLocation& location : kStartupLocations)
+        bundles.push_back(SceneBundle(location.bundle, Game::Protocol::Startup::kMapSceneName, Game::Screens::BuildMapScene()));
     for (const ContentBundle& bundle : bundles)
         if (bundle.sceneFile.empty())
             return {};
@@ -288,6 +383,23 @@ std::vector<ContentBundle> StartupBundles()
     if (bundled.empty())
         return {};
     bundles.push_back(ShaderBundle(bundled));
+    // The intro's alternate voice clips, each in its bundle (the content has no voice of its own:
+    // each is the intro's quiet track).
+    for (size_t i = 0; i < std::size(Game::Protocol::Startup::SignIn::kAlternateAudioBundles); ++i)
+    {
+        ContentBundle audio;
+        audio.name = Game::Protocol::Startup::SignIn::kAlternateAudioBundles[i];
+        const std::string clip = Game::Protocol::Startup::SignIn::kAlternateAudioClips[i];
+        const std::string key = ContentAssetKey(audio.name, clip, ".bank");
+        audio.objectAssets = [key, clip](SerializedFileWriter&) {
+            std::vector<std::pair<std::string, Object*>> assets;
+            if (AudioClip* made = NewIntroTrackClip(clip.c_str()))
+                assets.emplace_back(key, made);
+            return assets;
+        };
+        audio.objectIdentity = "clip:" + clip;
+        bundles.push_back(std::move(audio));
+    }
     return bundles;
 }
 

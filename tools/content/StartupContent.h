@@ -9,8 +9,8 @@
 // "level0" (the first scene) and "level1" (the login scene, whose intro sources play the clip
 // "intro" over the track file "intro.bank" beside it); its "AssetBundles" folder: the four UI scene bundles
 // (each the scene's name in lower case, holding the scene of that name; "UI_Panels" also the crew
-// details gallery's step clips kGalleryNextClip and kGalleryPreviousClip), the map bundle holding
-// the scene "Map", the shader bundle "shaders" with its variant collection "startup_shaders" (every
+// details gallery's step clips kGalleryNextClip and kGalleryPreviousClip), the location bundles
+// (kStartupLocations), the shader bundle "shaders" with its variant collection "startup_shaders" (every
 // built-in shader's plain variant, and every shader of game/presentation/effects/shaders and of the
 // lens-flare kit, which the bundle holds baked), the pictures' image bundles (tools/content/StartupPictures.h),
 // and their manifest bundle "AssetBundles". The content-server double serves that folder.
@@ -24,7 +24,17 @@ class ScriptMapper;
 #include <utility>
 #include <vector>
 
-inline constexpr const char* kStartupMapBundle = "map_home";
+// The start-up sector's location scenes: one bundle per place, named as the place's client asset
+// names its map file ("<system>_<place>"), each holding the scene "Map" (the space scene's root, a
+// feature setup with one ship slot). A new captain starts at the first.
+struct StartupLocation
+{
+    const char* system;
+    const char* place;
+    const char* bundle;
+};
+inline constexpr StartupLocation kStartupLocations[] = {{"sol", "earth", "sol_earth"}, {"vega", "station", "vega_station"}};
+inline constexpr const char* kStartupMapBundle = kStartupLocations[0].bundle;
 inline constexpr const char* kStartupBundleFolder = "AssetBundles";
 // The login scene's intro track, a sample bank in the data folder.
 inline constexpr const char* kIntroTrackFile = "intro.bank";
@@ -63,7 +73,7 @@ std::vector<std::pair<std::string, std::string>> StartupConfigResources();
 // The first and the login scene's files, in build order ("level0", "level1"); empty (logged) when a
 // scene cannot be written.
 std::vector<std::vector<uint8_t>> StartupSceneFiles();
-// The four UI scene bundles in load order, the map bundle, then the shader bundle; empty (logged)
+// The four UI scene bundles in load order, the location bundles, then the shader bundle; empty (logged)
 // on failure.
 std::vector<ContentBundle> StartupBundles();
 // The image bundle of each start-up picture (tools/content/StartupPictures.h), named as the game

@@ -22,6 +22,7 @@
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/items/ItemsPanels.h"
+#include "game/features/map/FeatureSetup.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/MapTravel.h"
 #include "game/features/map/MapMarkers.h"
@@ -61,6 +62,11 @@
 #include "game/util/UIExtensions.h"
 
 #include "Runtime/ScriptApi/Audio.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/MeshFilter.h"
+#include "Runtime/ScriptApi/Physics.h"
+#include "Runtime/ScriptApi/Renderer.h"
+#include "Runtime/ScriptApi/TextRendering.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -223,6 +229,60 @@ void KeepPickerTemplatesOutside(const BuiltScreen& screen)
 }
 } // namespace
 
+// The sector map's 3D side: the map leaves the canvas for the world's plane, on its camera rig
+// (rig > pivot > camera), with the ship marker among its children and the star prefab (a star and a
+// halo renderer, a label, a collider, a faction mesh, two place slots and one route piece) waiting
+// inactive outside it. The content build gives the renderers their meshes and materials.
+static void BuildSectorMapWorld(const Ref<SectorMapPanel>& map, BuiltScreen& screen)
+{
+    using ReravUveruv::GameObject;
+    const auto child = [](const Ref<GameObject>& parent, const char* name) {
+        const Ref<GameObject> part = GameObject::New(ScriptRuntime::String(name));
+        part->get_transform()->SetParent(parent->get_transform(), false);
+        return part;
+    };
+    map->get_transform()->SetParent(nullptr, false);
+    const Ref<GameObject> rig = GameObject::New(ScriptRuntime::String("MapRig"));
+    const Ref<GameObject> eye = child(child(rig, "MapPivot"), "MapCamera");
+    map->mapCamera = eye->AddComponent<ReravUveruv::Camera>();
+    map->mapCamera->set_clearFlags(ReravUveruv::CameraClearFlags::SolidColor);
+    map->mapCamera->set_backgroundColor(ReravUveruv::Color(0.02f, 0.03f, 0.08f, 1));
+    eye->get_transform()->set_localPosition(SectorMapSettings::kCameraLocalPosition);
+    map->shipMarker = child(map->get_gameObject(), "ShipMarker")->get_transform();
+    child(map->shipMarker->get_gameObject(), "Marker")->AddComponent<ReravUveruv::MeshFilter>()->get_gameObject()->AddComponent<ReravUveruv::MeshRenderer>();
+
+    const Ref<GameObject> star = GameObject::New(ScriptRuntime::String("StarPrefab"));
+    star->SetActive(false);
+    const Ref<SectorMapStar> marker = star->AddComponent<SectorMapStar>();
+    const auto shaped = [&](const Ref<GameObject>& parent, const char* name) {
+        const Ref<GameObject> part = child(parent, name);
+        part->AddComponent<ReravUveruv::MeshFilter>();
+        return part->AddComponent<ReravUveruv::MeshRenderer>();
+    };
+    marker->starRenderer = shaped(star, "Star");
+    marker->haloRenderer = shaped(star, "Halo");
+    marker->haloRenderer->set_enabled(false);
+    marker->factionMeshFilter = shaped(star, "Faction")->get_gameObject()->GetComponent<ReravUveruv::MeshFilter>();
+    const Ref<GameObject> label = child(star, "Label");
+    label->AddComponent<ReravUveruv::MeshRenderer>();
+    marker->label = label->AddComponent<ReravUveruv::TextMesh>();
+    star->AddComponent<ReravUveruv::BoxCollider>();
+    marker->poiInterfaces = ScriptRuntime::NewArray<Ref<MapPlaces>>(2);
+    for (size_t i = 0; i < 2; ++i)
+        (*marker->poiInterfaces)[i] = child(star, "Place")->AddComponent<MapPlaces>();
+    const Ref<GameObject> route = child(star, "Route");
+    route->SetActive(false);
+    route->AddComponent<ReravUveruv::MeshFilter>();
+    route->AddComponent<ReravUveruv::MeshRenderer>();
+    route->get_transform()->set_localScale(ReravUveruv::Vector3(1, 1, 0.1f));
+    marker->routePrefabs = ScriptRuntime::NewArray<Ref<GameObject>>(1);
+    (*marker->routePrefabs)[0] = route;
+    map->starPrefab = star;
+    screen.named["SectorMap"] = map->get_gameObject();
+    screen.named["MapRig"] = rig;
+    screen.named["StarPrefab"] = star;
+}
+
 BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
 {
     BuiltScreen screen;
@@ -254,6 +314,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         mapPanel->MissionCanvas = markers->AddComponent<ReravUveruv::Canvas>();
         map.named["MissionCanvas"] = markers;
         add(map);
+        BuildSectorMapWorld(mapPanel, screen);
         BuiltScreen prefabs;
         prefabs.root = NewPanel("SectorMapPrefabs", screen.root);
         prefabs.root->SetActive(false);
@@ -380,7 +441,11 @@ BuiltScreen BuildMapScene()
     screen.root->AddComponent<SpaceWorld>();
     const Ref<ReravUveruv::GameObject> camera = ReravUveruv::GameObject::New(ScriptRuntime::String("Map Camera"));
     camera->AddComponent<ReravUveruv::Camera>();
-    screen.named = {{"Map Camera", camera}};
+    // The location's dressing: its feature setup, where the ship takes its place after a travel.
+    const Ref<ReravUveruv::GameObject> location = ReravUveruv::GameObject::New(ScriptRuntime::String("Location"));
+    location->get_transform()->SetParent(screen.root->get_transform(), false);
+    location->AddComponent<FeatureSetup>();
+    screen.named = {{"Map Camera", camera}, {"Location", location}};
     return screen;
 }
 } // namespace Game::Screens

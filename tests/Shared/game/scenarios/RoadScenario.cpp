@@ -203,23 +203,25 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     // and the HUD's offer poll every five minutes (the special offers are looked up once the login
     // panel no longer covers the world).
     const std::string event = "{\"id\":5," + member(Event::kVictoryPoints, "10") + "," + member(Event::kPhases, "[{\"id\":51," + member(Game::Protocol::PhaseMember::kEnd, "86400") + "}]") + "}";
-    // "warp": the sector of two systems 45 units apart (within a route's reach), a place in each, the
-    // captain at the first.
+    // The sector of two systems 45 units apart (within a route's reach), a place in each whose
+    // scene the start-up content holds, the captain at the first. The new-player scenarios bring
+    // their own map and place; "dispute" and "store" their own place (the same).
     namespace CharacterKey = Game::Protocol::CharacterMember;
-    const auto place = [](int id, const char* symbol, const char* name, const char* system) {
-        return "{\"id\":" + std::to_string(id) + ",\"symbol\":\"" + symbol + "\",\"name\":\"" + name + "\",\"system\":\"" + system +
-               "\",\"client_asset\":{\"system\":\"" + system + "\",\"place\":\"" + symbol + "\"}}";
+    const auto place = [](int id, const char* symbol, const char* name, const StartupLocation& scene) {
+        return "{\"id\":" + std::to_string(id) + ",\"symbol\":\"" + symbol + "\",\"name\":\"" + name + "\",\"system\":\"" + scene.system +
+               "\",\"client_asset\":{\"system\":\"" + scene.system + "\",\"place\":\"" + scene.place + "\"}}";
     };
     const auto system = [](int id, const char* symbol, const char* name, int x, int y) {
         return "{\"id\":" + std::to_string(id) + ",\"symbol\":\"" + symbol + "\",\"name\":\"" + name + "\",\"x\":" + std::to_string(x) +
                ",\"y\":" + std::to_string(y) + ",\"faction\":\"fed\",\"size\":5,\"active\":true}";
     };
-    const std::string sector = scenario != "warp" ? std::string()
-                                                  : "," + member(CharacterKey::kNavMap, "{\"places\":[" + place(1, kWarpFrom, "Earth", kWarpFromSystem) + "," +
-                                                                                            place(2, kWarpTo, "Vega Station", kWarpToSystem) +
-                                                                                            "],\"systems\":[" + system(10, kWarpFromSystem, "Sol", 0, 0) +
-                                                                                            "," + system(11, kWarpToSystem, "Vega", 40, 20) + "]}") +
-                                                        "," + member(CharacterKey::kLocation, Location(kWarpFromSystem, kWarpFrom));
+    const bool ownPlace = newPlayer || scenario == "dispute" || scenario == "store";
+    const std::string sector =
+        newPlayer ? std::string()
+                  : "," + member(CharacterKey::kNavMap, "{\"places\":[" + place(1, kWarpFrom, "Earth", kStartupLocations[0]) + "," +
+                                                            place(2, kWarpTo, "Vega Station", kStartupLocations[1]) + "],\"systems\":[" +
+                                                            system(10, kWarpFromSystem, "Sol", 0, 0) + "," + system(11, kWarpToSystem, "Vega", 40, 20) + "]}") +
+                        (ownPlace ? std::string() : "," + member(CharacterKey::kLocation, Location(kWarpFromSystem, kWarpFrom)));
     // "voyage": under way at 620 of 1000 HP, a third of the way to its next dilemma, with two seats.
     namespace VoyageKey = Game::Protocol::Voyage;
     const auto text = [](const char* value) { return std::string("\"") + value + "\""; };

@@ -8,15 +8,16 @@
 //
 // Scenarios: "new-guest" (no stored token: a guest is provisioned; a second run on the same home
 // reuses the stored token, or refreshes it once ExpireStoredToken moved its expiry past; the
-// player's fixture has known balances, mails, fleet invitations and a running event, and the
-// HUD's start is answered), "ban"
+// player's fixture has known balances, mails, fleet invitations and a running event, the captain's
+// map a sector of two systems, a place in each whose location scene the start-up content holds
+// (kStartupLocations), the captain at kWarpFrom, and the HUD's start is answered), "ban"
 // (403 on the player), "config-failure" (503 on the configuration), "manifest-failure" (the
 // bundle manifest is missing), "refused-player" (the game server refuses the player request
 // with 401), "ship-battle" (the new guest's road, and the battle requests: a battle created for
 // the debug console's request once SendBattle gave one, its completion and resignation answered),
 // "quest-battle" (the same, the battle started for a quest's start request instead, and its
 // completion answered with the quest's rewards: kQuestBattleXp experience), "warp" (the new
-// guest's road with a sector of two systems on the captain's map, the captain at kWarpFrom; the
+// guest's road; the
 // navigate request answered with the captain's destination set to kWarpTo, the arrival answered),
 // "voyage" (the new guest's road with a voyage under way, kRoadVoyageId with two seated crew; the
 // voyage routes of VoyageRoutes, each refresh bringing its log of kRoadVoyageEntries entries),
