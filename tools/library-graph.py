@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""library-graph.py [--source DIR] [--links LIBRARY] [build dir]
+"""library-graph.py [--source DIR] [--links LIBRARY | --markdown] [--check-markdown FILE] [build dir]
 
 The engine's library graph as the configured build has it: configures the build folder (default
 build/library-graph, a configure-only tree without the tests) of the checkout (or of DIR), reads the link graph CMake writes
@@ -15,9 +15,13 @@ includes it. An include that runs up must be named as a seam
 in the README's Layout section (one entry there names both files).
 
 Exits 1 when there is a cycle or an include runs up that the Layout does not name. With --links,
-prints only the libraries LIBRARY links, directly or through others, one a line."""
+prints only the libraries LIBRARY links, directly or through others, one a line. With --markdown,
+prints only the layers as a markdown table (a cycle is printed with its edges instead, exit 1).
+With --check-markdown FILE, the lines of FILE between `<!-- library-layers -->` and
+`<!-- /library-layers -->` must be that table too (exit 1 otherwise, with the difference)."""
 import argparse
 import collections
+import difflib
 import glob
 import json
 import os
@@ -31,6 +35,7 @@ ENGINE_FOLDERS = ("Runtime", "External", "Platform", "PlatformDependent", "Class
 SOURCE_SUFFIXES = (".cpp", ".cc", ".c", ".mm")
 FILE_SUFFIXES = SOURCE_SUFFIXES + (".h", ".hpp", ".inl", ".inc")
 QUERY_CLIENT = "client-library-graph"
+BEGIN, END = "<!-- library-layers -->", "<!-- /library-layers -->"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
@@ -271,12 +276,52 @@ def layout_entries():
     return entries
 
 
+def markdown(libraries, layer):
+    """The layers as a markdown table, lowest first: in each, its folders with their libraries."""
+    rows = ["| layer | folders (libraries) |", "|---|---|"]
+    by_layer = collections.defaultdict(lambda: collections.defaultdict(list))
+    for name, (folder, _) in libraries.items():
+        by_layer[layer[name]][folder].append(name)
+    for n in sorted(by_layer):
+        folders = by_layer[n]
+        rows.append("| %d | %s |" % (n, "; ".join("`%s` (%s)" % (folder, ", ".join("`%s`" % name for name in sorted(folders[folder])))
+                                               for folder in sorted(folders))))
+    return rows
+
+
+def print_cycles(cycles, links):
+    for group in cycles:
+        members = set(group)
+        print("cycle of %d libraries: %s" % (len(group), ", ".join(group)))
+        for a in group:
+            for b in sorted(links[a] & members):
+                print("  %s -> %s" % (a, b))
+
+
+def check_markdown(path, rows):
+    """The problem with FILE's block of layers, or None when it is the table."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read().split("\n")
+    except OSError as error:
+        return "%s: %s" % (path, error.strerror)
+    if BEGIN not in text or END not in text or text.index(END) < text.index(BEGIN):
+        return "%s: no lines %s and %s" % (path, BEGIN, END)
+    block = text[text.index(BEGIN) + 1:text.index(END)]
+    if block == rows:
+        return None
+    diff = difflib.unified_diff(block, rows, path + " (between the markers)", "tools/library-graph.py --markdown", lineterm="")
+    return "%s: the layers differ from tools/library-graph.py --markdown (paste its output):\n%s" % (path, "\n".join(diff))
+
+
 def main():
     global ROOT
     parser = argparse.ArgumentParser(description="The engine's library graph in layers, its cycles and "
                                      "the includes that run up.")
     parser.add_argument("--source", default=ROOT, help="the source tree (default: this checkout)")
     parser.add_argument("--links", metavar="LIBRARY", help="print what LIBRARY links, directly or not")
+    parser.add_argument("--markdown", action="store_true", help="print only the layers, as a markdown table")
+    parser.add_argument("--check-markdown", metavar="FILE", help="FILE's layers between the markers must be that table")
     parser.add_argument("build", nargs="?", help="the build folder (default: build/library-graph)")
     args = parser.parse_args()
     ROOT = os.path.realpath(args.source)
@@ -292,6 +337,13 @@ def main():
         return 0
     groups = components(links)
     layer = layers(links, groups)
+    cycles = [g for g in groups if len(g) > 1 or g[0] in links[g[0]]]
+    if args.markdown:
+        if cycles:
+            print_cycles(cycles, links)
+            return 1
+        print("\n".join(markdown(libraries, layer)))
+        return 0
 
     by_layer = collections.defaultdict(list)
     for name in libraries:
@@ -300,15 +352,8 @@ def main():
     for n in sorted(by_layer):
         print("layer %2d: %s" % (n, ", ".join("%s (%s)" % (name, libraries[name][0]) for name in sorted(by_layer[n]))))
 
-    failed = False
-    cycles = [g for g in groups if len(g) > 1 or g[0] in links[g[0]]]
-    for group in cycles:
-        members = set(group)
-        print("cycle of %d libraries: %s" % (len(group), ", ".join(group)))
-        for a in group:
-            for b in sorted(links[a] & members):
-                print("  %s -> %s" % (a, b))
-        failed = True
+    print_cycles(cycles, links)
+    failed = bool(cycles)
 
     files = engine_files()
     owner, shared = owners(libraries, programs, files)
@@ -320,6 +365,10 @@ def main():
         edges = ", ".join("%s -> %s" % pair for pair in sorted(pairs))
         print("  %s -> %s (%s)%s" % (path, target, edges, "" if named else ": not named as a seam in the README's Layout"))
         failed = failed or not named
+    if args.check_markdown:
+        problem = check_markdown(args.check_markdown, markdown(libraries, layer))
+        print(problem or "%s: the layers match" % args.check_markdown)
+        failed = failed or problem is not None
     return 1 if failed else 0
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""tools/library-graph.py on small source trees: a link cycle is named with its edges and fails;
-layers go lowest first; an include of a library the includer does not link fails unless the
+"""tools/library-graph.py on small source trees: a link cycle is named with its edges and fails,
+with --markdown too; layers go lowest first, and --markdown prints them as the table a README's
+block between markers must equal (--check-markdown); an include of a library the includer does not link fails unless the
 README's Layout names it, while a shared header of a folder with several libraries is part of each
 library that includes it. And on this checkout: the graphics device and its GLES back end link
 neither the cameras nor the object model's behaviours nor the player."""
@@ -29,31 +30,39 @@ def library(name, source, *links):
     return line
 
 
-def run_graph(files):
+def run_graph(files, *options):
+    """Runs the tool on a tree of FILES with OPTIONS; "{root}" in an option is the tree's folder."""
     with tempfile.TemporaryDirectory() as root:
         folders = sorted({os.path.dirname(p) for p in files if p.endswith("CMakeLists.txt") and "/" in p})
         top = "cmake_minimum_required(VERSION 3.25)\nproject(Fixture LANGUAGES CXX)\n"
         top += "".join("add_subdirectory(%s)\n" % f for f in folders)
         write_tree(root, dict(files, **{"CMakeLists.txt": top}))
-        done = subprocess.run([sys.executable, TOOL, "--source", root, os.path.join(root, "build")],
+        options = [option.replace("{root}", root) for option in options]
+        done = subprocess.run([sys.executable, TOOL, "--source", root, *options, os.path.join(root, "build")],
                               capture_output=True, text=True)
         return done.returncode, done.stdout + done.stderr
 
 
 class LibraryGraphTests(unittest.TestCase):
     def test_a_cycle_is_named_with_its_edges_and_fails(self):
-        status, out = run_graph({
+        files = {
             "Runtime/A/CMakeLists.txt": library("korvo_a", "A.cpp", "korvo_b"),
             "Runtime/A/A.cpp": "int A() { return 1; }\n",
             "Runtime/B/CMakeLists.txt": library("korvo_b", "B.cpp", "korvo_a"),
             "Runtime/B/B.cpp": "int B() { return 2; }\n",
             "Runtime/C/CMakeLists.txt": library("korvo_c", "C.cpp", "korvo_a"),
             "Runtime/C/C.cpp": "int C() { return 3; }\n",
-        })
+        }
+        cycle = "cycle of 2 libraries: korvo_a, korvo_b\n  korvo_a -> korvo_b\n  korvo_b -> korvo_a\n"
+        status, out = run_graph(files)
         self.assertEqual(status, 1, out)
-        self.assertIn("cycle of 2 libraries: korvo_a, korvo_b\n  korvo_a -> korvo_b\n  korvo_b -> korvo_a\n", out)
+        self.assertIn(cycle, out)
         self.assertNotIn("korvo_c ->", out)
         self.assertIn("layer  1: korvo_c (Runtime/C)", out)
+        # The table of layers is not printed for a graph with a cycle: the cycle is.
+        status, out = run_graph(files, "--markdown")
+        self.assertEqual(status, 1, out)
+        self.assertEqual(out, cycle)
 
     def test_layers_and_the_includes_that_run_up(self):
         files = {
@@ -97,6 +106,29 @@ class LibraryGraphTests(unittest.TestCase):
         files["Runtime/Pair/Shared.h"] = '#include "Runtime/Low/Low.h"\n'
         status, out = run_graph(files)
         self.assertEqual(status, 0, out)
+
+        table = ("| layer | folders (libraries) |\n|---|---|\n"
+                 "| 0 | `Runtime/Low` (`korvo_low`) |\n"
+                 "| 1 | `Runtime/High` (`korvo_high`); `Runtime/Pair` (`korvo_first`) |\n"
+                 "| 2 | `Runtime/Pair` (`korvo_second`) |\n")
+        status, out = run_graph(files, "--markdown")
+        self.assertEqual((status, out), (0, table))
+
+        # A README's block between the markers must be that table.
+        readme = textwrap.dedent(files["README.md"])
+        files["README.md"] = readme + "<!-- library-layers -->\n" + table + "<!-- /library-layers -->\n"
+        status, out = run_graph(files, "--check-markdown", "{root}/README.md")
+        self.assertEqual(status, 0, out)
+        self.assertIn("README.md: the layers match", out)
+        files["README.md"] = files["README.md"].replace("| 2 |", "| 3 |")
+        status, out = run_graph(files, "--check-markdown", "{root}/README.md")
+        self.assertEqual(status, 1, out)
+        self.assertIn("the layers differ from tools/library-graph.py --markdown", out)
+        self.assertIn("-| 3 | `Runtime/Pair` (`korvo_second`) |\n+| 2 | `Runtime/Pair` (`korvo_second`) |", out)
+        files["README.md"] = readme
+        status, out = run_graph(files, "--check-markdown", "{root}/README.md")
+        self.assertEqual(status, 1, out)
+        self.assertIn("no lines <!-- library-layers --> and <!-- /library-layers -->", out)
 
 
     def test_the_device_and_its_gles_back_end_stay_below_the_cameras_and_the_player(self):
