@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Writes the benchmark table: each benchmark program, the pair it compares and its ratio.
 
-  tools/benchmark-table.py DIR [--before DIR0] [--pairs FILE] [--readme README.md]
+  tools/benchmark-table.py DIR [--before DIR0] [--pairs FILE] [--write [FILE]]
   tools/benchmark-table.py --check BUILD [--pairs FILE]
 
 DIR holds one Google Benchmark JSON file per program (DIR/<program>.json, as
 `tools/run-benchmarks.sh <build> --out DIR` writes them). The pairs come from
 tools/benchmark-pairs.txt (its head tells the kinds). Every figure is the median of the
 repetitions (a run without repetitions stands for its own median). With --before, a second
-column holds the ratios of an earlier run. With --readme, the table replaces the lines between
-the markers `<!-- benchmark-table -->` and `<!-- /benchmark-table -->` in that file; otherwise it
-is printed. A program listed without JSON, or a benchmark missing from its JSON, shows "—".
+column holds the ratios of an earlier run. With --write, the run's date and machine (from the
+JSON's context) and the table replace the lines between the markers `<!-- benchmark-table -->`
+and `<!-- /benchmark-table -->` of FILE (default docs/benchmarks.md); otherwise the table is
+printed. A program listed without JSON, or a benchmark missing from its JSON, shows "—".
 
 With --check, BUILD's benchmarks.txt (written when the build is configured) is compared with the
 pairs: every program needs at least one pair and every pair a listed program; every benchmark a pair
@@ -25,6 +26,7 @@ import statistics
 import subprocess
 import sys
 
+ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 BEGIN = "<!-- benchmark-table -->"
 END = "<!-- /benchmark-table -->"
@@ -49,11 +51,14 @@ def read_pairs(path):
 
 
 class Runs:
-    """The medians of one program's benchmarks: times in nanoseconds and counters."""
+    """The medians of one program's benchmarks: times in nanoseconds and counters, and the run's
+    context (date, host, CPUs)."""
 
     def __init__(self, path):
         with open(path, encoding="utf-8") as f:
-            rows = json.load(f).get("benchmarks", [])
+            document = json.load(f)
+        rows = document.get("benchmarks", [])
+        self.context = document.get("context") or {}
         self.medians = {}
         plain = {}
         for row in rows:
@@ -123,6 +128,36 @@ def load(folder, program):
         return None
 
 
+def machine(context):
+    """The run's machine in words, from a JSON context."""
+    words = [str(context["host_name"])] if context.get("host_name") else []
+    if context.get("num_cpus"):
+        cpus = "%s CPUs" % context["num_cpus"]
+        if context.get("mhz_per_cpu"):
+            cpus += " at %s MHz" % context["mhz_per_cpu"]
+        words.append(cpus)
+    return ", ".join(words) or "machine not recorded"
+
+
+def run_line(folder, pairs):
+    """The date (or the span of dates) and the machine of the run in FOLDER, from its programs'
+    JSON contexts; the machine is the first program's."""
+    dates, first = [], None
+    for program in dict.fromkeys(program for program, _, _, _ in pairs):
+        runs = load(folder, program)
+        if runs is None or not runs.context:
+            continue
+        first = first or runs.context
+        day = str(runs.context.get("date", ""))[:10]
+        if day and day not in dates:
+            dates.append(day)
+    if first is None:
+        return "Run: no JSON with a context in %s." % folder
+    dates.sort()
+    span = "date not recorded" if not dates else dates[0] if len(dates) == 1 else dates[0] + " to " + dates[-1]
+    return "Run: %s on %s." % (span, machine(first))
+
+
 def table(pairs, folder, before):
     head = ["Program", "Compares (the engine side against the plain one)"]
     head += ["Before", "Today"] if before else ["Ratio"]
@@ -181,7 +216,7 @@ def main():
     parser.add_argument("folder", nargs="?")
     parser.add_argument("--before")
     parser.add_argument("--pairs", default=os.path.join(os.path.dirname(__file__), "benchmark-pairs.txt"))
-    parser.add_argument("--readme")
+    parser.add_argument("--write", nargs="?", const=os.path.join(ROOT, "docs", "benchmarks.md"), metavar="FILE")
     parser.add_argument("--check", metavar="BUILD")
     options = parser.parse_args()
     if options.check:
@@ -192,15 +227,19 @@ def main():
     if not options.folder:
         parser.error("give the folder of the JSON files, or --check BUILD")
     lines = table(read_pairs(options.pairs), options.folder, options.before)
-    if not options.readme:
+    if not options.write:
         print("\n".join(lines))
         return
-    with open(options.readme, encoding="utf-8") as f:
-        text = f.read().split("\n")
-    if BEGIN not in text or END not in text:
-        sys.exit(f"{options.readme}: no lines {BEGIN} and {END}")
+    lines = [run_line(options.folder, read_pairs(options.pairs)), ""] + lines
+    try:
+        with open(options.write, encoding="utf-8") as f:
+            text = f.read().split("\n")
+    except OSError as error:
+        sys.exit(f"{options.write}: {error.strerror}")
+    if BEGIN not in text or END not in text or text.index(END) < text.index(BEGIN):
+        sys.exit(f"{options.write}: no lines {BEGIN} and {END}")
     start, end = text.index(BEGIN), text.index(END)
-    with open(options.readme, "w", encoding="utf-8") as f:
+    with open(options.write, "w", encoding="utf-8") as f:
         f.write("\n".join(text[: start + 1] + lines + text[end:]))
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """tools/benchmark-table.py: the ratio of each kind of pair from the medians of a run (and "—" where
-a program or a benchmark is missing), the README's table replaced between its markers with a before
-column, and --check of the pairs against a build's benchmark programs. And on this checkout: every
+a program or a benchmark is missing), the benchmarks page's table replaced between its markers with
+the run's date and machine and a before column, and --check of the pairs against a build's benchmark programs. And on this checkout: every
 benchmark program declared in the CMake files has a pair."""
 import json
 import os
@@ -32,9 +32,9 @@ def row(name, cpu, real, unit="ns", **counters):
                  "time_unit": unit}, **counters)
 
 
-def write_run(folder, program, rows):
+def write_run(folder, program, rows, context=None):
     with open(os.path.join(folder, program + ".json"), "w") as f:
-        json.dump({"benchmarks": rows}, f)
+        json.dump(dict({"benchmarks": rows}, **({"context": context} if context else {})), f)
 
 
 def run(*args):
@@ -59,7 +59,9 @@ class BenchmarkTableTests(unittest.TestCase):
             rows.append(row("BM_Plain", cpu, cpu))
         for real in (2, 2, 2, 2, 2):
             rows.append(row("BM_Threaded/real_time", 0.5, real, unit="us"))
-        write_run(self.run, "Prog", rows)
+        write_run(self.run, "Prog", rows, {"date": "2026-12-19T10:00:00+00:00", "host_name": "bench-1",
+                                           "num_cpus": 15, "mhz_per_cpu": 2400})
+        write_run(self.run, "Other", [], {"date": "2026-12-21T09:00:00+00:00", "host_name": "bench-1"})
 
     def tearDown(self):
         self.dir.cleanup()
@@ -73,28 +75,41 @@ class BenchmarkTableTests(unittest.TestCase):
         self.assertEqual(self.cells(out), ["4x", "200x", "3.04x", "0.25x", "3x", "10 ns", "—", "—"])
         self.assertIn("| `Prog` | cpu time over cpu time | 4x |", out)
 
-    def test_the_readme_table_is_replaced_between_its_markers_with_a_before_column(self):
+    def test_the_page_table_is_replaced_between_its_markers_with_the_run_and_a_before_column(self):
         before = os.path.join(self.root, "before")
         os.mkdir(before)
         # A run's median aggregate stands for its repetitions.
         median = dict(row("BM_Engine", 80, 80), run_type="aggregate", aggregate_name="median")
         mean = dict(row("BM_Engine", 500, 500), run_type="aggregate", aggregate_name="mean")
         write_run(before, "Prog", [row("BM_Engine", 1, 1), median, mean, row("BM_Plain", 10, 10)])
-        readme = os.path.join(self.root, "README.md")
-        with open(readme, "w") as f:
+        page = os.path.join(self.root, "benchmarks.md")
+        with open(page, "w") as f:
             f.write("# Title\n<!-- benchmark-table -->\nold line\n<!-- /benchmark-table -->\ntail\n")
-        status, out = run(self.run, "--pairs", self.pairs, "--before", before, "--readme", readme)
+        status, out = run(self.run, "--pairs", self.pairs, "--before", before, "--write", page)
         self.assertEqual(status, 0, out)
-        with open(readme) as f:
+        with open(page) as f:
             text = f.read()
         self.assertNotIn("old line", text)
-        self.assertTrue(text.startswith("# Title\n<!-- benchmark-table -->\n| Program |"), text)
+        self.assertTrue(text.startswith("# Title\n<!-- benchmark-table -->\n"
+                                        "Run: 2026-12-19 to 2026-12-21 on bench-1, 15 CPUs at 2400 MHz.\n\n| Program |"), text)
         self.assertTrue(text.endswith("<!-- /benchmark-table -->\ntail\n"), text)
         self.assertIn("| `Prog` | cpu time over cpu time | 8x | 4x |", text)
 
-        with open(readme, "w") as f:
-            f.write("no markers\n")
-        status, out = run(self.run, "--pairs", self.pairs, "--readme", readme)
+        # A run without contexts says so; a page without markers, or without the file, fails.
+        bare = os.path.join(self.root, "bare")
+        os.mkdir(bare)
+        write_run(bare, "Prog", [row("BM_Engine", 1, 1)])
+        status, out = run(bare, "--pairs", self.pairs, "--write", page)
+        self.assertEqual(status, 0, out)
+        with open(page) as f:
+            self.assertIn("<!-- benchmark-table -->\nRun: no JSON with a context in %s.\n" % bare, f.read())
+        for text in ("no markers\n", "<!-- /benchmark-table -->\n<!-- benchmark-table -->\n"):
+            with open(page, "w") as f:
+                f.write(text)
+            status, out = run(self.run, "--pairs", self.pairs, "--write", page)
+            self.assertEqual(status, 1, out)
+            self.assertIn("no lines <!-- benchmark-table --> and <!-- /benchmark-table -->", out)
+        status, out = run(self.run, "--pairs", self.pairs, "--write", os.path.join(self.root, "missing.md"))
         self.assertEqual(status, 1, out)
 
     def test_a_malformed_pair_line_names_its_line(self):
