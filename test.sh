@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test (tools/build.sh describes each build), in stages:
-#   graph          the library graph (tools/library-graph.py);
+#   graph          the library graph (tools/library-graph.py), and the README's layers equal to its
+#                  --markdown table;
 #   release        Clang, optimised with assertions (the build ./run.sh uses), batched: built, then
 #                  every test but the long ones, the player's headless runs among them;
 #   long           the release tests that run in real time for minutes (label "long");
@@ -104,8 +105,8 @@ done_with() {
 
 # [ The stages ] --------------------------------------------------------------------------------
 run_graph() {
-  begin "library graph (no cycle, no include running up unnamed)"
-  python3 tools/library-graph.py
+  begin "library graph (no cycle, no include running up unnamed, the README's layers up to date)"
+  python3 tools/library-graph.py --check-markdown README.md
   end
 }
 

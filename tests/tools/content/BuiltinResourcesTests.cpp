@@ -99,7 +99,7 @@ protected:
     static inline bool s_Started = false;
 };
 
-// The rows this build has no use for (the README lists them with the reason).
+// The rows this build has no use for (docs/serialization-and-files.md lists them with the reason).
 bool IsUnusedRow(const std::string& name)
 {
     static const std::set<std::string> kUnused = {
