@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the headless player and runs it on the bundled default data (build/release/bin/Data).
 #
-# Player options (any number; without any, the run lasts 5 seconds):
+# Player options (any number; without --frames or --seconds, the run lasts 5 seconds):
 #   --frames N        end after N display-link ticks       --seconds S      end after S seconds
 #   --scenario FILE   life-cycle events at given ticks, one "<tick> <event>" per line; events:
 #                     resign-active enter-background enter-foreground become-active memory-warning terminate,
@@ -44,10 +44,11 @@ args=()
 for arg in "$@"; do
   if [ "$arg" = "--game" ]; then game=1; else args+=("$arg"); fi
 done
+has() { local a; for a in "${args[@]}"; do [ "$a" = "$1" ] && return 0; done; return 1; }
 if [ "$game" -eq 0 ]; then
   ./tools/build.sh release -- KorvoPlayer korvo_default_data
-  [ $# -eq 0 ] && set -- --seconds 5
-  exec ./build/release/bin/KorvoPlayer "$@"
+  has --frames || has --seconds || args+=(--seconds 5)
+  exec ./build/release/bin/KorvoPlayer "${args[@]}"
 fi
 
 ./tools/build.sh release -- KorvoPlayer korvo_default_data korvo_game_server_double_program
@@ -69,7 +70,6 @@ done
 grep '^override ' "$work/doubles.log" | sed 's/^override /Doubles: /'
 # The default road: the virtual clock, 1500 frames, and a scenario that taps Play once the intro is
 # over (its button on the default 375x667-point screen). An option given replaces its own part.
-has() { local a; for a in "${args[@]}"; do [ "$a" = "$1" ] && return 0; done; return 1; }
 if ! has --scenario; then
   printf '%s\n' "900 touch-begin 1 187 587" "901 touch-end 1 187 587" >"$work/scenario.txt"
   args+=(--scenario "$work/scenario.txt")

@@ -156,7 +156,7 @@ class BudgetRunTests(unittest.TestCase):
         tools = os.path.join(self.root, "tools")
         os.makedirs(tools)
         shutil.copy(os.path.join(ROOT, "test.sh"), self.root)
-        for name in ("ci-plan.py", "include-check.py"):
+        for name in ("ci-plan.py", "include-check.py", "cache-counts.sh"):
             shutil.copy(os.path.join(ROOT, "tools", name), tools)
         for name in ("setup-deps.sh", "build.sh", "run-benchmarks.sh", "fuzz.sh"):
             write(os.path.join(tools, name), STUB, executable=True)
