@@ -33,6 +33,13 @@ Ref<LMT_Settings> LMT_Settings::Load()
     return ReravUveruv::As<LMT_Settings>(ReravUveruv::Resources::Load(String(TextProtocol::Resource::kSettings)).Get());
 }
 
+Ref<LumitextFont> LMT_Settings::LoadDefaultFont()
+{
+    if (Ref<LMT_Settings> settings = Load(); settings && settings->m_defaultFontAsset)
+        return settings->m_defaultFontAsset;
+    return ReravUveruv::As<LumitextFont>(ReravUveruv::Resources::Load(String(TextProtocol::Resource::kDefaultFont)).Get());
+}
+
 // [SECTION] InlineGraphic
 Ref<ReravUveruv::Texture> InlineGraphic::get_mainTexture()
 {

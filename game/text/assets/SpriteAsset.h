@@ -56,6 +56,9 @@ public:
 
     // The settings asset, or null when the resources have none.
     static Ref<LMT_Settings> Load();
+    // The font of a text that has none: the settings' default font when it names one that exists,
+    // else the font asset at the fixed default path; null when neither gives one.
+    static Ref<LumitextFont> LoadDefaultFont();
 };
 
 class InlineGraphicManager;

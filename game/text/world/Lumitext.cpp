@@ -597,11 +597,7 @@ void Lumitext::LoadFontAsset()
     bool shadows = false;
     if (!m_fontAsset)
     {
-        if (Ref<LMT_Settings> settings = LMT_Settings::Load(); settings && settings->m_defaultFontAsset)
-            m_fontAsset = settings->m_defaultFontAsset;
-        else
-            m_fontAsset = ReravUveruv::As<LumitextFont>(
-                ReravUveruv::Resources::Load(String(Game::Protocol::Text::Resource::kDefaultFont)).Get());
+        m_fontAsset = LMT_Settings::LoadDefaultFont();
         if (!m_fontAsset)
         {
             KitLogWarning(FormatKitText(TextLog::kNoFontAnywhere, {NameOf(this)}), this);

@@ -4,6 +4,8 @@
 
 #include "tests/game/text/layout/LayoutTestSupport.h"
 
+#include "game/core/protocol/TextProtocol.h"
+#include "game/text/assets/SpriteAsset.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/text/services/EventManager.h"
 #include "game/text/services/MaterialManager.h"
@@ -19,6 +21,7 @@ namespace TextCanvasTests
 {
 using namespace Game::Text;
 using TextKitTests::GameObjectRef;
+namespace TextProtocol = Game::Protocol::Text;
 
 class LumitextUITest : public TextLayoutTests::TextLayoutTest
 {
@@ -208,6 +211,55 @@ TEST_F(LumitextUITest, NoFontAnywhereWarnsNamingTheObjectAndDrawsNothing)
     EXPECT_EQ(orphan->m_layout.m_layoutPassCount, 0);
     EXPECT_TRUE(log->Take(LogType_Warning, "Nameless Label"));
     EXPECT_TRUE(log->Take(LogType_Warning, "Nameless Label"));
+}
+
+TEST_F(LumitextUITest, ATextWithoutAFontTakesTheSettingsFontThenTheFixedPathsAndAGoneOneFallsBack)
+{
+    const auto made = [this](const char* name) {
+        Ref<LumitextFont> made = MakeFont({{'A', 10, 20, 12}, {'_', 10, 2, 10}}, name);
+        made->material = MakeMaterial();
+        return made;
+    };
+    const auto wake = [this](const char* name) {
+        GameObjectRef go = MakeRect(name, canvas->get_gameObject());
+        go->AddComponent<ReravUveruv::CanvasRenderer>();
+        Ref<LumitextUI> woken = go->AddComponent<LumitextUI>();
+        woken->set_text(String("AA"));
+        PreRender();
+        PreRender();
+        return woken;
+    };
+    Ref<LMT_Settings> settings = ReravUveruv::ScriptableObject::CreateInstance<LMT_Settings>();
+    AddResource(TextProtocol::Resource::kSettings, settings);
+    Ref<LumitextFont> gone = made("Gone Font");
+    settings->m_defaultFontAsset = gone;
+    ReravUveruv::Object::DestroyImmediate(gone);
+
+    // The settings name a font that no longer exists and the fixed path has none: one warning of each.
+    Ref<LumitextUI> orphan = wake("Orphan Label");
+    EXPECT_FALSE(orphan->get_font());
+    EXPECT_TRUE(log->Take(LogType_Warning, "\"Orphan Label\" has no font asset, and neither the settings nor the resources"));
+    EXPECT_TRUE(log->Take(LogType_Warning, "\"Orphan Label\" has no font asset; it draws nothing"));
+    EXPECT_EQ(log->TakeAll(LogType_Warning), 0) << "nothing more while it has none";
+
+    Ref<LumitextFont> fixed = made("Fixed Font");
+    AddResource(TextProtocol::Resource::kDefaultFont, fixed);
+    Ref<LumitextFont> named = made("Named Font");
+    struct Case
+    {
+        const char* label;
+        Ref<LumitextFont> settingsFont;
+        const LumitextFont* expected;
+    } cases[] = {{"Gone Named Label", gone, fixed.Get()}, {"Unnamed Label", nullptr, fixed.Get()}, {"Named Label", named, named.Get()}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        settings->m_defaultFontAsset = c.settingsFont;
+        Ref<LumitextUI> woken = wake(c.label);
+        EXPECT_EQ(woken->get_font().Get(), c.expected);
+        EXPECT_EQ(woken->m_layout.m_layoutPassCount, 1) << "it lays its text out";
+        EXPECT_EQ(log->TakeAll(LogType_Warning), 0);
+    }
 }
 
 TEST_F(LumitextUITest, AFontWithoutTheUnderlineGlyphWarnsOnceAndDrawsNoBars)
