@@ -22,9 +22,11 @@
 //
 // The game Data folder holds the game's start-up content (tools/content/StartupContent.h) with
 // its own settings managers (build settings "level0", "login"), built-in resources and the
-// labels' font asset "lumitext default font" (DejaVu Sans), listed in its resources container
-// under the rich text kit's default font path, and the built-in language tables "languages"
-// (tools/content/LanguageTables.h), listed under their resource paths.
+// labels' font asset "lumitext default font" (DejaVu Sans) and the rich text kit's settings file
+// (tools/content/TextKitContent.h), listed in its resources container under the kit's fixed names
+// (the settings, the default font, sprite asset and style sheet, the two line-breaking texts), and
+// the built-in language tables "languages" (tools/content/LanguageTables.h), listed under their
+// resource paths.
 //
 // Exit status 0 when every file was written, 1 otherwise (the failure is logged).
 
@@ -60,6 +62,7 @@
 #include "tools/content/LanguageTables.h"
 #include "tools/content/ScreenScenes.h"
 #include "tools/content/StartupContent.h"
+#include "tools/content/TextKitContent.h"
 #include "tools/font-asset-generator/FontAssetGenerator.h"
 #include "game/core/protocol/TextProtocol.h"
 #include "game/core/protocol/AssetsProtocol.h"
@@ -307,19 +310,31 @@ int main(int argc, char** argv)
     scripts->SetAssemblyNames(
         {kEngineAssemblyName, ReravUveruv::UI::kUILibraryImageName, KorvoSamples::kSamplesImageName, Game::kGameImageName});
     scripts->AwakeFromLoad(kDefaultAwakeFromLoad);
+    // The game's text kit content first: the labels of every scene written below wake with its font.
+    const std::string gameFolder = argc == 3 ? argv[2] : "";
+    if (!gameFolder.empty())
+        ok = ok && WriteStartupFont(gameFolder) && WriteTextKitSettings(gameFolder) && InstallTextKitResources(gameFolder);
     ok = ok && WriteBuiltinResources(dataFolder) && WriteGlobalManagers(dataFolder, *scripts, {"level0"}, "Default Scene") &&
          WriteDefaultScene(dataFolder) && WriteScreenScenes(dataFolder);
-    if (argc == 3)
+    if (!gameFolder.empty())
     {
-        const std::string gameFolder = argv[2];
-        std::vector<ExternalResource> externals = {{Game::Protocol::Text::Resource::kDefaultFont, kStartupFontFile,
-                                                    FontAssetGenerator::kFontAssetPathID, {FontAssetGenerator::kFontAssetScriptPathID}}};
+        namespace TextResource = Game::Protocol::Text::Resource;
+        const std::vector<int64_t> fontScripts = {FontAssetGenerator::kFontAssetScriptPathID};
+        const std::vector<int64_t> settingsScripts = {kTextSettingsScriptPathID, kTextSpriteAssetScriptPathID, kTextStyleSheetScriptPathID};
+        std::vector<ExternalResource> externals = {
+            {TextResource::kDefaultFont, kStartupFontFile, FontAssetGenerator::kFontAssetPathID, fontScripts},
+            {TextResource::kLeadingCharacters, kStartupFontFile, FontAssetGenerator::kLeadingCharactersPathID, {}},
+            {TextResource::kFollowingCharacters, kStartupFontFile, FontAssetGenerator::kFollowingCharactersPathID, {}},
+            {TextResource::kSettings, kTextSettingsFile, kTextSettingsPathID, settingsScripts},
+            {TextResource::kDefaultSpriteAsset, kTextSettingsFile, kTextSpriteAssetPathID, {}},
+            {TextResource::kDefaultStyleSheet, kTextSettingsFile, kTextStyleSheetPathID, {}}};
         for (const BuiltInLanguage& language : BuiltInLanguages())
             externals.push_back({language.resourcePath, kLanguageTablesFile, language.pathID, {kLanguageTableScriptPathID}});
         ok = ok && WriteBuiltinResources(gameFolder) &&
              WriteGlobalManagers(gameFolder, *scripts, {Game::Screens::kFirstScene, Game::Screens::kLoginScene}, "Korvo",
                                  StartupConfigResources(), externals, true, BundledShaders()) &&
-             WriteStartupFont(gameFolder) && WriteLanguageTables(gameFolder) && WriteStartupScenesAndBundles(gameFolder);
+             WriteLanguageTables(gameFolder) && WriteStartupScenesAndBundles(gameFolder);
+        RemoveTextKitResources(gameFolder);
     }
     DestroySingleObject(scripts);
     core.CleanupEngine();

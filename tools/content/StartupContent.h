@@ -4,8 +4,9 @@
 //
 // The data folder (an application bundle's "Data", run with ./run.sh --bundle): the settings
 // managers (build settings "level0" and "login", the resources container with the configuration
-// texts, the labels' font and the language tables), the labels' font asset (kStartupFontFile), the
-// built-in language tables (tools/content/LanguageTables.h), the built-in resources,
+// texts, the labels' font, the text kit's settings and the language tables), the labels' font asset
+// (kStartupFontFile), the text kit's settings file (tools/content/TextKitContent.h), the built-in
+// language tables (tools/content/LanguageTables.h), the built-in resources,
 // "level0" (the first scene) and "level1" (the login scene, whose intro sources play the clip
 // "intro" over the track file "intro.bank" beside it); its "AssetBundles" folder: the four UI scene bundles
 // (each the scene's name in lower case, holding the scene of that name; "UI_Panels" also the crew

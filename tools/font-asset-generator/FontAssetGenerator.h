@@ -14,9 +14,12 @@
 namespace FontAssetGenerator
 {
 // The objects of the asset file a reference from another file names: the font asset's script,
-// which must be loaded before the font asset is read, and the font asset.
+// which must be loaded before the font asset is read, the font asset, and the two line-breaking
+// text resources.
 inline constexpr int64_t kFontAssetScriptPathID = 1;
 inline constexpr int64_t kFontAssetPathID = 2;
+inline constexpr int64_t kLeadingCharactersPathID = 6;
+inline constexpr int64_t kFollowingCharactersPathID = 7;
 
 struct Options
 {

@@ -37,6 +37,7 @@ enum PathID : int64_t
     kLeadingPath,
     kFollowingPath,
 };
+static_assert(kLeadingPath == kLeadingCharactersPathID && kFollowingPath == kFollowingCharactersPathID);
 
 Texture2D* MakeAtlas(const std::string& name, const GeneratedFont& font)
 {
