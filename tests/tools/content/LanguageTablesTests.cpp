@@ -9,11 +9,13 @@
 #include "game/automation/suites/AccountTests.h"
 #include "game/automation/suites/FleetTests.h"
 #include "game/core/protocol/AccountProtocol.h"
+#include "game/core/protocol/ChatProtocol.h"
 #include "game/core/protocol/FleetModulesProtocol.h"
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/LocalisationProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
+#include "game/core/protocol/UiProtocol.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/LanguageManager.h"
 
@@ -140,5 +142,29 @@ TEST_F(LanguageTables, TheFleetHubsTextsReadAsTheFleetSuiteLooksForThem)
         EXPECT_NE(lowered(key).find(Suite::kInviteSentMarker), std::string::npos) << key;
     EXPECT_NE(lowered(Hub::kJoinRefusedSecondKey).find(Suite::kApplicationSentMarker), std::string::npos);
     EXPECT_EQ(lowered(Hub::kJoinRefusedFirstKey).find(Suite::kApplicationSentMarker), std::string::npos);
+}
+// The error panel, the chat screen, the top bar and the top menu show a text for every key they
+// look up: none of them shows an empty label in English.
+TEST_F(LanguageTables, TheErrorPanelChatTopBarAndMenuHaveATextForEveryKeyTheyShow)
+{
+    Game::LanguageManager::set_CurrentLanguage(Game::ISOLanguage::EN);
+    namespace Ui = Game::Protocol::Ui;
+    namespace Hud = Game::Protocol::Hud;
+    namespace Chat = Game::Protocol::Chat;
+    std::vector<std::string> keys = {
+        Ui::kGenericErrorTitleKey, Ui::kGenericErrorKey, Ui::kErrorListHeadingKey, Ui::kServerErrorTitleKey, Ui::kServerErrorKey,
+        Ui::kClientErrorTitleKey, Ui::kClientErrorKey, Ui::kUpdateTitleKey, Ui::kUpdateMessageKey, Ui::kBanTitleKey, Ui::kBanTextKey,
+        Ui::kBanReasonKey, Ui::kBanTimeLeftKey, Ui::kBanPermanentKey, Ui::kConfirmKey, Ui::kCancelKey, Ui::kFeatureUnlockLevelKey,
+        Chat::kGameChatTitleKey, Chat::kSquadronLabelKey, Chat::kFleetLabelKey, Chat::kLocationLabelKey, Chat::kEventLabelKey,
+        Chat::kTimeFormatKey, Chat::kPrivatePlaceholderTitle, Hud::kHonorStoreTitleKey, Hud::kHonorStoreMessageKey,
+        Hud::kDailyActivitiesTitleKey, Hud::kDailyActivitiesMessageKey, Hud::kNoPurchasesMessageKey, Hud::kOkKey,
+        Hud::kInfoTitleKey, Hud::kInfoMessageKey, Hud::kVipLevelKey, Hud::kQuitTitleKey, Hud::kQuitMessageKey,
+        Hud::kRecordingPreviewTitleKey, Hud::kRecordingPreviewMessageKey, Hud::kFeatureLockedTitleKey, Hud::kCharacterLockedKey};
+    // The statuses the error panel has texts of its own for.
+    for (const int status : {400, 401, 403, 404, 408, 426, 503})
+        for (std::string key : {std::string(Ui::kStatusErrorTitleKey), std::string(Ui::kStatusErrorKey)})
+            keys.push_back(key.replace(key.find("{0}"), 3, std::to_string(status)));
+    for (const std::string& key : keys)
+        EXPECT_FALSE(Game::LanguageManager::Get(String(key)).IsEmpty()) << key;
 }
 } // namespace
