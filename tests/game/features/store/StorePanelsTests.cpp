@@ -8,7 +8,6 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
-#include "tests/Shared/game/kit/ui/KitFont.h"
 
 #include "game/core/account/AccessToken.h"
 #include "game/core/config/ConfigFromServer.h"
@@ -700,7 +699,7 @@ TEST_P(StoreFrontPictureTest, TheStoreFrontOfThreeGridsMatchesTheGolden)
     if (glesMissing)
         return;
     Screens::ScreenStyle style;
-    style.textFont = GameUITests::MakeKitFont(UIMaterial(), true);
+    style.textFont = TextFont();
     const Ref<GameObject> canvas = Screens::NewCanvas("Store", ReravUveruv::RenderMode::ScreenSpaceOverlay);
     canvas->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale);
     const Screens::BuiltScreen built = Screens::BuildStoreFront(style);

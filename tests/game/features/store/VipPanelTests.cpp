@@ -5,7 +5,6 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
-#include "tests/Shared/game/kit/ui/KitFont.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/ServerConfigRecords.h"
@@ -305,7 +304,7 @@ TEST_P(VipPanelPictureTest, TheSecondLevelWithItsProgressAndBenefitsMatchesTheGo
     account->vipLevel = 2;
     account->vipPoints = 420;
     Screens::ScreenStyle style;
-    style.textFont = GameUITests::MakeKitFont(UIMaterial(), true);
+    style.textFont = TextFont();
     const Ref<GameObject> canvas = Screens::NewCanvas("Vip", ReravUveruv::RenderMode::ScreenSpaceOverlay);
     canvas->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale);
     const Screens::BuiltScreen built = Screens::BuildVipPanel(style);

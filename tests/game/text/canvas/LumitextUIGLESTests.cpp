@@ -3,7 +3,7 @@
 // in each style, and one label cut to a stencil mask's panel.
 
 #include "tests/Shared/game/kit/ui/GameUITest.h"
-#include "tests/game/text/TextPictureFont.h"
+#include "tests/Shared/game/kit/ui/DefaultTextFont.h"
 
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/ScreenParts.h"
@@ -59,7 +59,7 @@ protected:
     // The generated asset with its atlas on the device and a material of the baked kit shader.
     void MakeFont()
     {
-        font = TextPictureTests::MakePictureFont([this](Object* kept) { Keep(kept); });
+        font = GameUITests::MakeDefaultTextFont([this](Object* kept) { Keep(kept); });
         ASSERT_TRUE(font != nullptr);
         style.textFont = font;
         style.fontSize = 22;

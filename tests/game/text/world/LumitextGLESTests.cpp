@@ -4,7 +4,7 @@
 // frame and an orthographic camera in the next.
 
 #include "tests/Shared/game/kit/ui/GameUITest.h"
-#include "tests/game/text/TextPictureFont.h"
+#include "tests/Shared/game/kit/ui/DefaultTextFont.h"
 
 #include "game/text/world/Lumitext.h"
 #include "game/text/world/TextContainer.h"
@@ -60,7 +60,7 @@ protected:
         GameUIPictureTest::SetUp();
         if (glesMissing || HasFatalFailure())
             return;
-        font = TextPictureTests::MakePictureFont([this](Object* kept) { Keep(kept); });
+        font = GameUITests::MakeDefaultTextFont([this](Object* kept) { Keep(kept); });
         ASSERT_TRUE(font != nullptr);
     }
     void TearDown() override

@@ -15,6 +15,7 @@
 #include "tests/Shared/BakedShaderLoad.h"
 #include "tests/Shared/GLTestSupport.h"
 #include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/kit/ui/DefaultTextFont.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Platform/UIKit/UITouch.h"
@@ -206,6 +207,9 @@ void GameUITest::TearDown()
     audio.reset();
     // The assets go while their script wrappers live, the game objects (their renderers hold the
     // device's meshes) with the world, all before the device.
+    if (m_TextFont)
+        ReravUveruv::Object::DestroyImmediate(m_TextFont);
+    m_TextFont = nullptr;
     for (Object* object : m_Kept)
         DestroySingleObject(object);
     const bool hadDevice = recorder != nullptr || session != nullptr;
@@ -376,6 +380,13 @@ Ref<ReravUveruv::Font> GameUITest::LabelFont(int size)
     material->SetTexture(Vistrel::FastPropertyName("_MainTex"), native->GetTexture().Resolve());
     native->SetMaterial(PPtr<Korvo::Material>(material));
     return m_Font;
+}
+
+Ref<Game::Text::LumitextFont> GameUITest::TextFont()
+{
+    if (!m_TextFont)
+        m_TextFont = MakeDefaultTextFont([this](Object* kept) { Keep(kept); });
+    return m_TextFont;
 }
 
 GameAssemblyListed::GameAssemblyListed() : m_Names(GetZamoManager().GetAssemblyNames())

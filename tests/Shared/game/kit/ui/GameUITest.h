@@ -32,6 +32,8 @@
 #include "tests/Shared/TestScreenManager.h"
 #include "tests/Shared/game/kit/GameAudio.h"
 
+#include "game/text/assets/FontAsset.h"
+
 #include "Runtime/ScriptApi/Canvas.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,9 @@ protected:
     ::testing::AssertionResult MatchesScreenGolden(const std::string& folder, const std::string& name);
     // DejaVu Sans at that size for the UI library's labels (made on first use for this test).
     Ref<ReravUveruv::Font> LabelFont(int size = 14);
+    // The game's default font for the rich text labels (tests/Shared/game/kit/ui/DefaultTextFont.h),
+    // made on first use for this test.
+    Ref<Game::Text::LumitextFont> TextFont();
 
     // An asset the test made for the device: destroyed before the device goes, in reverse order.
     void Keep(Object* object) { m_Kept.insert(m_Kept.begin(), object); }
@@ -141,6 +146,7 @@ private:
     std::shared_ptr<UITouch> m_SecondFinger;
     Ref<ReravUveruv::Material> m_UIMaterial;
     Ref<ReravUveruv::Font> m_Font;
+    Ref<Game::Text::LumitextFont> m_TextFont;
     std::vector<Object*> m_Kept;
     bool m_JobQueue = false;
 };

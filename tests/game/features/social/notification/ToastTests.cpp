@@ -3,7 +3,6 @@
 // front of it, spaced by the player's toast interval.
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
-#include "tests/Shared/game/kit/ui/KitFont.h"
 
 #include "game/core/protocol/LocalNotificationProtocol.h"
 #include "game/core/config/WebSprite.h"
@@ -227,7 +226,7 @@ TEST_P(ToastPictureTest, TheBannerMatchesTheGolden)
     if (glesMissing)
         return;
     Screens::ScreenStyle style;
-    style.textFont = GameUITests::MakeKitFont(UIMaterial(), true);
+    style.textFont = TextFont();
     const Ref<NotificationPopupPanel> popup = PopupOnCanvas(style);
     popup->get_transform()->get_parent()->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale); // points, as the scenes scale them
     RunFrames(1);

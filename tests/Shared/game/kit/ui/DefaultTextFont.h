@@ -1,6 +1,8 @@
 #pragma once
-// The rich text pictures' font: the generated DejaVu Sans asset (with the ellipsis), its atlas on the
-// device and a material of the kit's baked distance-field shader.
+// The rich text pictures' font: the game's default font as the content build makes it (DejaVu Sans
+// through the font-asset generator, here with the ellipsis too), its atlas on the device and a
+// material of the kit's baked distance-field shader. Pictures of text draw with it, so their
+// letters are letters.
 
 #include "game/text/assets/FontAsset.h"
 #include "tools/font-asset-generator/FontAssetGenerator.h"
@@ -20,7 +22,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace TextPictureTests
+namespace GameUITests
 {
 using ScriptRuntime::Ref;
 
@@ -39,7 +41,7 @@ inline const FontAssetGenerator::GeneratedFont& PictureDejaVu()
 }
 
 // The font, or null (with a failure); `keep` receives the native objects the test must keep.
-inline Ref<Game::Text::LumitextFont> MakePictureFont(const std::function<void(Object*)>& keep)
+inline Ref<Game::Text::LumitextFont> MakeDefaultTextFont(const std::function<void(Object*)>& keep)
 {
     const FontAssetGenerator::GeneratedFont& generated = PictureDejaVu();
     FontAssetGenerator::Options options;
@@ -83,4 +85,4 @@ inline Ref<Game::Text::LumitextFont> MakePictureFont(const std::function<void(Ob
     font->material = ReravUveruv::CastTo<ReravUveruv::Material>(Scripting::ScriptingWrapperFor(material));
     return font;
 }
-} // namespace TextPictureTests
+} // namespace GameUITests
