@@ -1,7 +1,10 @@
 #include "Runtime/ScriptApi/Math/GeometryUtility.h"
 
 #include "Runtime/ScriptApi/Bindings/InternalCallTable.h"
+#include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/InternalCall.h"
+
+#include "Platform/ScriptRuntime/ScriptingException.h"
 
 namespace ReravUveruv
 {
@@ -12,6 +15,13 @@ InternalCall<void (*)(std::vector<Plane>*, Matrix4x4&)> s_ExtractPlanes(
 InternalCall<bool (*)(const std::vector<Plane>*, Bounds&)> s_TestPlanesAABB(
     KORVO_ICALL_SIGNATURE(ReravUveruv_GeometryUtility_INTERNAL_CALL_TestPlanesAABB));
 } // namespace
+
+std::vector<Plane> GeometryUtility::CalculateFrustumPlanes(ScriptRuntime::Ref<Camera> camera)
+{
+    if (camera.Get() == nullptr)
+        ScriptRuntime::ThrowCorlibException("NullReferenceException", "Object reference not set to an instance of an object");
+    return CalculateFrustumPlanes(camera->get_projectionMatrix() * camera->get_worldToCameraMatrix());
+}
 
 std::vector<Plane> GeometryUtility::CalculateFrustumPlanes(const Matrix4x4& worldToProjectionMatrix)
 {

@@ -5,12 +5,19 @@
 #include "Runtime/ScriptApi/Math/Bounds.h"
 #include "Runtime/ScriptApi/Math/Matrix4x4.h"
 
+#include "Platform/ScriptRuntime/ScriptingObject.h"
+
 #include <vector>
 
 namespace ReravUveruv
 {
+class Camera;
+
 struct GeometryUtility
 {
+    // The planes of the camera's projection times its world-to-camera matrix; a null camera raises
+    // NullReferenceException.
+    static std::vector<Plane> CalculateFrustumPlanes(ScriptRuntime::Ref<Camera> camera);
     // Left, right, bottom, top, near, far, each with a unit normal.
     static std::vector<Plane> CalculateFrustumPlanes(const Matrix4x4& worldToProjectionMatrix);
     static void Internal_ExtractPlanes(std::vector<Plane>* planes, const Matrix4x4& worldToProjectionMatrix);

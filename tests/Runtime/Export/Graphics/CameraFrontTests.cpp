@@ -20,6 +20,8 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
+#include "Runtime/ScriptApi/Math/GeometryUtility.h"
+#include "Runtime/ScriptApi/Transform.h"
 #include "Runtime/ScriptApi/SendMouseEvents.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -313,6 +315,52 @@ TEST_F(CameraFrontTest, TheGUILayerOfACameraAnswersTheMouseEventsHitTestWithTheE
     EXPECT_EQ(scriptLayer->HitTest(inside).Get(), nullptr);
     SetScreenManager(nullptr);
     ::GUILayer::GetElements() = ::GUILayer::ElementSet();
+}
+
+TEST_F(CameraFrontTest, FrustumPlanesOfACameraAreThoseOfItsProjectionTimesItsWorldToCameraMatrix)
+{
+    Ref<ScriptCamera> perspective = MakeCamera("Perspective");
+    perspective->get_transform()->set_position(ReravUveruv::Vector3(1, 2, -10));
+    perspective->get_transform()->set_rotation(ReravUveruv::Quaternion::Euler(10, 30, 0));
+    Ref<ScriptCamera> orthographic = MakeCamera("Orthographic");
+    Native(orthographic).SetOrthographic(true);
+    Native(orthographic).SetOrthographicSize(3);
+    orthographic->get_transform()->set_position(ReravUveruv::Vector3(0, 5, 0));
+    orthographic->get_transform()->set_rotation(ReravUveruv::Quaternion::Euler(90, 0, 0));
+    // A script-set projection: an off-centre frustum.
+    Ref<ScriptCamera> custom = MakeCamera("Custom");
+    ReravUveruv::Matrix4x4 projection = perspective->get_projectionMatrix();
+    projection.m02 = 0.25f;
+    projection.m12 = -0.1f;
+    custom->set_projectionMatrix(projection);
+    custom->get_transform()->set_position(ReravUveruv::Vector3(-3, 0, 4));
+
+    for (const Ref<ScriptCamera>& camera : {perspective, orthographic, custom})
+    {
+        SCOPED_TRACE(camera->get_name().ToUTF8());
+        const ReravUveruv::Matrix4x4 worldToClip = camera->get_projectionMatrix() * camera->get_worldToCameraMatrix();
+        const std::vector<ReravUveruv::Plane> expected = ReravUveruv::GeometryUtility::CalculateFrustumPlanes(worldToClip);
+        const std::vector<ReravUveruv::Plane> planes = ReravUveruv::GeometryUtility::CalculateFrustumPlanes(camera);
+        ASSERT_EQ(planes.size(), 6u);
+        for (size_t i = 0; i < 6; ++i)
+        {
+            EXPECT_NEAR(planes[i].normal().x, expected[i].normal().x, 1e-6f) << i;
+            EXPECT_NEAR(planes[i].normal().y, expected[i].normal().y, 1e-6f) << i;
+            EXPECT_NEAR(planes[i].normal().z, expected[i].normal().z, 1e-6f) << i;
+            EXPECT_NEAR(planes[i].distance(), expected[i].distance(), 1e-5f) << i;
+        }
+        // The camera's own position lies behind its near plane and inside the four side planes.
+        const auto side = [](const ReravUveruv::Plane& plane, const ReravUveruv::Vector3& point) {
+            return ReravUveruv::Vector3::Dot(plane.normal(), point) + plane.distance();
+        };
+        const ReravUveruv::Vector3 eye = camera->get_transform()->get_position();
+        const ReravUveruv::Vector3 ahead = camera->get_transform()->TransformPoint(ReravUveruv::Vector3(0, 0, 2));
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_GT(side(planes[i], ahead), 0.0f) << "a point ahead is inside plane " << i;
+        EXPECT_LT(side(planes[4], eye), 0.0f) << "the eye is before the near plane";
+    }
+    ExpectScriptException(kNullReference, "Object reference not set to an instance of an object",
+                          [] { (void)ReravUveruv::GeometryUtility::CalculateFrustumPlanes(Ref<ScriptCamera>()); });
 }
 
 TEST_F(CameraFrontTest, CullingGroupEventsAndAnUndisposedGroupsFinaliser)
