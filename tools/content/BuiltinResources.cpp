@@ -55,6 +55,8 @@ const std::vector<BuiltinShaderFile>& BuiltinShaderFiles()
         {"GIDebug-TextureUV", nullptr, 12106},
         {"Unlit-Color", nullptr, 12107},
         {"GIDebug-UV1sAsPositions", nullptr, 12108},
+        // The default material's shader: the diffuse under the name that material looks up.
+        {"Normal-Diffuse", nullptr, 12109, "Standard"},
     };
     return s_Files;
 }
@@ -68,6 +70,16 @@ int64_t BuiltinShaderFileID(const BuiltinShaderFile& shader)
 std::string ReadBuiltinShaderText(const std::string& file)
 {
     return ReadContentFile(std::string(KORVO_BUILTIN_SHADERS_DIR) + "/" + file + ".shader");
+}
+
+std::string BuiltinShaderText(const BuiltinShaderFile& shader)
+{
+    const std::string text = ReadBuiltinShaderText(shader.file);
+    if (shader.shaderName == nullptr)
+        return text;
+    static const std::regex kName("(^|\\n)Shader \"[^\"]+\"");
+    return std::regex_replace(text, kName, std::string("$1Shader \"") + shader.shaderName + "\"",
+                              std::regex_constants::format_first_only);
 }
 
 std::string ShaderNameOfText(const std::string& text)
@@ -98,7 +110,7 @@ bool WriteBuiltinResources(const std::string& dataFolder)
             ErrorString(std::string("The built-in table has no shader row '") + shader.resourceName + "'.");
             return false;
         }
-        if (!AddBakedShader(writer, fileID, shader.file, ReadBuiltinShaderText(shader.file)))
+        if (!AddBakedShader(writer, fileID, shader.file, BuiltinShaderText(shader)))
             return false;
     }
 

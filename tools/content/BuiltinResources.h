@@ -20,6 +20,7 @@ struct BuiltinShaderFile
     const char* file;         // in Runtime/Shaders/BuiltinShaders, without ".shader"
     const char* resourceName; // the built-in table's name; null for a shader found only by its name
     int64_t ownFileID;        // the file ID of a shader without a table row
+    const char* shaderName = nullptr; // the name it is given in place of its text's own; null keeps that
 };
 
 // Every shader the resources file holds, in writing order.
@@ -28,6 +29,8 @@ const std::vector<BuiltinShaderFile>& BuiltinShaderFiles();
 int64_t BuiltinShaderFileID(const BuiltinShaderFile& shader);
 // The text of a built-in shader file; empty (logged) when it cannot be read.
 std::string ReadBuiltinShaderText(const std::string& file);
+// The text a built-in shader is baked from: its file's, under its own name when it has one.
+std::string BuiltinShaderText(const BuiltinShaderFile& shader);
 // The name a shader text gives itself (Shader "..."); empty when it gives none.
 std::string ShaderNameOfText(const std::string& text);
 

@@ -9,8 +9,8 @@
 class Object;
 class SerializedFileWriter;
 
-// The file ID of the skin's script asset, which the table does not list.
-const int64_t kBuiltinSkinScriptFileID = 12110;
+// The file ID of the skin's script asset: the table's "GUISkin" row.
+const int64_t kBuiltinSkinScriptFileID = 12001;
 
 // Queues the skin, its script asset and its textures; the objects made go to `made` (to be
 // destroyed, the skin first, once the file is written). False (logged) when one cannot be made.

@@ -5,7 +5,7 @@
 //
 // globalgamemanagers          the settings managers at file ID slot + 1 (player settings 1, input
 //                             manager 2, tag manager 3, the shader name map 5 (every built-in shader
-//                             under its shader name), graphics settings 7 (its reset values, the built-in deferred shaders), time
+//                             under its shader name, the diffuse also as "Standard"), graphics settings 7 (its reset values, the built-in deferred shaders), time
 //                             manager 8, build settings 11 listing "level0" and OpenGL ES 3,
 //                             quality settings 12 (the six built-in levels, the last one current),
 //                             initialize-on-load manager 20, the network manager 14 (its reset
@@ -99,7 +99,7 @@ bool FillShaderNames(ScriptMapper& mapper, SerializedFileWriter& writer, Referen
     const int resources = writer.AddExternal(FileIdentifier{kDefaultResourcesPathName, {}, 0});
     for (const BuiltinShaderFile& file : BuiltinShaderFiles())
     {
-        const std::string name = ShaderNameOfText(ReadBuiltinShaderText(file.file));
+        const std::string name = ShaderNameOfText(BuiltinShaderText(file));
         if (name.empty())
         {
             ErrorString(std::string("The built-in shader '") + file.file + "' names no shader.");

@@ -11,7 +11,9 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/GUIStyle.h"
+#include "Runtime/GI/GIHelpers.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
+#include "Runtime/Zamo/ZamoScript.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -104,7 +106,7 @@ bool IsUnusedRow(const std::string& name)
 {
     static const std::set<std::string> kUnused = {
         "EscToExit_back.png", "EscToExit_text.png", "WarningSign.psd",
-        "DeveloperConsole", "UserAuthorizationDialog", "GUISkin",
+        "DeveloperConsole", "UserAuthorizationDialog",
     };
     return kUnused.count(name) != 0 || name.ends_with(".fbx");
 }
@@ -135,9 +137,9 @@ TEST_F(BundledResources, EveryUsedRowOfTheTableLoadsAsItsClassAndTheOthersAreRep
             EXPECT_TRUE(shader->IsSupported()) << shader->GetName();
     }
     // 18 shaders, the cookie, the font with its atlas and material, the sprites' material, the skin
-    // and its 26 textures.
-    EXPECT_EQ(used, 50);
-    EXPECT_EQ(unused, 19);
+    // with its script and its 26 textures.
+    EXPECT_EQ(used, 51);
+    EXPECT_EQ(unused, 18);
     ASSERT_EQ(int(log.Entries().size()), unused);
     for (const LogCapture::Entry& entry : log.Entries())
         EXPECT_NE(entry.message.find(" could not be loaded from the resource file!"), std::string::npos) << entry.message;
@@ -162,7 +164,7 @@ TEST_F(BundledResources, EveryBuiltinShaderIsFoundByItsShaderName)
     BuiltinResourceManager& builtins = GetBuiltinResourceManager();
     for (const BuiltinShaderFile& file : BuiltinShaderFiles())
     {
-        const std::string name = ShaderNameOfText(ReadBuiltinShaderText(file.file));
+        const std::string name = ShaderNameOfText(BuiltinShaderText(file));
         SCOPED_TRACE(name);
         Shader* shader = ScriptMapper::FindShader(name);
         ASSERT_NE(shader, nullptr);
@@ -200,6 +202,18 @@ TEST_F(BundledResources, EveryBuiltinShaderIsFoundByItsShaderName)
     EXPECT_EQ(InitializeGUIShaders(), gui) << "made once";
     // An old name of the diffuse shader finds it too.
     EXPECT_EQ(ScriptMapper::FindShader("Diffuse"), ScriptMapper::FindShader("Legacy Shaders/Diffuse"));
+
+    // The default material draws with the built-in diffuse found as "Standard", not the error shader,
+    // and has the META pass that GI renders renderers without one of their own with.
+    Shader* standard = ScriptMapper::FindShader("Standard");
+    ASSERT_NE(standard, nullptr);
+    EXPECT_NE(standard, Shader::GetDefault());
+    EXPECT_TRUE(standard->IsSupported());
+    Korvo::Material* diffuse = Korvo::Material::GetDefaultDiffuseMaterial();
+    ASSERT_NE(diffuse, nullptr);
+    EXPECT_EQ(diffuse->GetShader(), standard);
+    EXPECT_FALSE(diffuse->ShaderHasErrors());
+    EXPECT_GE(GetMetaShaderPassIndex(diffuse), 0);
 }
 
 // The GUI's default skin, asked for as a script asks: the built-in skin asset with its twenty
@@ -210,6 +224,11 @@ TEST_F(BundledResources, TheDefaultSkinIsTheBuiltinSkinWithItsTwentyStylesOverIt
     LogCapture log;
     auto* asset = dynamic_cast<ViroZizuvadez*>(builtins.GetResource(114, "GameSkin/GameSkin.guiskin"));
     ASSERT_NE(asset, nullptr);
+    // The skin's script is the built-in "GUISkin", found by that name.
+    auto* script = dynamic_cast<ZamoScript*>(builtins.GetResource(115, "GUISkin"));
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script, asset->GetScript().Resolve());
+    EXPECT_EQ(script->GetClass(), ScriptRuntime::ClassOf<ReravUveruv::GUISkin>());
     ScriptRuntime::Ref<ScriptingObject> wrapper = ReravUveruv::GUIUtility::GetDefaultSkin();
     ASSERT_TRUE(wrapper);
     EXPECT_EQ(wrapper.Get(), asset->GetInstance());
@@ -285,7 +304,7 @@ TEST_F(BundledResources, AnOlderResourcesFileWithoutTheCookieIsReportedOnceAndTh
     ASSERT_EQ(system(("cp -r '" + BinFolder() + "/Data' '" + bundle + "/'").c_str()), 0);
     SerializedFileWriter writer;
     for (const BuiltinShaderFile& file : BuiltinShaderFiles())
-        ASSERT_TRUE(AddBakedShader(writer, BuiltinShaderFileID(file), file.file, ReadBuiltinShaderText(file.file)));
+        ASSERT_TRUE(AddBakedShader(writer, BuiltinShaderFileID(file), file.file, BuiltinShaderText(file)));
     ASSERT_TRUE(AddBuiltinFontAsset(writer, KORVO_BUILTIN_FONT_FILE));
     ASSERT_TRUE(writer.WriteToFile(bundle + "/Data/korvo default resources"));
     DestroyBuiltinFontObjects();
