@@ -55,6 +55,7 @@
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -146,6 +147,7 @@ void RegisterAllClasses()
     RegisterClass_MeshRenderer();
     RegisterClass_LineRenderer();
     RegisterClass_SkinnedMeshRenderer();
+    RegisterClass_SpriteRenderer();
     RegisterClass_LODGroup();
     RegisterClass_Behaviour();
     RegisterClass_Camera();

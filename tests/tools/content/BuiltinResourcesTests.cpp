@@ -7,7 +7,15 @@
 #include "tests/Shared/GLTestSupport.h"
 #include "tests/Shared/GfxDeviceGLESFixture.h"
 
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Mesh/SpriteRenderer.h"
+#include "Runtime/Graphics/SpriteFrame.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Classes/Korvo/PNGImage.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/GUIStyle.h"
@@ -326,4 +334,88 @@ TEST_F(BundledResources, AnOlderResourcesFileWithoutTheCookieIsReportedOnceAndTh
     const size_t first = out.find(line);
     EXPECT_NE(first, std::string::npos) << out;
     EXPECT_EQ(out.find(line, first + 1), std::string::npos) << "reported once\n" << out;
+}
+
+// The player on a first scene of a camera and a sprite renderer: the sprite classes are the
+// engine's own there, the renderer draws with the built-in sprites' material, and nothing is
+// reported.
+TEST_F(BundledResources, APlayerRunLoadsASceneWithASpriteRendererAndDrawsItsSprite)
+{
+    const std::string bundle = korvotest::MakeTempDir("sprite-scene");
+    ASSERT_EQ(system(("cp -r '" + BinFolder() + "/Data' '" + bundle + "/'").c_str()), 0);
+    auto* spritesMaterial = dynamic_cast<Korvo::Material*>(GetBuiltinResourceManager().GetResource(21, "Sprites-Default.mat"));
+    ASSERT_NE(spritesMaterial, nullptr);
+
+    std::vector<Object*> objects;
+    Texture2D* texture = MakeComputedTexture("Red", 16, 16, kTexFormatRGBA32, kTexWrapClamp,
+                                             [](float, float) { return ColorRGBAf(1, 0, 0, 1); });
+    ASSERT_NE(texture, nullptr);
+    Sprite* sprite = ProduceObject<Sprite>();
+    sprite->SetName("Red");
+    sprite->Initialize(texture, Rectf(0, 0, 16, 16), Vector2f(0.5f, 0.5f), 16, 0, kSpriteMeshTypeFullRect,
+                       Vector4f(0, 0, 0, 0), false, nullptr);
+    sprite->AwakeFromLoad(AwakeFromLoadMode(4));
+    Korvo::GameObject* cameraObject = CreateGameObject("Main Camera", "Transform", "Camera", nullptr);
+    Camera* camera = cameraObject->QueryComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(1);
+    camera->SetClearFlags(2);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    cameraObject->QueryComponent<Transform>()->SetPosition(Vector3f(0, 0, -5));
+    // A sprite of one unit in a view two units high: the middle third of the screen's height.
+    Korvo::GameObject* spriteObject = CreateGameObject("Sprite", "Transform", "SpriteRenderer", nullptr);
+    auto* renderer = spriteObject->QueryComponent<SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(renderer->GetClassID(), 212) << "the engine's class, not a stand-in";
+    renderer->SetSprite(PPtr<Sprite>(sprite));
+    renderer->SetMaterial(PPtr<Korvo::Material>(spritesMaterial), 0);
+    RenderSettings* settings = ProduceObject<RenderSettings>();
+
+    SerializedFileWriter writer;
+    const int resources = writer.AddExternal(FileIdentifier{kDefaultResourcesPathName, {}, 0});
+    writer.MapExternalObject(spritesMaterial->GetInstanceID(), resources, GetBuiltinResourceFileID(21, "Sprites-Default.mat"));
+    int64_t pathID = 1;
+    writer.AddObject(*settings, pathID++);
+    writer.AddObject(*texture, pathID++);
+    writer.AddObject(*sprite, pathID++);
+    for (Korvo::GameObject* go : {cameraObject, spriteObject})
+    {
+        std::vector<Object*> hierarchy;
+        CollectHierarchy(*go, hierarchy);
+        for (Object* object : hierarchy)
+            writer.AddObject(*object, pathID++);
+    }
+    ASSERT_TRUE(writer.WriteToFile(bundle + "/Data/level0"));
+    DestroyObjectHighLevel(cameraObject);
+    DestroyObjectHighLevel(spriteObject);
+    for (Object* object : std::initializer_list<Object*>{settings, sprite, texture})
+        DestroySingleObject(object);
+
+    const std::string frames = bundle + "/frames";
+    const std::string command = "'" + BinFolder() + "/KorvoPlayer' --bundle '" + bundle + "' --home '" + bundle +
+                                "/home' --frames 6 --virtual-clock --screen 90x90@1 --dump-frames '" + frames +
+                                "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[512];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), pipe)) > 0)
+        out.append(chunk, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("Player summary: "), std::string::npos) << out;
+    EXPECT_EQ(out.find("(Filename:"), std::string::npos) << "nothing logged\n" << out;
+
+    RGBA8Image frame;
+    ASSERT_TRUE(ReadPNG(frames + "/frame-00005.png", frame));
+    ASSERT_EQ(frame.width, 90);
+    const auto pixel = [&frame](int x, int y) {
+        const uint8_t* p = &frame.pixels[(size_t(y) * size_t(frame.width) + size_t(x)) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(45, 45), (std::vector<int>{255, 0, 0})) << "the sprite in the middle";
+    EXPECT_EQ(pixel(45, 10), (std::vector<int>{0, 0, 255})) << "the background above it";
+    EXPECT_EQ(pixel(10, 45), (std::vector<int>{0, 0, 255})) << "and beside it";
 }
