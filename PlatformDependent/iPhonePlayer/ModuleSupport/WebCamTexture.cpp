@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/metal/MetalBackEnd.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <algorithm>
@@ -148,13 +149,9 @@ void WebCamTexture::Create()
         if (!controller)
             Stop();
     }
-    // Metal: the ID is a valid 2D texture (one black texel) before the first frame arrives.
-    if (m_IsRunning && IsMetal() && IsGfxDevice())
-    {
-        const uint32_t black = 0xFF000000u;
-        GetGfxDevice().UploadTexture2D(m_TexID, kTexDim2D, reinterpret_cast<const unsigned char*>(&black), 4, 1, 1,
-                                       kTexFormatBGRA32, 1, 2, 0, 0);
-    }
+    // Metal: the ID is a valid 2D texture (the back end's placeholder) before the first frame arrives.
+    if (m_IsRunning && IsMetal())
+        Metal_RegisterDummyTexture2D(m_TexID);
 }
 
 void WebCamTexture::Play()

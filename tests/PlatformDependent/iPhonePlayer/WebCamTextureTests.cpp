@@ -13,6 +13,7 @@
 #include "tests/Runtime/Graphics/Texture/TextureObjectStartup.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
+#include "tests/Shared/MetalDeviceRig.h"
 
 #include <gtest/gtest.h>
 
@@ -347,5 +348,28 @@ TEST_F(WebCamTextureTest, EndToEndTheNativeHandleChangesAndThePixelsCountFrames)
         EXPECT_NE(handles[i], handles[i - 1]) << "frame " << i;
     EXPECT_EQ(device.Log().Count("SetTextures"), 0u) << "Metal binds nothing itself";
     texture->Stop();
+}
+
+TEST_F(WebCamTextureTest, OnMetalAStartedCaptureRegistersTheBackEndsPlaceholderForItsTextureID)
+{
+    AddCamera("Back Camera", AVCaptureDevicePositionBack, {{64, 48}});
+    WebCamTexture* texture = Make();
+    {
+        MetalDeviceRig rig;
+        _renderingAPI = apiMetal;
+        ASSERT_EQ(TexturesMetal::GetNativeTexture(texture->GetTextureID()), nullptr);
+        texture->Play();
+        ASSERT_TRUE(texture->IsRunning());
+        // A valid 2D texture before the first frame arrives: the back end's 4 x 4 placeholder.
+        MTLTexture* placeholder = TexturesMetal::GetNativeTexture(texture->GetTextureID());
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_EQ(placeholder->width(), 4u);
+        EXPECT_EQ(placeholder->height(), 4u);
+        EXPECT_EQ(placeholder->pixelFormat(), MTLPixelFormatRGBA8Unorm);
+        texture->Stop();
+        objects.clear();
+        DestroySingleObject(texture);
+    }
+    SetGfxDevice(&device);
 }
 }
