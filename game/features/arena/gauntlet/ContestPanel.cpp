@@ -272,8 +272,11 @@ void ContestPanel::SpawnEffect(const Ref<GameObject>& effect, const Ref<ReravUve
         ReravUveruv::Object::Instantiate(Ref<ReravUveruv::Object>(effect.Get()), at->get_transform()->get_position(),
                                          ReravUveruv::Quaternion::identity())
             .Get());
+    if (!Alive(spawned))
+        return;
+    spawned->get_transform()->SetParent(get_transform(), true);
     if (Alive(spawned))
-        spawned->get_transform()->SetParent(get_transform(), true);
+        ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>(spawned.Get()), kEffectSeconds);
 }
 
 void ContestPanel::WireButtons(bool on)

@@ -126,6 +126,8 @@ public:
     static constexpr float kRevealStartWait = 0.5f, kRandomizeWait = 1.5f, kSlotWait = 0.5f, kTotalsWait = 1.5f;
     // The placeholder reward of a win without loot.
     static constexpr int32_t kPlaceholderType = 2, kPlaceholderRarity = 3;
+    // How long a spawned effect lives before it is destroyed.
+    static constexpr float kEffectSeconds = 2.0f;
 
     // One side of the contest: the fighter's display.
     struct Side
@@ -241,7 +243,7 @@ private:
     // Plays the clip when the screen has it, and notes the sound.
     void Play(const ScriptRuntime::Ref<ReravUveruv::AudioClip>& clip, const char* name);
     void OpenTopBar(bool open);
-    // An instance of the effect at the target's place, on the screen.
+    // An instance of the effect at the target's place, on the screen, destroyed kEffectSeconds later.
     void SpawnEffect(const ScriptRuntime::Ref<ReravUveruv::GameObject>& effect, const ScriptRuntime::Ref<ReravUveruv::Component>& at);
 
     ScriptRuntime::Ref<ReravUveruv::Coroutine> m_RefreshTimer;

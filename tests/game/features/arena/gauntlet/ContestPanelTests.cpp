@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,15 +143,38 @@ protected:
     {
         return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f;
     }
-    // The instances of the effect the screen spawned.
-    int Spawned(const char* effect) const
+    // The world's frames, noting after each the effect instances the screen holds.
+    void Advance(double seconds)
     {
+        for (; seconds > 1e-6; seconds -= 0.01)
+        {
+            RunFrames(1, std::min(seconds, 0.01));
+            NoteEffects();
+        }
+    }
+    // The effect instances the screen holds now, by name.
+    std::map<std::string, std::set<int32_t>> LiveEffects() const
+    {
+        std::map<std::string, std::set<int32_t>> live;
         const Ref<ReravUveruv::Transform> root = panel->get_transform();
-        const std::string clone = std::string(effect) + "(Clone)";
-        int count = 0;
         for (int32_t i = 0; i < root->get_childCount(); ++i)
-            count += root->GetChild(i)->get_gameObject()->get_name().ToUTF8() == clone;
-        return count;
+        {
+            const Ref<GameObject> child = root->GetChild(i)->get_gameObject();
+            if (const std::string name = child->get_name().ToUTF8(); name.size() > 7 && name.ends_with("(Clone)"))
+                live[name.substr(0, name.size() - 7)].insert(child->GetInstanceID());
+        }
+        return live;
+    }
+    void NoteEffects()
+    {
+        for (const auto& [name, ids] : LiveEffects())
+            spawned[name].insert(ids.begin(), ids.end());
+    }
+    // The instances of the effect the screen spawned so far, destroyed or not.
+    int Spawned(const char* effect)
+    {
+        NoteEffects();
+        return int(spawned[effect].size());
     }
     // An effect prefab, kept inactive so its instances do nothing.
     Ref<GameObject> Effect(const char* name)
@@ -172,6 +197,7 @@ protected:
     }
 
     Ref<ContestPanel> panel;
+    std::map<std::string, std::set<int32_t>> spawned;
 };
 
 TEST_F(ContestPanelTest, EntryShowsUnownedCrewRowsTheDebuffQuarterAndChoosingShowsTheEngageButton)
@@ -505,6 +531,7 @@ TEST_F(ContestPanelTest, EffectsSpawnAtTheBadgesRollsTotalsAndThePlaceholderClai
     panel->ClaimReward();
     EXPECT_EQ(Spawned("claimFx"), 1) << "the placeholder box's claim";
     Advance(2.6);
+    EXPECT_TRUE(LiveEffects().empty()) << "every effect is destroyed after its time";
 }
 
 TEST_F(ContestPanelTest, ALossTintsItsBackgroundAndTheRevivesReturnUndoesItWithTheReviveEffect)
@@ -529,6 +556,8 @@ TEST_F(ContestPanelTest, ALossTintsItsBackgroundAndTheRevivesReturnUndoesItWithT
     EXPECT_FALSE(ShownIn(panel->postLossReviveButton));
     Advance(0.6);
     EXPECT_TRUE(Near(panel->lossBackground->get_color(), panel->firstColor));
+    Advance(ContestPanel::kEffectSeconds);
+    EXPECT_TRUE(LiveEffects().empty()) << "the revive effect is destroyed after its time";
 }
 
 TEST_F(ContestPanelTest, TheThreeStreakRewardDisplaysOpenTheLootBoxPreview)
