@@ -651,13 +651,9 @@ void CrewDetailsPanel::OnFuseClick()
             ->UseBigConfirm(true)
             ->ConfirmText(Localized(Keys::kMoreCrewKey))
             ->OnConfirm(Action::From([] {
-                if (!UIMgr::get_exists())
-                    return;
-                const Ref<UIMgr> manager = UIMgr::get_Instance();
-                if (const Ref<StoreFront> store = manager->FindPanel<StoreFront>())
-                    store->layoutName = String(Keys::kCrewStoreLayout);
-                manager->GotoPanel<StoreFront>();
-                manager->ClosePanel<CrewDetailsPanel>();
+                StoreFront::OpenLayout(String(Keys::kCrewStoreLayout), nullptr);
+                if (UIMgr::get_exists())
+                    UIMgr::get_Instance()->ClosePanel<CrewDetailsPanel>();
             }))
             ->Show();
         Close();
@@ -718,12 +714,11 @@ void CrewDetailsPanel::ShowCrew(const Ref<Crew>& crew)
 void CrewDetailsPanel::OnMoreCrewClick()
 {
     Close();
-    if (!UIMgr::get_exists())
-        return;
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    if (const Ref<StoreFront> store = manager->FindPanel<StoreFront>())
-        store->layoutName = String(Keys::kCrewStoreLayout);
-    manager->GotoPanel<StoreFront>();
+    // The store's close button brings the details back.
+    StoreFront::OpenLayout(String(Keys::kCrewStoreLayout), Action::From([] {
+                               if (UIMgr::get_exists())
+                                   UIMgr::get_Instance()->GotoPanel<CrewDetailsPanel>();
+                           }));
 }
 
 void CrewDetailsPanel::OnMoreVeltriumClick()

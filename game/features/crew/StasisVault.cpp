@@ -533,15 +533,7 @@ void StasisVaultDetails::OnImproveCrewClick()
         manager->GotoPanel<CrewDetailsPanel>();
 }
 
-void StasisVaultDetails::OnMoreCrewClick()
-{
-    const Ref<UIMgr> manager = UIMgr::get_Instance();
-    if (!manager)
-        return;
-    if (const Ref<StoreFront> store = manager->FindPanel<StoreFront>())
-        store->layoutName = String(Vault::kCrewStoreLayout);
-    manager->GotoPanel<StoreFront>();
-}
+void StasisVaultDetails::OnMoreCrewClick() { StoreFront::OpenLayout(String(Vault::kCrewStoreLayout), nullptr); }
 
 // [SECTION] Immortalize popup
 

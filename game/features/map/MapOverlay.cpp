@@ -98,14 +98,7 @@ void SectorMapUIPanel::OnEnter()
     shownImage = TravelConfirmationPopup::ShipPicture();
     if (OverlayAlive(shipImage.Get()))
         shipImage->set_ImageRef(shownImage);
-    AddClick(storeButton, [] {
-        const Ref<UIMgr> manager = UIMgr::get_exists() ? UIMgr::get_Instance() : nullptr;
-        if (!manager)
-            return;
-        if (const Ref<StoreFront> store = manager->FindPanel<StoreFront>())
-            store->layoutName = String(kStoreLayout);
-        manager->GotoPanel<StoreFront>();
-    });
+    AddClick(storeButton, [] { StoreFront::OpenLayout(String(kStoreLayout), nullptr); });
 }
 
 void SectorMapUIPanel::OnExit()

@@ -347,14 +347,7 @@ void HUD::WireButtons()
         if (const Ref<UIMgr> manager = UIMgr::get_Instance())
             manager->GotoPanel<ChatPanel>();
     });
-    wire(btnTimePortal, [] {
-        const Ref<UIMgr> manager = UIMgr::get_Instance();
-        if (!manager)
-            return;
-        if (const Ref<StoreFront> store = manager->FindPanel<StoreFront>())
-            store->layoutName = String(Texts::kTimePortalLayout);
-        manager->GotoPanel<StoreFront>();
-    });
+    wire(btnTimePortal, [] { StoreFront::OpenLayout(String(Texts::kTimePortalLayout), nullptr); });
     giveFeature(btnFleets, Texts::kFleetFeature);
     wire(btnFleets, [] {
         if (!PassFeatureGate(String(Texts::kFleetFeature), String(Texts::kFleetLockedKey)))

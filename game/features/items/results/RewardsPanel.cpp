@@ -781,11 +781,7 @@ void RewardsPanel::OnCrewHint()
 void RewardsPanel::OnStore()
 {
     Close();
-    if (!UIMgr::get_exists())
-        return;
-    if (const Ref<StoreFront> store = UIMgr::get_Instance()->FindPanel<StoreFront>())
-        store->layoutName = String(Texts::kFailureStoreSection);
-    UIMgr::get_Instance()->GotoPanel<StoreFront>();
+    StoreFront::OpenLayout(String(Texts::kFailureStoreSection), nullptr);
 }
 
 // [SECTION] Lifecycle

@@ -4,6 +4,7 @@
 // refusals and honor preview, buy back and the expiry timer, the details' three moments, the
 // portrait gallery and the second view, and a crew member the server deletes while shown.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
+#include "tests/Shared/game/kit/ui/StoreFrontKit.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
@@ -11,6 +12,7 @@
 #include "game/util/ImageRef.h"
 #include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/CrewScreensProtocol.h"
+#include "game/core/protocol/StasisVaultProtocol.h"
 #include "game/features/crew/CrewCardXL.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
@@ -568,6 +570,45 @@ TEST_F(CrewDetailsTest, WithoutOptionalReferencesThePanelEntersSelectsAndActs)
     panel->OpenGallery();
     panel->Close();
     EXPECT_EQ(ErrorLines("Exception"), 0);
+}
+
+// [SECTION] The store
+
+TEST_F(CrewDetailsTest, MoreCrewAFuseWithoutCandidatesAndTheVaultsMoreCrewRebuildTheStoreFrontOnTheCrewLayout)
+{
+    const Ref<OwnedCrew> crew = Add("Alda");
+    Build();
+    const Ref<StoreFront> store = MakePanel<StoreFront>("Store");
+    RunFrames(1, kFrame);
+    Open(crew);
+    EnterStoreFrontOn(store, kOtherStoreLayout);
+    RunFrames(1, kFrame);
+    ASSERT_EQ(StoreFrontBuiltOn(store), kOtherStoreLayout);
+    panel->OnMoreCrewClick();
+    RunFrames(1, kFrame);
+    EXPECT_EQ(StoreFrontBuiltOn(store), Protocol::CrewScreens::kCrewStoreLayout);
+    EXPECT_FALSE(panel->get_Entered());
+    store->OnClose();
+    RunFrames(1, kFrame);
+    EXPECT_TRUE(panel->get_Entered()) << "the store's close button brings the details back";
+
+    EnterStoreFrontOn(store, kOtherStoreLayout);
+    RunFrames(1, kFrame);
+    panel->OnFuseClick();
+    RunFrames(1, kFrame);
+    ASSERT_TRUE(PopupShown()) << "Alda has no candidate: the store offer";
+    popup->Confirm();
+    RunFrames(1, kFrame);
+    EXPECT_EQ(StoreFrontBuiltOn(store), Protocol::CrewScreens::kCrewStoreLayout);
+    EXPECT_TRUE(store->get_Entered());
+    EXPECT_FALSE(panel->get_Entered());
+
+    // The stasis vault's details popup offers the same store.
+    EnterStoreFrontOn(store, kOtherStoreLayout);
+    RunFrames(1, kFrame);
+    MakeRect("vaultDetails")->AddComponent<StasisVaultDetails>()->OnMoreCrewClick();
+    RunFrames(1, kFrame);
+    EXPECT_EQ(StoreFrontBuiltOn(store), Protocol::StasisVault::kCrewStoreLayout);
 }
 
 // [SECTION] Gallery and second view

@@ -1,6 +1,7 @@
 // The HUD's location box and the map overlay's voyage and store buttons on the UI harness: the place
 // name through travels, the views, the level gates of the scan and shuttle buttons, the shuttle
 // timer on the notification service's one-second tick, and the voyage screen each voyage state opens.
+#include "tests/Shared/game/kit/ui/StoreFrontKit.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
@@ -355,10 +356,12 @@ TEST_F(OverlayButtonsTest, AnActiveVoyageIsRefreshedBeforeTheButtonIsSetAndTheSt
     RunFrames(1);
     EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"VoyageBtn.SetState(0)", "VoyageBtn.SetState(0)"}));
 
+    EnterStoreFrontOn(store, kOtherStoreLayout);
+    RunFrames(1);
     Click(overlay->storeButton->get_gameObject());
     RunFrames(1);
     EXPECT_TRUE(store->get_Entered());
-    EXPECT_EQ(store->layoutName, String(SectorMapUIPanel::kStoreLayout));
+    EXPECT_EQ(StoreFrontBuiltOn(store), SectorMapUIPanel::kStoreLayout) << "the store front showing another layout is rebuilt";
 
     // Left and entered again: one listener each time, not one more per opening.
     store->Close();

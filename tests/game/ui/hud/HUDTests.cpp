@@ -6,6 +6,7 @@
 #include "tests/game/text/TextKitTestSupport.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/ReminderDefinitions.h"
+#include "tests/Shared/game/kit/ui/StoreFrontKit.h"
 #include "tests/game/ui/hud/HudTestSupport.h"
 
 #include "game/features/store/AdBadge.h"
@@ -426,9 +427,12 @@ TEST_F(HUDTest, TheOtherButtonsOpenTheirPanels)
     loop->Frame();
     EXPECT_TRUE(crew->get_Entered());
     crew->Close();
+    EnterStoreFrontOn(store, kOtherStoreLayout);
+    loop->Frame();
+    ASSERT_EQ(StoreFrontBuiltOn(store), kOtherStoreLayout);
     hud->btnTimePortal->get_onClick()->Invoke();
     loop->Frame();
-    EXPECT_EQ(store->layoutName.ToUTF8(), Texts::kTimePortalLayout);
+    EXPECT_EQ(StoreFrontBuiltOn(store), Texts::kTimePortalLayout) << "the store front showing another layout is rebuilt";
     EXPECT_TRUE(store->get_Entered());
 
     // The recording button follows the recorder's events and stops a recording.

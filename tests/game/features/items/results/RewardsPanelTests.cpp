@@ -3,6 +3,7 @@
 // skipped loot, the reveals, the mastery stars, the failure hints, the hand-over on confirm and the
 // taps during every phase, all on the virtual clock.
 #include "tests/game/features/items/results/ResultsTestSupport.h"
+#include "tests/Shared/game/kit/ui/StoreFrontKit.h"
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/ResultsProtocol.h"
@@ -443,6 +444,22 @@ TEST_F(RewardsPanelTest, AShipFailureShowsTheSecondStoreButtonAndHint)
     EXPECT_TRUE(Active("store1"));
     EXPECT_FALSE(Active("store2"));
     EXPECT_EQ(Text("hintText"), "Train your crew");
+}
+
+TEST_F(RewardsPanelTest, TheStoreButtonRebuildsTheStoreFrontOnTheFailureSection)
+{
+    MakePanel();
+    const Ref<StoreFront> store = GameUITests::GameUITest::MakePanel<StoreFront>("Store");
+    RunFrames(1);
+    EnterStoreFrontOn(store, kOtherStoreLayout);
+    RunFrames(1);
+    ASSERT_EQ(StoreFrontBuiltOn(store), kOtherStoreLayout);
+    RewardsPanel::Build().Success(false).FromQuestType(0).Show();
+    panel->OnStore();
+    RunFrames(1);
+    EXPECT_EQ(StoreFrontBuiltOn(store), Texts::kFailureStoreSection);
+    EXPECT_TRUE(store->get_Entered());
+    EXPECT_FALSE(panel->get_Entered());
 }
 
 TEST_F(RewardsPanelTest, LeavingClearsTiredCrewAndConfirmHandsOver)
