@@ -36,6 +36,10 @@ constexpr float kSegmentWidth = 10.0f;
 constexpr float kSegmentsWidth = 200.0f;
 constexpr int32_t kAttackTextPool = 8;
 constexpr int32_t kPips = 3, kChargeSlots = 3, kStats = 3;
+// The unit display (160 x 60): rows of labels, the bars between them.
+constexpr float kRowHeight = 16.0f, kNameWidth = 112.0f, kStatusesWidth = 44.0f;
+constexpr float kBarWidth = 150.0f, kBarHeight = 6.0f;
+constexpr float kStatWidth = 52.0f, kStatIcon = 12.0f;
 
 // The hidden holder of a widget's prefabs: a copy made of an active template is active.
 Ref<GameObject> Templates(BuiltScreen& built, const Ref<GameObject>& root)
@@ -151,10 +155,20 @@ BuiltScreen BuildUnitDisplay(const ScreenStyle& style, TileRefs refs, const Ref<
     const Ref<NewShipBattleUnitDisplay> display = root->AddComponent<NewShipBattleUnitDisplay>();
     if (refs == TileRefs::Bare)
         return Finish(std::move(built));
+    // Top to bottom: the name with the status icons beside it, the shield and hull bars, and the
+    // three stats side by side, each an icon left of its value; nothing overlaps.
+    const Vector2 top(0.5f, 1.0f), topLeft(0.0f, 1.0f), topRight(1.0f, 1.0f), bottom(0.5f, 0.0f), left(0.0f, 0.5f);
+    display->nameText = NewText(built, "name", root, style);
+    Place(display->nameText->get_gameObject(), topLeft, Vector2(kNameWidth / 2, -kRowHeight / 2), Vector2(kNameWidth, kRowHeight));
+    const Ref<GameObject> statuses = Named(built, "statuses", NewPanel("statuses", root));
+    Place(statuses, topRight, Vector2(-kStatusesWidth / 2, -kRowHeight / 2), Vector2(kStatusesWidth, kRowHeight));
+    display->statusContainer = statuses->get_transform();
     const BuiltScreen shields = BuildShipBattleBar(style, TileRefs::Full, root);
+    Place(shields.root, top, Vector2(0, -kRowHeight - kBarHeight / 2 - 2), Vector2(kBarWidth, kBarHeight));
     Adopt(built, "shields", shields);
     display->shieldBar = shields.root->GetComponent<ShipBattleBar>();
     const BuiltScreen hull = BuildShipBattleBar(style, TileRefs::Full, root);
+    Place(hull.root, top, Vector2(0, -kRowHeight - kBarHeight * 1.5f - 4), Vector2(kBarWidth, kBarHeight));
     Adopt(built, "hull", hull);
     display->hullBar = hull.root->GetComponent<ShipBattleBar>();
     display->statLabels = ScriptRuntime::NewArray<Ref<BattleStat>>(kStats);
@@ -162,11 +176,17 @@ BuiltScreen BuildUnitDisplay(const ScreenStyle& style, TileRefs refs, const Ref<
     for (int32_t i = 0; i < kStats; ++i)
     {
         const std::string stat = "stat." + std::to_string(i), anchor = "anchor." + std::to_string(i);
-        (*display->statLabels)[size_t(i)] = NewBattleStat(built, stat.c_str(), root, style);
-        (*display->statAnchors)[size_t(i)] = Named(built, anchor, NewPanel(anchor.c_str(), root))->get_transform();
+        const Vector2 at((float(i) - float(kStats - 1) / 2) * kStatWidth, kRowHeight / 2 + 1);
+        const Ref<BattleStat> label = NewBattleStat(built, stat.c_str(), root, style);
+        Place(label->get_gameObject(), bottom, at, Vector2(kStatWidth, kRowHeight));
+        Place(label->icon->get_gameObject(), left, Vector2(kStatIcon / 2 + 2, 0), Vector2(kStatIcon, kStatIcon));
+        Place(label->valueText->get_gameObject(), left, Vector2(kStatIcon + 4 + (kStatWidth - kStatIcon - 4) / 2, 0),
+              Vector2(kStatWidth - kStatIcon - 4, kRowHeight));
+        (*display->statLabels)[size_t(i)] = label;
+        const Ref<GameObject> effectAnchor = Named(built, anchor, NewPanel(anchor.c_str(), root));
+        Place(effectAnchor, bottom, at, Vector2(kStatWidth, kRowHeight));
+        (*display->statAnchors)[size_t(i)] = effectAnchor->get_transform();
     }
-    display->statusContainer = Named(built, "statuses", NewPanel("statuses", root))->get_transform();
-    display->nameText = NewText(built, "name", root, style);
     const Ref<GameObject> templates = Templates(built, root);
     display->statEffectPrefab = NewParticles(built, "templates.effect", templates)->get_gameObject();
     const BuiltScreen icon = BuildStatusIcon(style, TileRefs::Full, templates);

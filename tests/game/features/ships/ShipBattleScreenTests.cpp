@@ -7,6 +7,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameParticles.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/game/text/TextPictureFont.h"
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -24,6 +25,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/BattleScreens.h"
+#include "game/ui/screens/BattleWidgetScreens.h"
 #include "game/ui/screens/TileScreens.h"
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/Widgets.h"
@@ -322,6 +324,39 @@ TEST_P(ShipBattleScreenPictureTest, ThePanelMidBattleMatchesTheGolden)
     ShipBattlePanel::Open(battle, ScriptRuntime::New<QuestContext>());
     RunFrames(180);
     EXPECT_TRUE(MatchesScreenGolden("tests/game/features/ships/Goldens", "ship_battle_panel"));
+}
+
+// Both sides' unit displays where the battle screen puts them on the small screen, set from the
+// test battle and named, in the real default font: every label readable, none over another.
+TEST_P(ShipBattleScreenPictureTest, TheUnitDisplaysOnTheSmallScreenMatchTheGolden)
+{
+    if (glesMissing)
+        return;
+    Screens::ScreenStyle style;
+    style.textFont = TextPictureTests::MakePictureFont([this](Object* kept) { Keep(kept); });
+    ASSERT_TRUE(style.textFont != nullptr);
+    style.fontSize = 10;
+    const Ref<ReravUveruv::GameObject> canvas = Screens::NewCanvas("canvas", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    const Screens::BuiltScreen enemy = Screens::BuildUnitDisplay(style, Screens::TileRefs::Full, canvas);
+    Screens::Place(enemy.root, ReravUveruv::Vector2(0.5f, 1.0f), ReravUveruv::Vector2(0, -50), ReravUveruv::Vector2(160, 60));
+    const Screens::BuiltScreen player = Screens::BuildUnitDisplay(style, Screens::TileRefs::Full, canvas);
+    Screens::Place(player.root, ReravUveruv::Vector2(0.5f, 0.0f), ReravUveruv::Vector2(0, 100), ReravUveruv::Vector2(160, 60));
+    RunFrames(1);
+    const Ref<Battle> battle = GameTests::FullTestBattle();
+    const struct
+    {
+        const Screens::BuiltScreen& built;
+        Ref<UnitSpec> spec;
+        const char* name;
+    } sides[] = {{enemy, battle->enemy, "Raider Vask"}, {player, battle->player, "Captain Ryn"}};
+    for (const auto& side : sides)
+    {
+        const Ref<NewShipBattleUnitDisplay> display = side.built.root->GetComponent<NewShipBattleUnitDisplay>();
+        display->Set(side.spec, battle->config);
+        display->SetName(String(side.name));
+    }
+    RunFrames(2);
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/ships/Goldens", "unit_displays"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShipBattleScreenPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),

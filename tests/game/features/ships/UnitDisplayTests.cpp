@@ -82,6 +82,43 @@ TEST_F(UnitDisplayTest, SetFillsTheBarsWithoutBandsAndShowsTheCondensedSumOfBoth
     EXPECT_EQ(unit.Hull(), 400);
 }
 
+// On the small screen: the name, the status row, both bars and each stat's icon and value take
+// places of their own inside the display.
+TEST_F(UnitDisplayTest, TheNameStatusesBarsAndStatsTakeSeparatePlacesInsideTheDisplay)
+{
+    Display();
+    RunFrames(1);
+    struct Box
+    {
+        std::string name;
+        float left, bottom, right, top;
+    };
+    const auto box = [&](const std::string& name) {
+        const Ref<ScriptRuntime::Array<Vector3>> corners = ScriptRuntime::NewArray<Vector3>(4);
+        const Ref<ReravUveruv::GameObject> part = name.empty() ? built.root : built.Find(name);
+        ReravUveruv::As<ReravUveruv::RectTransform>(part->get_transform().Get())->GetWorldCorners(corners);
+        return Box{name, (*corners)[0].x, (*corners)[0].y, (*corners)[2].x, (*corners)[2].y};
+    };
+    const Box outer = box("");
+    std::vector<Box> parts = {box("name"), box("statuses"), box("shields"), box("hull")};
+    for (int i = 0; i < 3; ++i)
+        for (const char* part : {".icon", ".value"})
+            parts.push_back(box("stat." + std::to_string(i) + part));
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        const Box& a = parts[i];
+        EXPECT_TRUE(a.left >= outer.left - 0.01f && a.right <= outer.right + 0.01f && a.bottom >= outer.bottom - 0.01f &&
+                    a.top <= outer.top + 0.01f)
+            << a.name << " inside the display";
+        for (size_t j = i + 1; j < parts.size(); ++j)
+        {
+            const Box& b = parts[j];
+            EXPECT_TRUE(a.right <= b.left + 0.01f || b.right <= a.left + 0.01f || a.top <= b.bottom + 0.01f || b.top <= a.bottom + 0.01f)
+                << a.name << " overlaps " << b.name;
+        }
+    }
+}
+
 TEST_F(UnitDisplayTest, ChangedStatsRedrawInTheOrderAttackAccuracyEvasionWithBurstAndPunch)
 {
     const Ref<NewShipBattleUnitDisplay> display = Display();
