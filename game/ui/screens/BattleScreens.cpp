@@ -42,7 +42,8 @@ void BuildDuel(BuiltScreen& built, ShipBattlePanelBase& panel, const Ref<GameObj
     Adopt(built, "enemyDisplay", enemy);
     panel.enemyDisplay = enemy.root->GetComponent<NewShipBattleUnitDisplay>();
     const BuiltScreen player = BuildUnitDisplay(style, TileRefs::Full, parent);
-    Place(player.root, Vector2(0.5f, 0.0f), Vector2(0, 100), Vector2(160, 60));
+    // Above the button row and the labels over its buttons.
+    Place(player.root, Vector2(0.5f, 0.0f), Vector2(0, 120), Vector2(160, 60));
     Adopt(built, "playerDisplay", player);
     panel.playerDisplay = player.root->GetComponent<NewShipBattleUnitDisplay>();
     panel.enemyButtons = ScriptRuntime::NewArray<Ref<ShipBattleActionButton>>(kButtonsPerRow);

@@ -340,7 +340,7 @@ TEST_P(ShipBattleScreenPictureTest, TheUnitDisplaysOnTheSmallScreenMatchTheGolde
     const Screens::BuiltScreen enemy = Screens::BuildUnitDisplay(style, Screens::TileRefs::Full, canvas);
     Screens::Place(enemy.root, ReravUveruv::Vector2(0.5f, 1.0f), ReravUveruv::Vector2(0, -50), ReravUveruv::Vector2(160, 60));
     const Screens::BuiltScreen player = Screens::BuildUnitDisplay(style, Screens::TileRefs::Full, canvas);
-    Screens::Place(player.root, ReravUveruv::Vector2(0.5f, 0.0f), ReravUveruv::Vector2(0, 100), ReravUveruv::Vector2(160, 60));
+    Screens::Place(player.root, ReravUveruv::Vector2(0.5f, 0.0f), ReravUveruv::Vector2(0, 120), ReravUveruv::Vector2(160, 60));
     RunFrames(1);
     const Ref<Battle> battle = GameTests::FullTestBattle();
     const struct
