@@ -7,7 +7,6 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameParticles.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
-#include "tests/game/text/TextPictureFont.h"
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -333,7 +332,7 @@ TEST_P(ShipBattleScreenPictureTest, TheUnitDisplaysOnTheSmallScreenMatchTheGolde
     if (glesMissing)
         return;
     Screens::ScreenStyle style;
-    style.textFont = TextPictureTests::MakePictureFont([this](Object* kept) { Keep(kept); });
+    style.textFont = TextFont();
     ASSERT_TRUE(style.textFont != nullptr);
     style.fontSize = 10;
     const Ref<ReravUveruv::GameObject> canvas = Screens::NewCanvas("canvas", ReravUveruv::RenderMode::ScreenSpaceOverlay);
