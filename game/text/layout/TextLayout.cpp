@@ -849,6 +849,7 @@ TextLayout::PassEnd TextLayout::Pass(ITextLayoutPolicy& policy)
     }
     if ((m_visibleCharacterCount == 0 && m_visibleSpriteCount == 0) || policy.HasNoArea())
     {
+        m_outputOffsets.clear();
         policy.ClearOutput();
         return PassEnd::Done;
     }
@@ -917,7 +918,8 @@ bool TextLayout::OutputSweep(ITextLayoutPolicy& policy)
         m_meshExtents = ResetExtents();
     const bool rightToLeft = policy.IsRightToLeft();
     const bool pages = policy.LaysOutPages();
-    const bool barNeedsGlyph = policy.BarNeedsGlyph();
+    const bool movesRecords = policy.MovesRecords();
+    m_outputOffsets.assign(size_t(std::max(count, 0)), Vector3());
 
     ITextVertexSink& sink = policy.BeginOutput();
     const float sdfFactor = policy.SDFScaleFactor();
@@ -1006,60 +1008,63 @@ bool TextLayout::OutputSweep(ITextLayoutPolicy& policy)
             else
                 FillSpriteVertexBuffers(r, spriteVertices, 4 * sprites++);
         }
-        // The corners and vertical metrics follow, so the bars sit under the placed glyphs.
-        for (Vector3* corner : {&r.topLeft, &r.bottomLeft, &r.topRight, &r.bottomRight})
-            *corner = Vector3(corner->x + offset.x, corner->y + offset.y, corner->z + offset.z);
-        r.ascender += offset.y;
-        r.baseLine += offset.y;
-        r.descender += offset.y;
+        m_outputOffsets[size_t(i)] = offset;
+        if (movesRecords)
+        {
+            for (Vector3* corner : {&r.topLeft, &r.bottomLeft, &r.topRight, &r.bottomRight})
+                *corner = Vector3(corner->x + offset.x, corner->y + offset.y, corner->z + offset.z);
+            r.ascender += offset.y;
+            r.baseLine += offset.y;
+            r.descender += offset.y;
+        }
         if (mapping != nullptr && r.isVisible)
         {
-            m_meshExtents.min.x = std::min(m_meshExtents.min.x, r.bottomLeft.x);
-            m_meshExtents.min.y = std::min(m_meshExtents.min.y, r.bottomLeft.y);
-            m_meshExtents.max.x = std::max(m_meshExtents.max.x, r.topRight.x);
-            m_meshExtents.max.y = std::max(m_meshExtents.max.y, r.topLeft.y);
+            const float moveX = movesRecords ? 0 : offset.x, moveY = movesRecords ? 0 : offset.y;
+            m_meshExtents.min.x = std::min(m_meshExtents.min.x, r.bottomLeft.x + moveX);
+            m_meshExtents.min.y = std::min(m_meshExtents.min.y, r.bottomLeft.y + moveY);
+            m_meshExtents.max.x = std::max(m_meshExtents.max.x, r.topRight.x + moveX);
+            m_meshExtents.max.y = std::max(m_meshExtents.max.y, r.topLeft.y + moveY);
         }
 
-        // Bars.
-        const bool barVisible = (r.isVisible || !barNeedsGlyph) && !beyond;
+        // Bars, in placed coordinates: the records of characters up to i, each with its own offset
+        // unless the records were moved.
+        const auto shift = [&](int32_t j) { return movesRecords ? Vector3() : m_outputOffsets[size_t(j)]; };
+        const auto leftX = [&](int32_t j) { return chars[size_t(j)].bottomLeft.x + shift(j).x; };
+        const auto rightX = [&](int32_t j) { return chars[size_t(j)].topRight.x + shift(j).x; };
+        const auto baseLine = [&](int32_t j) { return chars[size_t(j)].baseLine + shift(j).y; };
+        const bool barVisible = !beyond;
         const int32_t lastVisible = std::clamp(line.lastVisibleCharacterIndex, 0, count - 1);
         const bool whiteSpace = IsWhiteSpace(c);
         const bool mayStart = barVisible && c != 10 && c != 13 && i <= lastVisible &&
                               !(i == lastVisible && (c == 32 || c == 160));
         const bool lineEnds = i == line.lastCharacterIndex || i >= lastVisible;
-        const LMT_CharacterInfo& previous = chars[size_t(std::max(i - 1, 0))];
+        const int32_t previous = std::max(i - 1, 0);
+        // A bar open at i closes here when the next character lacks its bit (or the text ends).
+        const auto nextLacks = [&](int32_t bit) { return i + 1 >= count || !(chars[size_t(i + 1)].style & bit); };
 
         if (r.style & kStyleUnderline)
         {
             if (!whiteSpace)
             {
                 underlineMaxScale = std::max(underlineMaxScale, r.scale);
-                underlineHeight = std::min(underlineHeight, r.baseLine + face.underlineOffset * underlineMaxScale);
+                underlineHeight = std::min(underlineHeight, baseLine(i) + face.underlineOffset * underlineMaxScale);
             }
             if (!underlineOpen && mayStart)
             {
                 underlineOpen = true;
-                underlineStart = Vector3(r.bottomLeft.x, underlineHeight, 0);
+                underlineStart = Vector3(leftX(i), underlineHeight, 0);
                 underlineStartScale = r.scale;
                 underlineColor = r.color;
             }
-            if (underlineOpen && (lineEnds || !barVisible))
+            if (underlineOpen && (lineEnds || !barVisible || nextLacks(kStyleUnderline)))
             {
-                const LMT_CharacterInfo& taken = !barVisible ? previous : (whiteSpace ? chars[size_t(lastVisible)] : r);
-                DrawUnderlineMesh(sink, underlineStart, Vector3(taken.topRight.x, underlineHeight, 0), underlineStartScale,
-                                  taken.scale, underlineMaxScale, underlineColor, bar);
+                const int32_t taken = !barVisible ? previous : (lineEnds && whiteSpace ? lastVisible : i);
+                DrawUnderlineMesh(sink, underlineStart, Vector3(rightX(taken), underlineHeight, 0), underlineStartScale,
+                                  chars[size_t(taken)].scale, underlineMaxScale, underlineColor, bar);
                 underlineOpen = false;
                 underlineHeight = FLT_MAX;
                 underlineMaxScale = 0;
             }
-        }
-        else if (underlineOpen)
-        {
-            DrawUnderlineMesh(sink, underlineStart, Vector3(previous.topRight.x, underlineHeight, 0), underlineStartScale,
-                              previous.scale, underlineMaxScale, underlineColor, bar);
-            underlineOpen = false;
-            underlineHeight = FLT_MAX;
-            underlineMaxScale = 0;
         }
 
         if (r.style & kStyleStrikethrough)
@@ -1068,35 +1073,34 @@ bool TextLayout::OutputSweep(ITextLayoutPolicy& policy)
             {
                 strikeOpen = true;
                 strikeScale = r.scale;
-                strikeStart = Vector3(r.bottomLeft.x, r.baseLine + strikeStartRatio * strikeScale, 0);
+                strikeStart = Vector3(leftX(i), baseLine(i) + strikeStartRatio * strikeScale, 0);
                 strikeColor = r.color;
                 strikePointSize = r.pointSize;
-                strikeBaseline = r.baseLine;
+                strikeBaseline = baseLine(i);
             }
             if (strikeOpen)
             {
-                const LMT_CharacterInfo* taken = nullptr;
+                int32_t taken = -1;
+                float scale = strikeScale;
                 if (lineEnds)
-                    taken = whiteSpace ? &chars[size_t(lastVisible)] : &r;
+                    taken = whiteSpace ? lastVisible : i;
                 else if (!barVisible)
-                    taken = &previous;
+                    taken = previous;
                 else if (i + 1 < count && (chars[size_t(i + 1)].pointSize != strikePointSize ||
                                            std::fabs(chars[size_t(i + 1)].baseLine + offset.y - strikeBaseline) >= 0.000001f))
-                    taken = i > lastVisible ? &chars[size_t(lastVisible)] : &r;
-                if (taken != nullptr)
+                    taken = i > lastVisible ? lastVisible : i;
+                else if (nextLacks(kStyleStrikethrough))
                 {
-                    const Vector3 end(taken->topRight.x, taken->baseLine + strikeEndRatio * strikeScale, 0);
+                    taken = i;
+                    scale = policy.StrikeCloseScale(strikeScale, m_state.m_fontScale);
+                }
+                if (taken >= 0)
+                {
+                    const Vector3 end(rightX(taken), baseLine(taken) + strikeEndRatio * scale, 0);
                     DrawUnderlineMesh(sink, strikeStart, end, strikeScale, strikeScale, strikeScale, strikeColor, bar);
                     strikeOpen = false;
                 }
             }
-        }
-        else if (strikeOpen)
-        {
-            const float scale = policy.StrikeCloseScale(strikeScale, m_state.m_fontScale);
-            const Vector3 end(previous.topRight.x, previous.baseLine + strikeEndRatio * scale, 0);
-            DrawUnderlineMesh(sink, strikeStart, end, strikeScale, strikeScale, strikeScale, strikeColor, bar);
-            strikeOpen = false;
         }
     }
 

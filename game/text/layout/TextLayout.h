@@ -28,7 +28,9 @@
 //   AnchorsOnVisibleDescender   the last line's descender            the lowest descender laid out before the visibility limits
 //   GetFaceMapping              none: second coordinates 0, the      the four face-texture mappings (3D output sweep, step 2);
 //                               layout's extents kept                the extents regrown from the placed glyphs (step 4)
-//   BarNeedsGlyph               true: a space ends a bar             false: the visibility limits alone
+//   MovesRecords                false: the records keep the layout   true: the corners and vertical metrics
+//                               sweep's place (the bars are given    get the offset
+//                               the offset alone)
 //   StrikeCloseScale            the bar's scale                      the working font scale, for a bar closed by a character
 //                                                                    without the style
 //   Sink, EmitGlyph             the canvas vertex list               the component's own buffers, other quad order, bars
@@ -113,7 +115,8 @@ public:
     virtual int32_t ShownPage(int32_t /*pageCount*/) { return 0; }
     virtual bool AnchorsOnVisibleDescender() { return false; }
     virtual const FaceMapping* GetFaceMapping() { return nullptr; }
-    virtual bool BarNeedsGlyph() { return true; }
+    // Whether the output sweep moves the records by their offset, or only the vertices and bars.
+    virtual bool MovesRecords() { return false; }
     virtual float StrikeCloseScale(float barScale, float /*workingScale*/) { return barScale; }
     // The local corners of the text's rect: bottom-left, top-left, top-right, bottom-right.
     virtual void GetCorners(Vector3 corners[4]) = 0;
@@ -202,6 +205,9 @@ public:
     // The records of the last pass (the pool's shared buffers: valid until the next pass of any text).
     std::vector<LMT_CharacterInfo>* m_characters = nullptr;
     std::vector<LMT_LineInfo>* m_lines = nullptr;
+    // The offset the output sweep gave each record: a record plus its offset is where it is drawn
+    // (the records themselves move only when the policy's MovesRecords says so).
+    std::vector<Vector3> m_outputOffsets;
     // Layout passes run (each re-entry counts).
     int32_t m_layoutPassCount = 0;
     // The auto-size line-spacing step (0 or less; cleared by Generate).

@@ -281,7 +281,7 @@ private:
     int32_t ShownPage(int32_t pageCount) override;
     bool AnchorsOnVisibleDescender() override { return true; }
     const FaceMapping* GetFaceMapping() override;
-    bool BarNeedsGlyph() override { return false; }
+    bool MovesRecords() override { return true; }
     float StrikeCloseScale(float, float workingScale) override { return workingScale; }
     void EmitGlyph(ITextVertexSink& sink, const LMT_CharacterInfo& record) override;
     bool IsBeyondVisibility(int32_t position, const LMT_CharacterInfo& record) override;

@@ -72,7 +72,7 @@ TEST_F(TextLayoutTest, KerningBoldAndItalicShapeTheGlyphs)
     font->boldSpacing = 10;
     SetText(u"<b>AA</b>");
     Run();
-    const float left = -100; // the rect's left edge
+    const float left = 0; // the line's start: the canvas sweep leaves the records in place
     EXPECT_FLOAT_EQ(Record(0).topLeft.x - left, -1);
     EXPECT_FLOAT_EQ(Record(0).topRight.x - Record(0).topLeft.x, 12);
     EXPECT_FLOAT_EQ(Record(1).topLeft.x - left, 12 * 1.1f - 1);

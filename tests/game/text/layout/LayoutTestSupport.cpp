@@ -71,6 +71,18 @@ void TextLayoutTest::SetRect(float width, float height)
     layout.m_marginHeight = height;
 }
 
+LMT_CharacterInfo TextLayoutTest::Placed(int32_t i) const
+{
+    LMT_CharacterInfo r = Record(i);
+    const Vector3 o = layout.m_outputOffsets.at(size_t(i));
+    for (Vector3* corner : {&r.topLeft, &r.bottomLeft, &r.topRight, &r.bottomRight})
+        *corner = Vector3(corner->x + o.x, corner->y + o.y, corner->z + o.z);
+    r.ascender += o.y;
+    r.baseLine += o.y;
+    r.descender += o.y;
+    return r;
+}
+
 std::vector<std::string> TextLayoutTest::LineTexts() const
 {
     std::vector<std::string> out(size_t(layout.m_lineNumber + 1));

@@ -117,6 +117,8 @@ protected:
     void SetRect(float width, float height);
     void Run() { layout.Generate(policy); }
     const Game::Text::LMT_CharacterInfo& Record(int32_t i) const { return (*layout.m_characters)[size_t(i)]; }
+    // The record where the output sweep drew it: its corners and vertical metrics plus its offset.
+    Game::Text::LMT_CharacterInfo Placed(int32_t i) const;
     const Game::Text::LMT_LineInfo& Line(int32_t i) const { return (*layout.m_lines)[size_t(i)]; }
     // The laid-out characters of each line, as text.
     std::vector<std::string> LineTexts() const;

@@ -42,10 +42,10 @@ TEST_F(TextLayoutTest, TheVerticalAnchorFollowsTheAlignmentsVerticalMode)
     // Bottom alignment: the last line's descender on the bottom margin.
     layout.m_textAlignment = 8;
     Run();
-    EXPECT_FLOAT_EQ(Record(2).descender, -50 + 5);
+    EXPECT_FLOAT_EQ(Placed(2).descender, -50 + 5);
     SetText(u"A\nB\n");
     Run();
-    EXPECT_FLOAT_EQ(Record(2).descender, -50 + 5) << "a closing line feed's empty line does not count";
+    EXPECT_FLOAT_EQ(Placed(2).descender, -50 + 5) << "a closing line feed's empty line does not count";
 }
 
 TEST_F(TextLayoutTest, LinesAreShiftedLeftCentredRightOrJustified)
@@ -74,13 +74,13 @@ TEST_F(TextLayoutTest, LinesAreShiftedLeftCentredRightOrJustified)
     const float letterShare = gap * 0.4f / float(letters);
     const float spaceShare = gap * 0.6f / float(first.spaceCount > 1 ? first.spaceCount - 1 : 1);
     // B (record 1) moves by one letter share; C (record 3) by B's, the space's and its own.
-    EXPECT_FLOAT_EQ(Record(1).topLeft.x - Record(0).topLeft.x, 12 + letterShare);
-    EXPECT_FLOAT_EQ(Record(3).topLeft.x - Record(1).topLeft.x, 18 + spaceShare + letterShare);
+    EXPECT_FLOAT_EQ(Placed(1).topLeft.x - Placed(0).topLeft.x, 12 + letterShare);
+    EXPECT_FLOAT_EQ(Placed(3).topLeft.x - Placed(1).topLeft.x, 18 + spaceShare + letterShare);
     // "EF\n" ends in a line feed and "GH IJ" is the last line: both stay left.
-    EXPECT_FLOAT_EQ(Record(6).topLeft.x, -30);
-    EXPECT_FLOAT_EQ(Record(7).topLeft.x, -30 + 12);
-    EXPECT_FLOAT_EQ(Record(9).topLeft.x, -30);
-    EXPECT_FLOAT_EQ(Record(10).topLeft.x, -30 + 12);
+    EXPECT_FLOAT_EQ(Placed(6).topLeft.x, -30);
+    EXPECT_FLOAT_EQ(Placed(7).topLeft.x, -30 + 12);
+    EXPECT_FLOAT_EQ(Placed(9).topLeft.x, -30);
+    EXPECT_FLOAT_EQ(Placed(10).topLeft.x, -30 + 12);
 
     // One space on a justified line (broken after an ideograph): that space takes the whole
     // space share (divisor 1).
@@ -90,7 +90,7 @@ TEST_F(TextLayoutTest, LinesAreShiftedLeftCentredRightOrJustified)
     ASSERT_EQ(single.spaceCount, 1);
     ASSERT_EQ(single.characterCount, 4);
     const float singleGap = single.width - single.maxAdvance;
-    EXPECT_FLOAT_EQ(Record(2).topLeft.x - Record(0).topLeft.x, 18 + singleGap * 0.6f + singleGap * 0.4f / 2);
+    EXPECT_FLOAT_EQ(Placed(2).topLeft.x - Placed(0).topLeft.x, 18 + singleGap * 0.6f + singleGap * 0.4f / 2);
 }
 
 TEST_F(TextLayoutTest, TheSecondCoordinatePacksTheSignedScaleAndCollapsedQuadsSitAtTheOrigin)
@@ -145,15 +145,15 @@ TEST_F(TextLayoutTest, AnUnderlinedWordBeforeASpaceDrawsOneBarEndingAtItsLastGly
     // Three glyph quads and one bar of three quads.
     ASSERT_EQ(policy.sink.vertices.size(), 4u * 3 + 12);
     const RecordedVertex* bar = &policy.sink.vertices[8]; // after A and B
-    EXPECT_FLOAT_EQ(bar[0].position.x, Record(0).bottomLeft.x);
-    EXPECT_FLOAT_EQ(bar[11].position.x, Record(1).topRight.x);
-    EXPECT_FLOAT_EQ(bar[1].position.y, Record(0).baseLine - 4) << "baseline + underline offset x scale";
+    EXPECT_FLOAT_EQ(bar[0].position.x, Placed(0).bottomLeft.x);
+    EXPECT_FLOAT_EQ(bar[11].position.x, Placed(1).topRight.x);
+    EXPECT_FLOAT_EQ(bar[1].position.y, Placed(0).baseLine - 4) << "baseline + underline offset x scale";
 
     // The same word as the last of its line, with a trailing underlined space.
     SetText(u"<u>AB </u>");
     Run();
     ASSERT_EQ(policy.sink.vertices.size(), 4u * 2 + 12);
-    EXPECT_FLOAT_EQ(policy.sink.vertices.back().position.x, Record(1).topRight.x);
+    EXPECT_FLOAT_EQ(policy.sink.vertices.back().position.x, Placed(1).topRight.x);
 }
 
 TEST_F(TextLayoutTest, AStrikethroughStartsAtTwoPointSevenFiveAndEndsAtTwo)
@@ -164,10 +164,82 @@ TEST_F(TextLayoutTest, AStrikethroughStartsAtTwoPointSevenFiveAndEndsAtTwo)
     Run();
     ASSERT_EQ(policy.sink.vertices.size(), 4u * 2 + 12);
     const RecordedVertex* bar = &policy.sink.vertices[8];
-    const float start = Record(0).baseLine + (30 - 10) / 2.75f;
-    const float end = Record(1).baseLine + (30 - 10) / 2.0f;
+    const float start = Placed(0).baseLine + (30 - 10) / 2.75f;
+    const float end = Placed(1).baseLine + (30 - 10) / 2.0f;
     // Both ends drawn at the lower of the two.
     EXPECT_FLOAT_EQ(bar[1].position.y, std::min(start, end));
-    EXPECT_FLOAT_EQ(bar[11].position.x, Record(1).topRight.x);
+    EXPECT_FLOAT_EQ(bar[11].position.x, Placed(1).topRight.x);
+}
+// The canvas sweep draws each record at its offset and leaves the record where the layout sweep
+// put it (callers hit-test and place carets on them); a bar counts a space as visible, so spaces
+// start and continue bars, and a bar is drawn as soon as the next character lacks its style.
+TEST_F(TextLayoutTest, CanvasRecordsStayInPlaceAndBarsRunOverSpacesAndCloseBeforeTheNextCharacter)
+{
+    MakeLayoutFont();
+    layout.m_padding = 0;
+    struct Bar
+    {
+        int32_t first, last; // records under the bar
+    };
+    struct Case
+    {
+        const char16_t* text;
+        int32_t alignment, overflowMode;
+        const char* quads; // the output in order: a glyph quad by its character, '_' a bar
+        std::vector<Bar> bars;
+    };
+    const Case cases[] = {
+        {u"<u>ab</u>cd", 0, 0, "ab_cd", {{0, 1}}},
+        {u"<u>ab</u>cd", 0, 5, "ab_cd", {{0, 1}}},
+        {u"<s>ab</s>cd", 2, 5, "ab_cd", {{0, 1}}},
+        {u"ab<u> cd</u>", 0, 0, "abcd_", {{2, 4}}},
+        {u"ab<s> cd</s>", 1, 0, "abcd_", {{2, 4}}},
+        {u"<u>ab cd</u>", 1, 0, "abcd_", {{0, 4}}},
+        {u"<s>ab cd</s>", 2, 5, "abcd_", {{0, 4}}},
+        {u"<u>a</u>b<u>c</u>d", 1, 5, "a_bc_d", {{0, 0}, {2, 2}}},
+        {u"<u>a</u>b<s>c</s>d", 0, 0, "a_bc_d", {{0, 0}, {2, 2}}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::u16string text = c.text;
+        const std::string what = std::string(text.begin(), text.end()) + " alignment " + std::to_string(c.alignment) +
+                                 " overflow " + std::to_string(c.overflowMode);
+        layout.m_textAlignment = c.alignment;
+        layout.m_overflowMode = c.overflowMode;
+        SetText(c.text);
+        Run();
+        ASSERT_EQ(layout.m_outputOffsets.size(), size_t(layout.m_characterCount)) << what;
+        EXPECT_EQ(Record(0).bottomLeft, Vector3(0, 0, 0)) << what << ": the records keep the layout's place";
+        EXPECT_EQ(Record(0).baseLine, 0) << what;
+        if (c.alignment == 0)
+            EXPECT_EQ(layout.m_outputOffsets[0], Vector3(-100, 50 - 30, 0)) << what;
+        const std::vector<RecordedVertex>& v = policy.sink.vertices;
+        size_t at = 0, bar = 0;
+        for (const char* q = c.quads; *q != 0; ++q)
+        {
+            ASSERT_LT(at, v.size()) << what;
+            if (*q != '_')
+            {
+                int32_t k = 0;
+                while (k < layout.m_characterCount && Record(k).character != *q)
+                    ++k;
+                ASSERT_LT(k, layout.m_characterCount) << what;
+                const Vector3 expected = c.overflowMode == 5 ? Vector3(0, 0, 0) : Placed(k).bottomLeft;
+                EXPECT_EQ(v[at].position, expected) << what << ": the quad of " << *q;
+                at += 4;
+                continue;
+            }
+            ASSERT_LT(bar, c.bars.size()) << what;
+            const Bar& b = c.bars[bar++];
+            const bool strike = Record(b.first).style & 64;
+            const float y = Placed(b.first).baseLine + (strike ? (30 - 10) / 2.75f : -4);
+            EXPECT_FLOAT_EQ(v[at].position.x, Placed(b.first).bottomLeft.x) << what << ": bar " << bar;
+            EXPECT_FLOAT_EQ(v[at + 11].position.x, Placed(b.last).topRight.x) << what << ": bar " << bar;
+            EXPECT_FLOAT_EQ(v[at + 1].position.y, y) << what << ": bar " << bar;
+            at += 12;
+        }
+        EXPECT_EQ(bar, c.bars.size()) << what;
+        EXPECT_EQ(at, v.size()) << what << ": nothing else drawn";
+    }
 }
 } // namespace TextLayoutTests

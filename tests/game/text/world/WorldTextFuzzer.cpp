@@ -82,7 +82,7 @@ public:
     int32_t ShownPage(int32_t pageCount) override { return std::min(std::max(page, 1), std::max(pageCount, 1)) - 1; }
     bool AnchorsOnVisibleDescender() override { return true; }
     const FaceMapping* GetFaceMapping() override { return &mapping; }
-    bool BarNeedsGlyph() override { return false; }
+    bool MovesRecords() override { return true; }
     float StrikeCloseScale(float, float working) override { return working; }
     void EmitGlyph(ITextVertexSink&, const LMT_CharacterInfo& r) override
     {
