@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimationClip.h"
 
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -286,7 +287,7 @@ void AnimationClip::GetStats(AnimationClipStats& stats)
         }
         if (binding.isPPtrCurve)
             stats.pptrCurves++;
-        else if (binding.customType == 8)
+        else if (Korvo::Animation::GenericAnimationBindingCache::IsMuscleBinding(binding))
             stats.muscleCurves++;
         else
             stats.genericCurves++;

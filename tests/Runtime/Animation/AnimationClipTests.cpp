@@ -667,11 +667,15 @@ TEST_F(AnimationClipTest, LoopingHumanMotionAndStats)
     }
     b.classID = 114;
     clip->GetBindingConstant().genericBindings.push_back(b);
+    // The muscle custom type on another class is a generic curve: muscles are the animator's.
+    b.classID = 96;
+    b.customType = 8;
+    clip->GetBindingConstant().genericBindings.push_back(b);
     b.isPPtrCurve = 1;
     clip->GetBindingConstant().genericBindings.push_back(b);
     AnimationClipStats stats;
     clip->GetStats(stats);
-    const int32_t expected[12] = {int32_t(kMuscleClipSize), 1, 1, 1, 1, 1, 1, 1, 3 + 4 + 3 + 3 + 1 + 1 + 1, 2, 0, 0};
+    const int32_t expected[12] = {int32_t(kMuscleClipSize), 1, 1, 1, 1, 1, 2, 1, 3 + 4 + 3 + 3 + 1 + 1 + 1 + 1, 2, 0, 0};
     EXPECT_EQ(0, std::memcmp(expected, &stats, sizeof(expected)));
 }
 
