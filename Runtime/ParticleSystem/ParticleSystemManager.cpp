@@ -395,21 +395,23 @@ void ParticleSystem::EndUpdateAll()
         return;
     SyncJobs(true);
     dynamic_array<ParticleSystem*>& systems = manager->systems;
-    // Receivers of the collision messages may destroy or add systems: the senders are listed first.
-    dynamic_array<int> senders(kMemTempAlloc);
+    // Receivers of the collision messages may destroy, deactivate or add systems: each listed system
+    // is looked up and checked at its turn, and sends what its own update found (even when its
+    // module was turned off since).
+    dynamic_array<int> listed(kMemTempAlloc);
     for (ParticleSystem* system : systems)
     {
-        if (system->m_CollisionModule->GetEnabled() && system->m_CollisionModule->GetSendCollisionMessages() &&
-            system->IsGameObjectActive())
-        {
-            system->m_Particles->collisionEvents.SwapCollisionEventArrays();
-            senders.push_back(system->GetInstanceID());
-        }
+        listed.push_back(system->GetInstanceID());
         system->m_State->threadedUpdate = false;
     }
-    for (int id : senders)
-        if (ParticleSystem* system = dynamic_cast<ParticleSystem*>(Object::IDToPointer(id)))
-            SendCollisionEvents(*system);
+    for (int id : listed)
+    {
+        ParticleSystem* system = dynamic_cast<ParticleSystem*>(Object::IDToPointer(id));
+        if (system == nullptr || !system->m_CollisionModule->GetSendCollisionMessages() || !system->IsGameObjectActive())
+            continue;
+        system->m_Particles->collisionEvents.SwapCollisionEventArrays();
+        SendCollisionEvents(*system);
+    }
     for (size_t i = 0; i < systems.size();)
     {
         ParticleSystem& system = *systems[i];

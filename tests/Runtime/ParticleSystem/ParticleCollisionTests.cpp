@@ -404,6 +404,42 @@ TEST_F(ParticleCollisionFrame, AReceiverDestroyingTheSystemEndsTheSending)
     loop.Frame();
 }
 
+TEST_F(ParticleCollisionFrame, EachSystemSendsWhatItFoundAsItStandsAtItsTurn)
+{
+    Korvo::GameObject* a = MakeObject("A");
+    const int aID = Recorder(*a)->GetInstanceID();
+    FakeRaycast raycast;
+    ScopedRaycast scoped(&raycast);
+    raycast.floor.picker = [&](const Vector3f&) { return std::make_pair(aID, aID); };
+    ParticleSystem* first = Falling({0.0f});
+    ParticleSystem* second = Falling({1.0f});
+    second->GetGameObject().SetName("Second");
+    // The first system's receiver deactivates the second one: it sends nothing this frame.
+    Korvo::GameObject* secondObject = &second->GetGameObject();
+    ParticleCollisionRecorder::OnMessage() = [&] {
+        if (secondObject->IsActive())
+            secondObject->Deactivate(kNormalDeactivate);
+    };
+    loop.Frame();
+    EXPECT_EQ(ParticleCollisionRecorder::Log(), (std::vector<std::string>{"Effect A", "A Effect"}));
+    ParticleCollisionRecorder::OnMessage() = nullptr;
+
+    // A module turned off after the update (in LateUpdate, while the jobs run) still sends what
+    // the update found.
+    ParticleCollisionRecorder::Log().clear();
+    for (size_t i = 0; i < first->GetParticles().array_size(); ++i)
+    {
+        first->GetParticles().position[i] = Vector3f(0, 0.1f, 0);
+        first->GetParticles().velocity[i] = kDown;
+    }
+    loop.clock.Advance(0.02);
+    loop.time->Update();
+    ParticleSystem::BeginUpdateAll();
+    first->GetCollisionModule().SetEnabled(false);
+    ParticleSystem::EndUpdateAll();
+    EXPECT_EQ(ParticleCollisionRecorder::Log(), (std::vector<std::string>{"Effect A", "A Effect"}));
+}
+
 TEST_F(ParticleCollisionFrame, LowQualityCastsOneFrameInFive)
 {
     FakeRaycast raycast;
