@@ -796,7 +796,7 @@ const am::AvatarConstant* Animator::GetAvatarConstant()
 
 void Animator::SetCullingMode(int mode)
 {
-    if (mode == m_CullingMode)
+    if (mode < kAnimateAlways || mode > kCullAllWhenInvisible || mode == m_CullingMode)
         return;
     m_CullingMode = mode;
     InitializeVisibilityCulling();

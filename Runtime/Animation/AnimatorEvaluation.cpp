@@ -170,7 +170,16 @@ void Animator::UpdateAvatars(const dynamic_array<DirectorJob>& jobs, bool doFK, 
     TimeManager* time = GetTimeManagerPtr();
     const float unscaledDt = time != nullptr ? float(time->GetUnscaledDeltaTime()) : dt;
 
-    // Animators by instance ID: one destroyed by a callback of an earlier one is not touched again.
+    // Animators by instance ID: one destroyed by a callback (of an earlier one, or its own in a
+    // forced pass that goes on to the IK part) is not touched again.
+    std::vector<int> jobIds(jobs.size(), 0);
+    for (size_t k = 0; k < jobs.size(); ++k)
+        if (jobs[k].player != nullptr)
+            jobIds[k] = static_cast<Animator*>(jobs[k].player)->GetInstanceID();
+    auto jobAnimator = [&](size_t k) -> Animator* {
+        Animator* a = static_cast<Animator*>(jobs[k].player);
+        return a != nullptr && Object::IDToPointer(jobIds[k]) == a && a->GetGameObjectPtr() != nullptr ? a : nullptr;
+    };
     std::vector<Animator*> list;
     std::vector<int> ids;
     auto alive = [&](size_t i) {
@@ -180,12 +189,13 @@ void Animator::UpdateAvatars(const dynamic_array<DirectorJob>& jobs, bool doFK, 
 
     if (doFK)
     {
-        for (const DirectorJob& job : jobs)
+        for (size_t k = 0; k < jobs.size(); ++k)
         {
-            if (job.root == nullptr || job.player == nullptr)
+            Animator* found = jobs[k].root != nullptr ? jobAnimator(k) : nullptr;
+            if (found == nullptr)
                 continue;
-            Animator& a = *static_cast<Animator*>(job.player);
-            a.SetPlayable(static_cast<AnimationPlayable*>(job.root));
+            Animator& a = *found;
+            a.SetPlayable(static_cast<AnimationPlayable*>(jobs[k].root));
             if (!(a.GetEnabled() || force) || !a.Prepare())
                 continue;
             if (a.m_CullingMode == kCullAllWhenInvisible && !a.m_Visible && !a.m_AvatarDataSet.m_AvatarMemory->m_FirstEval)
@@ -198,15 +208,23 @@ void Animator::UpdateAvatars(const dynamic_array<DirectorJob>& jobs, bool doFK, 
             list.push_back(&a);
             ids.push_back(a.GetInstanceID());
         }
-        for (Animator* a : list)
+        for (size_t i = 0; i < list.size(); ++i)
         {
+            // A state machine behaviour of an earlier controller's evaluation may have destroyed it.
+            if (!alive(i))
+                continue;
+            Animator* a = list[i];
             a->InitStep(ApplyStepTime(*a, dt, unscaledDt));
             if (!a->IsInitialized()) // the playback lost its avatar memory
                 continue;
             CompleteFenceInternal(a->m_BindingsDataSet.m_GlobalSpaceSkeletonPoseFence);
             a->m_AvatarDataSet.m_AvatarMemory->m_SkeletonPoseOutputReady = false;
             if (force || a->IsPlayingBack())
+            {
+                // Its state machine behaviours run here: what they destroy stays valid for the pass.
+                DeferDestruction defer;
                 a->EvaluateController(a->m_AvatarDataSet.m_AvatarInput->m_DeltaTime);
+            }
         }
         {
             JobBatch batch(list.size());
@@ -245,11 +263,12 @@ void Animator::UpdateAvatars(const dynamic_array<DirectorJob>& jobs, bool doFK, 
     ids.clear();
     std::vector<Animator*> human;
     int layerCount = 0;
-    for (const DirectorJob& job : jobs)
+    for (size_t k = 0; k < jobs.size(); ++k)
     {
-        if (job.player == nullptr)
+        Animator* found = jobAnimator(k);
+        if (found == nullptr)
             continue;
-        Animator& a = *static_cast<Animator*>(job.player);
+        Animator& a = *found;
         if (!(a.GetEnabled() || force) || !a.Prepare() || !a.m_Visible)
             continue;
         list.push_back(&a);
@@ -334,9 +353,9 @@ void Animator::UpdateAvatars(const dynamic_array<DirectorJob>& jobs, bool doFK, 
             SetTransformPropertyApplyMainThread(root);
         else if (a.m_AvatarDataSet.m_AvatarConstant != nullptr)
             SetFlattenedSkeletonTransformsMainThread(root);
-        const float step = ApplyStepTime(a, dt, unscaledDt);
         if (!initialized(i))
             continue;
+        const float step = ApplyStepTime(a, dt, unscaledDt);
         a.Record(step);
         if (step != 0.0f)
             a.m_AvatarDataSet.m_AvatarMemory->m_FirstEval = false;
@@ -553,7 +572,11 @@ void Animator::WriteJob(void* data)
 
 void Animator::FireAnimationEvents()
 {
-    if (!m_FireEvents || m_BoundPlayable == nullptr || (m_Flags & kFiringEvents) != 0)
+    // Called again from one of its events (a handler that updates the animator): the outer call
+    // still fires the rest of the frame's events.
+    if ((m_Flags & kFiringEvents) != 0)
+        return;
+    if (!m_FireEvents || m_BoundPlayable == nullptr)
     {
         m_EventsToFire.clear();
         return;
@@ -623,6 +646,8 @@ void Animator::ApplyOnAnimatorIK(int layer)
 
 void Animator::SetSpeed(float speed)
 {
+    if (!std::isfinite(speed))
+        return;
     if (m_RecorderMode == kRecorderIdle && speed < 0.0f)
         speed = 0.0f;
     m_Speed = speed;

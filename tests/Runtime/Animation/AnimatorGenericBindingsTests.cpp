@@ -3,6 +3,8 @@
 // constant-curve optimization, the writers and targets destroyed while bound.
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -391,6 +394,58 @@ TEST_F(AnimatorHumanBindingTest, OptimizedHierarchiesBindThroughTheSkeleton)
     EXPECT_EQ(generic->controllerBindingConstant->values->m_ScaleValues[0].x,
               avatar->m_AvatarSkeletonPose->m_X[last].s.x)
         << "defaults come from the avatar's pose";
+}
+
+// Hands out C heap memory and counts what is live: none of it passes the engine's allocators.
+class HeapAllocator final : public arkimo::memory::Allocator
+{
+public:
+    void* Allocate(size_t size, size_t align) override
+    {
+        void* p = std::aligned_alloc(align, (size + align - 1) / align * align);
+        live += p != nullptr;
+        return p;
+    }
+    void Deallocate(void* p) override
+    {
+        live -= p != nullptr;
+        std::free(p);
+    }
+    int live = 0;
+};
+
+TEST_F(AnimatorHumanBindingTest, ABuildAllocatesFromTheAllocatorItIsGivenOnly)
+{
+    // Full and optimized: the animation label's allocator count does not move while a build is
+    // alive, and destroying it frees all it took from the given allocator.
+    korvotest::AnimatorClipRecipe r;
+    r.bindings = {TransformCurveBinding(paths[last].c_str(), kBindTransformPosition),
+                  TransformCurveBinding(paths[last].c_str(), kBindTransformScale), Float(paths[last].c_str())};
+    r.dense = std::vector<float>(7, 0.0f);
+    BuildSet(r);
+    nodes[last]->GetGameObject().AddComponentInternal(ProduceObject<AnimatorFloatProbe>());
+    // Once to fill the binding cache's table of the probe's class (kept for later builds).
+    Bind(*root, avatar);
+    BaseAllocator& animation = *GetMemoryManager().GetAllocator(kMemAnimation);
+    HeapAllocator given;
+    for (bool optimized : {false, true})
+    {
+        SCOPED_TRACE(optimized ? "optimized" : "full");
+        const size_t before = animation.GetNumberOfAllocations();
+        AvatarBindingConstant* avatarBindings =
+            optimized ? CreateAvatarBindingConstantOpt(*root, avatar, given) : CreateAvatarBindingConstant(*root, avatar, given);
+        ASSERT_NE(avatarBindings, nullptr);
+        AnimatorGenericBindingConstant* built =
+            optimized ? CreateAnimatorGenericBindingsOpt(*set, *root, avatar, nullptr, avatarBindings, false, given)
+                      : CreateAnimatorGenericBindings(*set, *root, avatar, nullptr, false, given);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(animation.GetNumberOfAllocations(), before) << "nothing under the animation label";
+        EXPECT_GT(given.live, 0);
+        DestroyAnimatorGenericBindings(built, given);
+        DestroyAvatarBindingConstant(avatarBindings, given);
+        EXPECT_EQ(given.live, 0);
+        EXPECT_EQ(animation.GetNumberOfAllocations(), before);
+    }
 }
 
 TEST(ControllerBindingConstant, LayersCountForRootMotionByTheirMask)

@@ -744,6 +744,95 @@ TEST_F(AnimatorComponentTest, ATransitionFiresTheEventsOfBothStatesClips)
     DestroyObjectHighLevel(go);
 }
 
+TEST_F(AnimatorComponentTest, AnEventHandlerThatUpdatesTheAnimatorLeavesTheFramesOtherEventsToFire)
+{
+    // Two layers, one clip each: two event records in the frame. The first event's handler updates
+    // the animator by hand; that nested pass fires nothing and the second record still fires.
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    AnimationClip* first = Clip({1});
+    AnimationClip* second = Clip({1});
+    first->GetEvents() = {HitAt(0.01f, 1)};
+    second->GetEvents() = {HitAt(0.01f, 2)};
+    korvotest::StateMachineRecipe a, b;
+    a.AddState("Idle", 0);
+    b.AddState("Other", 1);
+    AddScript<EventTarget>(*go);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetRuntimeAnimatorController(MakeController({a, b}, {first, second}));
+    int handled = 0;
+    EventTarget::s_OnHit = [&](::ViroZizuvadez&) {
+        if (handled++ == 0)
+            animator->UpdateWithDelta(0.0f);
+    };
+    Calls().clear();
+    Frames(1);
+    std::vector<std::string> hits = Calls();
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ((std::vector<std::string>{"hit 1", "hit 2"}), hits);
+    Calls().clear();
+    Frames(1);
+    EXPECT_TRUE(Calls().empty()) << "each event once";
+    DestroyObjectHighLevel(go);
+}
+
+TEST_F(AnimatorComponentTest, AForcedPassReadsNothingOfAnAnimatorItsMoveOrIKCallbackDestroyed)
+{
+    // The manual update and the visibility catch-up run the forward and IK parts in one pass; an
+    // animator destroyed by OnAnimatorMove or OnAnimatorIK is left out of the rest of it (under the
+    // sanitize build, any read of it after its callback is reported).
+    struct Case
+    {
+        bool catchUp, inIK;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {false, false, {"move"}},
+        {false, true, {"move", "ik 0"}},
+        {true, false, {"move"}},
+        {true, true, {"move", "ik 0"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.catchUp ? "visibility catch-up" : "manual update") << ", destroyed in "
+                                        << (c.inIK ? "OnAnimatorIK" : "OnAnimatorMove"));
+        Korvo::GameObject* go = nullptr;
+        Avatar* avatar = MakeHumanAvatar(go);
+        korvotest::StateMachineRecipe machine;
+        machine.AddState("Idle", 0);
+        ClipController* controller = MakeController({machine}, {Clip({1})});
+        const_cast<arkimo::animation::LayerConstant*>(controller->constant->m_LayerArray[0].Get())->m_IKPass = true;
+        MeshRenderer* renderer = ProduceObject<MeshRenderer>();
+        go->AddComponentInternal(renderer);
+        AddScript<MoveListener>(*go);
+        ::Animator* animator = AddAnimator(*go);
+        animator->SetCullingMode(c.catchUp ? kCullAllWhenInvisible : kAnimateAlways);
+        animator->SetAvatar(avatar);
+        animator->SetRuntimeAnimatorController(controller);
+        ASSERT_TRUE(animator->IsHuman());
+        Frames(1);
+        const int id = animator->GetInstanceID();
+        const auto destroy = [&] {
+            if (Object::IDToPointer(id) != nullptr)
+                DestroyObjectHighLevel(animator);
+        };
+        if (c.inIK)
+            MoveListener::s_OnIK = [&](int) { destroy(); };
+        else
+            MoveListener::s_OnMove = [&](::ViroZizuvadez&) { destroy(); };
+        Calls().clear();
+        if (c.catchUp)
+            renderer->InvokeEvent(kRendererBecameVisible);
+        else
+            animator->UpdateWithDelta(0.02f);
+        EXPECT_EQ(c.calls, Calls());
+        EXPECT_EQ(nullptr, Object::IDToPointer(id));
+        MoveListener::s_OnMove = nullptr;
+        MoveListener::s_OnIK = nullptr;
+        Frames(1);
+        DestroyObjectHighLevel(go);
+    }
+}
+
 TEST_F(AnimatorComponentTest, AStatesSpeedSignPlaysItsClipBackwardsAndItsEventsInReverse)
 {
     // 0.02 s a frame; the bone's y follows the clip's normalized time. A negative speed mirrors the
@@ -1279,6 +1368,30 @@ TEST_F(AnimatorComponentTest, AClipConnectedWhilePlayingIsBoundAtTheNextTopology
     Frames(2);
     EXPECT_EQ(2u, animator->GetClipsCache().size()) << "the bindings were rebuilt for both clips";
     EXPECT_NEAR(2.0f, Bone(*go, 1).GetLocalPosition().y, 0.05f) << "half of clip b";
+}
+
+TEST_F(AnimatorComponentTest, TheSpeedAndCullingModeSettersRefuseNonFiniteAndUnknownValues)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    ::Animator* animator = AddAnimator(*go);
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+    animator->SetSpeed(1.5f);
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY})
+    {
+        animator->SetSpeed(bad);
+        EXPECT_EQ(1.5f, animator->GetSpeed()) << bad;
+    }
+    EXPECT_EQ(1.5f, animator->GetControllerPlayable()->GetMemory().m_ControllerInput->m_Speed) << "nor into the controller";
+    animator->SetCullingMode(kCullWritesWhenInvisible);
+    for (int bad : {-1, 3, 99})
+    {
+        animator->SetCullingMode(bad);
+        EXPECT_EQ(kCullWritesWhenInvisible, animator->GetCullingMode()) << bad;
+    }
+    Frames(1);
+    DestroyObjectHighLevel(go);
 }
 
 // [SECTION] Recording and playback
