@@ -172,13 +172,20 @@ void Animator::UpdateAvatars(const dynamic_array<DirectorJob>& jobs, bool doFK, 
 
     // Animators by instance ID: one destroyed by a callback (of an earlier one, or its own in a
     // forced pass that goes on to the IK part) is not touched again.
+    // (Taken while every player is alive: a dead one's pointer is only compared, never cast.)
+    std::vector<Animator*> jobAnimators(jobs.size(), nullptr);
     std::vector<int> jobIds(jobs.size(), 0);
     for (size_t k = 0; k < jobs.size(); ++k)
         if (jobs[k].player != nullptr)
-            jobIds[k] = static_cast<Animator*>(jobs[k].player)->GetInstanceID();
+        {
+            jobAnimators[k] = static_cast<Animator*>(jobs[k].player);
+            jobIds[k] = jobAnimators[k]->GetInstanceID();
+        }
     auto jobAnimator = [&](size_t k) -> Animator* {
-        Animator* a = static_cast<Animator*>(jobs[k].player);
-        return a != nullptr && Object::IDToPointer(jobIds[k]) == a && a->GetGameObjectPtr() != nullptr ? a : nullptr;
+        Object* live = jobIds[k] != 0 ? Object::IDToPointer(jobIds[k]) : nullptr;
+        if (live == nullptr || live != static_cast<Object*>(jobAnimators[k]))
+            return nullptr;
+        return jobAnimators[k]->GetGameObjectPtr() != nullptr ? jobAnimators[k] : nullptr;
     };
     std::vector<Animator*> list;
     std::vector<int> ids;
