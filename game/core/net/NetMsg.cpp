@@ -604,25 +604,19 @@ void NetMsg::ProcessResponse(const Json::Value& object, const Ref<Response>& res
         const std::string_view typeName = members->KeyAt(i);
         if (typeName == Protocol::Response::kActionMember)
             continue;
+        // A bad entry ends the response: nothing after it is applied, and the send reports no success.
         const Json::Value& data = members->ValueAt(i);
-        try
-        {
-            if (!data.IsDict())
-                RaiseEntry(Log::kEntryNotAnObject + Utf8(typeName));
-            const Json::Value* idValue = data.AsDict()->Find(Protocol::Response::kIdMember);
-            const bool integerId = idValue && idValue->IsInt64();
-            if (!integerId && (remove || idValue))
-                RaiseEntry(Log::kIdNotAnInteger + Utf8(typeName));
-            const int32_t id = integerId ? int32_t(uint32_t(uint64_t(idValue->AsInt64()))) : 0;
-            if (remove)
-                DeleteChildMostObject(Utf8(typeName), id, data);
-            else
-                UpdateObject(Utf8(typeName), id, data, update ? 1 : 0);
-        }
-        catch (const std::exception& e)
-        {
-            LogError(std::string(Log::kResponseEntrySkipped) + e.what());
-        }
+        if (!data.IsDict())
+            RaiseEntry(Log::kEntryNotAnObject + Utf8(typeName));
+        const Json::Value* idValue = data.AsDict()->Find(Protocol::Response::kIdMember);
+        const bool integerId = idValue && idValue->IsInt64();
+        if (!integerId && (remove || idValue))
+            RaiseEntry(Log::kIdNotAnInteger + Utf8(typeName));
+        const int32_t id = integerId ? int32_t(uint32_t(uint64_t(idValue->AsInt64()))) : 0;
+        if (remove)
+            DeleteChildMostObject(Utf8(typeName), id, data);
+        else
+            UpdateObject(Utf8(typeName), id, data, update ? 1 : 0);
     }
 }
 

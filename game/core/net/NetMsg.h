@@ -235,7 +235,8 @@ public:
     static void FinishedProcessingResponse(const Ref<Response>& response);
     static bool IsProcessingResponse();
     // Parses nothing: applies a parsed body (object, list, anything else) between Started and
-    // Finished, clearing the processing flag whatever happens.
+    // Finished, clearing the processing flag whatever happens. A bad entry raises out of it before
+    // the post-actions run.
     static void ApplyResponse(const Json::Value& parsed, const Ref<Response>& response);
     // Stops and destroys the host (requests in flight never call back) and empties the registry.
     static void Reset();

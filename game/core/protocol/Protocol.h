@@ -107,10 +107,9 @@ inline constexpr char kConfigMemberNotScalar[] = "Config: skipping a configurati
 inline constexpr char kAfterDeserializeOutside[] = "NetMsg.AfterDeserialize called outside response processing; the action is dropped";
 inline constexpr char kUnknownObjectType[] = "NetMsg: unknown server object type ";
 inline constexpr char kDeleteUnknownObject[] = "NetMsg: delete of an unknown object {0} {1}";
-inline constexpr char kResponseEntrySkipped[] = "NetMsg: response entry skipped: ";
 inline constexpr char kPostActionFailed[] = "NetMsg: post-action failed: ";
-inline constexpr char kIdNotAnInteger[] = "the identifier is not an integer in ";
-inline constexpr char kEntryNotAnObject[] = "the entry is not an object: ";
+inline constexpr char kIdNotAnInteger[] = "NetMsg: the identifier is not an integer in ";
+inline constexpr char kEntryNotAnObject[] = "NetMsg: the entry is not an object: ";
 inline constexpr char kNoTypeTable[] = "NetMsg: no objects of type ";
 // The streaming serializer: a value of the wrong kind ({0} key, {1} wanted, {2} found); an element
 // that cannot be made ({0} wanted, {1} found); a date-time text that does not parse ({0} key,

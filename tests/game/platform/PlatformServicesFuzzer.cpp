@@ -17,6 +17,8 @@
 
 #include "Runtime/ScriptApi/Application.h"
 
+#include "Platform/ScriptRuntime/ScriptingException.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -43,7 +45,14 @@ void ReadQuality(uint8_t mode, const std::string& text)
         Json::Value response = Json::Value::NewDict();
         response.AsDict()->set_Item("action", Json::Read("\"create\""));
         response.AsDict()->set_Item("config", config);
-        NetMsg::ApplyResponse(response, NetMsgResponse::New(nullptr));
+        try
+        {
+            NetMsg::ApplyResponse(response, NetMsgResponse::New(nullptr));
+        }
+        catch (const ScriptRuntime::ThrownScriptException&)
+        {
+            return; // a bad entry ends the response
+        }
         PerformanceManager::Init();
     }
     else if (mode == 3)

@@ -13,6 +13,7 @@
 #include "ReravUveruv.UI/UILibrary.h"
 
 #include "Platform/ScriptRuntime/InternalCalls.h"
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <string>
@@ -44,6 +45,21 @@ inline void Enter()
     scripting_add_internal_call(realtime.substr(0, realtime.find('(')).c_str(), reinterpret_cast<const void*>(&FixedRealtime));
     const std::string scheduled = KORVO_ICALL_SIGNATURE(ReravUveruv_iOS_NotificationServices_get_scheduledLocalNotifications);
     scripting_add_internal_call(scheduled.substr(0, scheduled.find('(')).c_str(), reinterpret_cast<const void*>(&NoScheduledNotifications));
+}
+
+// Applies a parsed body as the send coroutine does; false when a bad entry ended the processing
+// (the coroutine would end with that error, and no callback would run).
+inline bool ApplyResponse(const Game::Json::Value& parsed, const ScriptRuntime::Ref<Game::NetMsgResponse>& response)
+{
+    try
+    {
+        Game::NetMsg::ApplyResponse(parsed, response);
+        return true;
+    }
+    catch (const ScriptRuntime::ThrownScriptException&)
+    {
+        return false;
+    }
 }
 
 // After each input: everything it made goes.

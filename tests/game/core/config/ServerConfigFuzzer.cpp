@@ -1,6 +1,6 @@
 // Arbitrary response bodies into the server configuration through the response parser, the
-// processing and the configuration's visit. No crash: what a load raises is caught where the
-// response is applied (the entry skipped), and the processing flag is always cleared.
+// processing and the configuration's visit. No crash: what a load raises ends the processing, and
+// the processing flag is always cleared.
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
 #include "game/core/config/ConfigFromServer.h"
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::memcpy(copy.get(), data, size);
         const Game::Json::Value parsed = Game::Json::Deserialize(copy.get(), size);
         const ScriptRuntime::Ref<Game::ConfigFromServer> config = Game::ConfigFromServer::get_Instance();
-        Game::NetMsg::ApplyResponse(parsed, Game::NetMsgResponse::New(nullptr));
+        GameTests::FuzzWorld::ApplyResponse(parsed, Game::NetMsgResponse::New(nullptr));
         if (Game::NetMsg::IsProcessingResponse())
             std::abort();
         (void)config->FusionCost(5, 5);

@@ -224,28 +224,60 @@ TEST_F(NetMsgTest, DeletesOfTheIdAloneRemoveTheObjectAndOthersGoToTheDeleteStrea
               "System.Collections.Generic.KeyNotFoundException");
 }
 
-TEST_F(NetMsgTest, BadEntriesAreSkippedWithAnErrorAndTheRestIsAppliedBeforeTheCallback)
+TEST_F(NetMsgTest, BodiesWithoutServerEntriesApplyNothingAndStillSucceed)
 {
+    const char* bodies[] = {
+        R"([1,"x",null,[2]])",
+        R"({"action":7,"item":{"id":1}})",
+        R"({"action":"other","item":{"id":1}})",
+        R"({"item":{"id":1}})",
+        "",
+        "{\"action\":\"update\",\"item\":{\"id\":",
+        "42",
+        "\"text\"",
+        "<html><body>Bad Gateway</body></html>",
+    };
+    for (const char* body : bodies)
+    {
+        SCOPED_TRACE(body);
+        NetMsg::Reset();
+        events.clear();
+        Exchange(body);
+        EXPECT_EQ(log->TakeAll(LogType_Error) + log->TakeAll(LogType_Exception), 0);
+        EXPECT_EQ(events, (std::vector<std::string>{"ok:0"}));
+        EXPECT_FALSE(NetMsg::IsProcessingResponse());
+        EXPECT_FALSE(NetMsg::GetInstanceById<Item>(1));
+    }
+    Exchange(R"({"action":"update","item":{}})");
+    EXPECT_TRUE(NetMsg::GetInstanceById<Item>(0)) << "a missing identifier counts as 0";
+}
+
+TEST_F(NetMsgTest, ABadEntryEndsTheResponseWithoutPostActionsOrCallbacks)
+{
+    // Every account filled queues a post-action.
+    Account::OnLoaded() += ScriptRuntime::Delegate<void()>::From([this] {
+        NetMsg::AfterDeserialize(NetMsg::PostAction::From([this](Ref<NetMsg::Response>) { events.push_back("post"); }));
+    });
     struct Case
     {
         const char* body;
-        int errors;
-        std::vector<int32_t> items; // items live afterwards
+        const char* error; // the start of what the send coroutine ended with
+        std::vector<int32_t> filed;
+        std::vector<int32_t> absent;
     } cases[] = {
-        {R"([1,"x",null,[2]])", 0, {}},
-        {R"({"action":7,"item":{"id":1}})", 0, {}},
-        {R"({"action":"other","item":{"id":1}})", 0, {}},
-        {R"({"item":{"id":1}})", 0, {}},
-        {R"({"action":"update","dragon":{"id":1},"item":{"id":1}})", 1, {1}},
-        {R"({"action":"update","item":{"id":"2"},"item":{"id":2.5},"item":{"id":3}})", 2, {3}},
-        {R"({"action":"update","item":5,"item":{"id":4}})", 1, {4}},
-        {R"({"action":"update","item":{}})", 0, {0}},
-        {R"({"action":"delete","item":{"name":1},"item":{"id":"1"}})", 2, {}},
-        {"", 0, {}},
-        {"{\"action\":\"update\",\"item\":{\"id\":", 0, {}},
-        {"42", 0, {}},
-        {"\"text\"", 0, {}},
-        {"<html><body>Bad Gateway</body></html>", 0, {}},
+        {R"({"action":"create","player":{"id":1},"Nope":{"id":2},"player":{"id":3}})", Game::Protocol::Log::kUnknownObjectType, {1}, {2, 3}},
+        {R"([{"action":"create","player":{"id":1}},{"action":"create","Nope":{"id":2}},{"action":"create","player":{"id":3}}])",
+         Game::Protocol::Log::kUnknownObjectType, {1}, {2, 3}},
+        {R"({"action":"update","player":{"id":1},"player":5,"player":{"id":3}})", Game::Protocol::Log::kEntryNotAnObject, {1}, {3}},
+        {R"({"action":"create","player":{"id":1},"player":{"id":"2"},"player":{"id":3}})", Game::Protocol::Log::kIdNotAnInteger, {1}, {2, 3}},
+        {R"({"action":"create","player":{"id":2.5},"player":{"id":3}})", Game::Protocol::Log::kIdNotAnInteger, {}, {2, 3}},
+        // The deletes after the bad one would have removed 1.
+        {R"([{"action":"create","player":{"id":1}},{"action":"delete","player":{"name":1},"player":{"id":1}}])",
+         Game::Protocol::Log::kIdNotAnInteger, {1}, {}},
+        {R"([{"action":"create","player":{"id":1}},{"action":"delete","player":{"id":4.0}},{"action":"delete","player":{"id":1}}])",
+         Game::Protocol::Log::kIdNotAnInteger, {1}, {}},
+        {R"([{"action":"create","player":{"id":1}},{"action":"delete","player":[1]},{"action":"delete","player":{"id":1}}])",
+         Game::Protocol::Log::kEntryNotAnObject, {1}, {}},
     };
     for (const Case& k : cases)
     {
@@ -253,12 +285,19 @@ TEST_F(NetMsgTest, BadEntriesAreSkippedWithAnErrorAndTheRestIsAppliedBeforeTheCa
         NetMsg::Reset();
         events.clear();
         Exchange(k.body);
-        EXPECT_EQ(log->TakeAll(LogType_Error), k.errors);
-        EXPECT_EQ(events, (std::vector<std::string>{"ok:0"})) << "the callback always runs";
-        EXPECT_FALSE(NetMsg::IsProcessingResponse());
-        for (int32_t id : k.items)
-            EXPECT_TRUE(NetMsg::GetInstanceById<Item>(id)) << id;
+        EXPECT_TRUE(events.empty()) << "neither the post-actions nor a callback ran: " << events.size();
+        EXPECT_TRUE(log->Take(LogType_Exception, k.error)) << "the send ends with the error";
+        log->ExpectNoUnexpectedErrors();
+        for (int32_t id : k.filed)
+            EXPECT_TRUE(NetMsg::GetInstanceById<Account>(id)) << id;
+        for (int32_t id : k.absent)
+            EXPECT_FALSE(NetMsg::GetInstanceById<Account>(id)) << id;
+        Exchange(R"({"action":"update","player":{"id":1}})");
+        EXPECT_EQ(events, (std::vector<std::string>{"post", "ok:0"})) << "the next response starts afresh";
     }
+    // The delete that the bad entries kept from running does remove.
+    Exchange(R"({"action":"delete","player":{"id":1}})");
+    EXPECT_FALSE(NetMsg::GetInstanceById<Account>(1));
 }
 
 // [SECTION] Order of effects

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a response body: parsed and applied to the registry of the game's server
-// object types. No crash, and the processing flag is always cleared afterwards.
+// object types. No crash (a bad entry ends the processing with a script error), and the processing
+// flag is always cleared afterwards.
 #include "tests/Shared/game/kit/GameFuzzWorld.h"
 
 #include "game/core/json/ResponseParser.h"
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(copy.get(), data, size);
     {
         const Game::Json::Value parsed = Game::Json::Deserialize(copy.get(), size);
-        Game::NetMsg::ApplyResponse(parsed, Game::NetMsgResponse::New(nullptr));
+        GameTests::FuzzWorld::ApplyResponse(parsed, Game::NetMsgResponse::New(nullptr));
         if (Game::NetMsg::IsProcessingResponse())
             std::abort();
     }

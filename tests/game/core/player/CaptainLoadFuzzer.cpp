@@ -30,7 +30,7 @@ void Apply(const std::string& body)
     std::vector<uint8_t> bytes(body.begin(), body.end());
     const Game::Json::Value parsed = Game::Json::Deserialize(bytes.data(), bytes.size());
     Game::JsonSerializable::ClearRecorded();
-    Game::NetMsg::ApplyResponse(parsed, Game::NetMsgResponse::New(nullptr));
+    GameTests::FuzzWorld::ApplyResponse(parsed, Game::NetMsgResponse::New(nullptr));
     if (Game::NetMsg::IsProcessingResponse())
         std::abort();
     for (const Game::JsonSerializable::Record& record : Game::JsonSerializable::Recorded())

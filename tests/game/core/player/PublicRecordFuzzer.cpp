@@ -22,7 +22,8 @@ void Inspect(const std::string& body)
     std::vector<uint8_t> bytes(body.begin(), body.end());
     const Game::Json::Value parsed = Game::Json::Deserialize(bytes.data(), bytes.size());
     const ScriptRuntime::Ref<Game::NetMsgResponse> response = Game::NetMsgResponse::New(nullptr);
-    Game::NetMsg::ApplyResponse(parsed, response);
+    if (!GameTests::FuzzWorld::ApplyResponse(parsed, response))
+        return;
     const ScriptRuntime::Ref<Game::PlayerPublic> player = ScriptRuntime::New<Game::PlayerPublic>();
     response->DeserializeInto("player", player.Get());
     const ScriptRuntime::Ref<Game::CharacterPublic> character = ScriptRuntime::New<Game::CharacterPublic>();

@@ -680,7 +680,8 @@ namespace
 {
 // [SECTION] Bad replies
 // Every reply of the road, replaced by a malformed one: the flow ends in a popup (with the lock
-// released) or goes on, and never crashes.
+// released) or goes on, or (a reply whose processing fails) the request ends without a callback;
+// it never crashes.
 TEST_F(AutoSignInTest, MalformedRepliesAtEveryStepEndInAPopupOrGoOn)
 {
     const std::pair<int, std::string> replies[] = {
@@ -718,6 +719,8 @@ TEST_F(AutoSignInTest, MalformedRepliesAtEveryStepEndInAPopupOrGoOn)
             loop->Frames(3);
             if (Popup())
                 EXPECT_FALSE(Locked()) << "a popup shows with the lock released";
+            else if (log->Take(4, Game::Protocol::Log::kEntryNotAnObject))
+                EXPECT_EQ(Transport().Count(), before) << "the processing error ended the request: no callback";
             else
             {
                 const bool bundlesStarted = !Game::AssetBundleManager::get_instance()->Downloads().empty();

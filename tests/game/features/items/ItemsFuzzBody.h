@@ -13,6 +13,7 @@
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/Rewards.h"
 
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <set>
@@ -36,7 +37,14 @@ inline void ReadItem(const std::string& text)
     auto response = std::make_shared<Json::ArrayDict>();
     response->AddUnchecked(std::string_view(Protocol::Response::kActionMember), Json::Value::FromText(std::string_view(Protocol::Response::kCreateAction)));
     response->AddUnchecked(std::string_view(Protocol::ObjectType::kItem), value);
-    NetMsg::ApplyResponse(Json::Value::FromDict(response), NetMsgResponse::New(nullptr));
+    try
+    {
+        NetMsg::ApplyResponse(Json::Value::FromDict(response), NetMsgResponse::New(nullptr));
+    }
+    catch (const ScriptRuntime::ThrownScriptException&)
+    {
+        return; // a bad entry ends the response
+    }
     for (const auto& [id, object] : NetMsg::GetObjectInstancesOfType(ScriptRuntime::String(Protocol::ObjectType::kItem)).Entries())
         if (const auto* item = dynamic_cast<Item*>(object.Get()))
         {
