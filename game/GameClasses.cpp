@@ -81,6 +81,7 @@
 #include "game/core/net/PlatformService.h"
 #include "game/core/net/SystemStatus.h"
 #include "game/core/startup/AutoSignInPanel.h"
+#include "game/core/startup/GameInit.h"
 #include "game/core/startup/GlobalGameTimer.h"
 #include "game/core/startup/TolvariReachability.h"
 #include "game/platform/PlatformServices.h"
@@ -293,6 +294,7 @@ void RegisterImage(ScriptRuntime::ImageBuilder& image)
     RegisterBoostClasses(image);     // after the texts its timer shows
     RegisterAutomationClasses(image);
     RegisterNotificationPopupFields(); // after the title label and the icon's web sprite
+    RegisterGameInitFields();          // after the canvas text of the environment overlay
     RegisterConfirmationPopupFields(); // after the labels it holds
     RegisterQuestDetailClasses(image); // after the pictures, texts and pulses; before the HUD's notifier list
     RegisterQuestLineClasses(image);   // after the stars its nodes hold

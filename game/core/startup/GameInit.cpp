@@ -181,7 +181,8 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef GameInit::LoadScene(Ref<Location> 
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(world->get_gameObject().Get()));
         if (manager && !currentMapBundle.IsEmpty())
             manager->UnloadAssetBundle(currentMapBundle);
-        // The runtime frees released objects at the frame's safe point.
+        // Released script objects go first, so the assets only they held are unused.
+        ScriptRuntime::GC::Collect();
         ReravUveruv::Resources::UnloadUnusedAssets();
         co_yield nullptr;
         if (!ReravUveruv::Object::IsNativeObjectAlive(this))
@@ -376,7 +377,11 @@ void GameInit::DisplayEnvironentInfo(String info)
     {
         const Ref<GameInit> game = get_instance();
         if (game && game->environmentGroup)
+        {
             game->environmentGroup->set_alpha(1.0f);
+            if (game->environmentLabel)
+                game->environmentLabel->set_text(info);
+        }
     }
 }
 
@@ -413,5 +418,10 @@ void RegisterGameInitClasses(ScriptRuntime::ImageBuilder& image)
                                                      .Field("connected", &GameInit::connected)
                                                      .Field("framesSinceCloudLoad", &GameInit::framesSinceCloudLoad);
     SingletonMessages(game);
+}
+
+void RegisterGameInitFields()
+{
+    ScriptRuntime::ClassBuilder<GameInit>(ScriptRuntime::ClassOf<GameInit>()).Field("environmentLabel", &GameInit::environmentLabel);
 }
 }

@@ -6,10 +6,11 @@
 // Update then waits for the cloud-save load: two counting Updates later (or in the first Update
 // once a deep link has arrived) it connects once: the server target, then the stored token.
 //
-// The environment overlay's text is kept class-wide (the rich-text label comes with the canvas
-// component): DisplayEnvironentInfo shows the group of the instance when there is one.
+// DisplayEnvironentInfo shows the environment overlay of the instance when there is one, and keeps
+// the latest text class-wide.
 
 #include "game/core/net/NetMsg.h"
+#include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
@@ -33,6 +34,7 @@ public:
     using String = ScriptRuntime::String;
 
     ScriptRuntime::Ref<AttributionCallbacks> attributionCallbacks;
+    ScriptRuntime::Ref<Text::LumitextUI> environmentLabel;
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> environmentGroup;
     bool cloudLoadDone = false;
     bool cloudLoadSucceeded = false;
@@ -97,4 +99,6 @@ public:
 };
 
 void RegisterGameInitClasses(ScriptRuntime::ImageBuilder& image);
+// The overlay label's field, once the canvas text classes are registered.
+void RegisterGameInitFields();
 }

@@ -27,8 +27,8 @@ const char* const kIsoCodeNames[LanguageManager::kLanguageCount] = {
     "id", "it", "ja", "ko", "lv", "lt", "no", "pl", "pt", "ro", "ru", "hr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi",
 };
 
-ScriptRuntime::String Text(int32_t value) { return ScriptRuntime::String(std::to_string(value)); }
-ScriptRuntime::String Text(float value) { return ScriptRuntime::String(Json::FormatFloat(value)); }
+ScriptRuntime::String ParameterText(int32_t value) { return ScriptRuntime::String(std::to_string(value)); }
+ScriptRuntime::String ParameterText(float value) { return ScriptRuntime::String(Json::FormatFloat(value)); }
 
 Ref<Array<String>> ToArray(const LoginMessages::Pairs& pairs)
 {
@@ -81,25 +81,25 @@ LoginMessages::Pairs LoginMessages::PlayerDevicePairs()
     return {
         {Login::kLanguage, LanguageName(ReravUveruv::Application::get_systemLanguage())},
         {Login::kClientKind, String(Login::kClientKindValue)},
-        {Login::kTimeZoneOffset, Text(TimeZoneOffsetMinutes())},
+        {Login::kTimeZoneOffset, ParameterText(TimeZoneOffsetMinutes())},
         {Login::kPlatform, PlatformName(ReravUveruv::Application::get_platform())},
         {Login::kDeviceType, DeviceTypeName(SystemInfo::get_deviceType())},
         {Login::kDeviceName, SystemInfo::get_deviceName()},
         {Login::kDeviceModel, SystemInfo::get_deviceModel()},
         {Login::kOperatingSystem, GetOSVersion()},
-        {Login::kSystemMemory, Text(SystemInfo::get_systemMemorySize())},
-        {Login::kGraphicsDeviceId, Text(SystemInfo::get_graphicsDeviceID())},
+        {Login::kSystemMemory, ParameterText(SystemInfo::get_systemMemorySize())},
+        {Login::kGraphicsDeviceId, ParameterText(SystemInfo::get_graphicsDeviceID())},
         {Login::kGraphicsDeviceName, SystemInfo::get_graphicsDeviceName()},
         {Login::kGraphicsDeviceVendor, SystemInfo::get_graphicsDeviceVendor()},
-        {Login::kGraphicsDeviceVendorId, Text(SystemInfo::get_graphicsDeviceVendorID())},
+        {Login::kGraphicsDeviceVendorId, ParameterText(SystemInfo::get_graphicsDeviceVendorID())},
         {Login::kGraphicsDeviceVersion, SystemInfo::get_graphicsDeviceVersion()},
-        {Login::kGraphicsMemory, Text(SystemInfo::get_graphicsMemorySize())},
-        {Login::kShaderLevel, Text(SystemInfo::get_graphicsShaderLevel())},
-        {Login::kProcessorCount, Text(SystemInfo::get_processorCount())},
+        {Login::kGraphicsMemory, ParameterText(SystemInfo::get_graphicsMemorySize())},
+        {Login::kShaderLevel, ParameterText(SystemInfo::get_graphicsShaderLevel())},
+        {Login::kProcessorCount, ParameterText(SystemInfo::get_processorCount())},
         {Login::kProcessorType, SystemInfo::get_processorType()},
-        {Login::kScreenInches, Text(ScreenUtl::get_ScreenSizeInches())},
-        {Login::kScreenWidth, Text(original.width)},
-        {Login::kScreenHeight, Text(original.height)},
+        {Login::kScreenInches, ParameterText(ScreenUtl::get_ScreenSizeInches())},
+        {Login::kScreenWidth, ParameterText(original.width)},
+        {Login::kScreenHeight, ParameterText(original.height)},
         {Login::kCompressionVariant, QualityManager::GetAndroidCompressionVariant()},
         {Login::kClientVersion, BuildVersion::get_ClientVersion()},
         {Login::kAdvertisingId, AdvertisingIdentifierService::get_Identifier()},
@@ -203,6 +203,6 @@ Ref<NetMsg> LoginMessages::PlayerInspect(int32_t playerId, CallbackDelegate onSu
 Ref<NetMsg> LoginMessages::CompleteDiscGameLevel(int32_t level, CallbackDelegate onSuccess, CallbackDelegate onError)
 {
     return NetMsg::Post(String(Login::kDiscGamePath), onSuccess, onError,
-                        ToArray({String(Login::kLevelParameter), Text(level)}));
+                        ToArray({String(Login::kLevelParameter), ParameterText(level)}));
 }
 }

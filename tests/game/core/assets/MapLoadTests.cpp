@@ -76,4 +76,24 @@ TEST_F(MapLoadTest, TheMapBundleLoadsAdditivelyWithTheBarsTaskOnlyWithProgress)
     }
 }
 }
+
+TEST_F(MapLoadTest, LeavingTheOldSpaceSceneCollectsReleasedScriptObjectsBeforeTheFrameEnds)
+{
+    ASSERT_TRUE(StartManager());
+    const Ref<GameInit> game = Add<GameInit>(Make("GameInit", nullptr, false));
+    PutOnTheMap("sol", 0, 0, "earth", "map");
+    const Ref<Location> location = ScriptRuntime::New<Location>();
+    location->system = String("sol");
+    location->place = String("earth");
+    Add<SpaceWorld>(Make("space"));
+    game->currentMapBundle = String("map");
+    ScriptRuntime::IEnumeratorRef load = game->LoadScene(location, false);
+    const ScriptRuntime::WeakRef<ScriptRuntime::List<String>> released(ScriptRuntime::New<ScriptRuntime::List<String>>());
+    ASSERT_TRUE(load->MoveNext()) << "waits a frame after the old scene went";
+    EXPECT_FALSE(SpaceWorld::get_instance());
+    EXPECT_FALSE(released.Lock()) << "a full collection ran before the unused assets were unloaded";
+    ASSERT_TRUE(Pump([&] { return !load->MoveNext(); }));
+    EXPECT_TRUE(log->Take(0, "Scene 'Map'"));
+    EXPECT_TRUE(log->Take(0, Protocol::Assets::kSceneNotInBundle));
+}
 }

@@ -36,6 +36,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -66,6 +67,7 @@ namespace Startup = Protocol::Startup;
 const bool s_CanvasClasses = (ScriptComponentTests::ScriptComponentExtraClasses() =
                                   [] {
                                       UI::RegisterClass_CanvasGroup();
+                                      RegisterClass_Mesh(); // the overlay label's
                                       RegisterClass_Motion();
                                       RegisterClass_AnimationClip();
                                       RegisterClass_Animation();
@@ -258,13 +260,15 @@ TEST_F(GameInitTest, ADeepLinkServerOfOtherCaseHugeOrEmptySelectsNothing)
     }
 }
 
-TEST_F(GameInitTest, TheEnvironmentOverlayShowsItsGroupWhenTheComponentExists)
+TEST_F(GameInitTest, TheEnvironmentOverlayShowsItsGroupAndTextWhenTheComponentExists)
 {
     const Ref<GameInit> game = FirstScene();
     game->environmentGroup = Add<ReravUveruv::CanvasGroup>(Make("overlay"));
     game->environmentGroup->set_alpha(0.0f);
+    game->environmentLabel = Add<Text::LumitextUI>(Make("overlay label"));
     GameInit::DisplayEnvironentInfo(String("QA / http://qa.test"));
     EXPECT_EQ(game->environmentGroup->get_alpha(), 1.0f);
+    EXPECT_EQ(game->environmentLabel->get_text().ToUTF8(), "QA / http://qa.test");
     EXPECT_EQ(GameInit::get_EnvironmentInfoText().ToUTF8(), "QA / http://qa.test");
 }
 // [SECTION] Pause and resume
