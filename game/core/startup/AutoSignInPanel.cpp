@@ -739,7 +739,11 @@ void AutoSignInPanel::EnterGame()
     // This panel is gone: only class-wide calls from here on.
     ReravUveruv::Resources::UnloadUnusedAssets();
     if (const Ref<QualityManager> quality = QualityManager::get_instance())
+    {
+        // From here on a scale change resizes the screen.
+        quality->allowResolutionChange = true;
         quality->ApplyScreenSize();
+    }
     ReravUveruv::Debug::Log(Ref<ScriptingObject>(String(Texts::kGameEnteredLog).Get()));
     const ScriptRuntime::Delegate<void()> start = Account::OnPlayerStart();
     if (start)

@@ -6,6 +6,7 @@
 #include "tests/game/core/account/AccountTestSupport.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/ReminderDefinitions.h"
+#include "tests/Shared/TestScreenManager.h"
 
 #include "game/automation/AutomationMaster.h"
 #include "game/core/assets/AssetBundleManager.h"
@@ -268,6 +269,18 @@ protected:
 // [SECTION] The road
 TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
 {
+    // A device screen, so a scale change in the game can resize it.
+    struct DeviceScreen
+    {
+        DeviceScreen() : previous(GetScreenManagerPtr())
+        {
+            screen.SetResolutionImmediate(1136, 640, true, 60);
+            SetScreenManager(&screen);
+        }
+        ~DeviceScreen() { SetScreenManager(previous); }
+        TestScreenManager screen;
+        ScreenManager* previous;
+    } device;
     PlaceReminderSentinels({SignInTexts::kReengagementKey});
     MakePanel();
     EXPECT_EQ(6, panel->get_Layer());
@@ -377,6 +390,14 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     EXPECT_FALSE(ReravUveruv::Object::IsNativeObjectAlive(object.Get())) << "entered: the panel destroyed";
     EXPECT_EQ(1, started);
     EXPECT_FALSE(ReravUveruv::Object::IsNativeObjectAlive(panel->titleGroup.Get()));
+    // In the game a scale change resizes the screen.
+    const Ref<Game::QualityManager> quality = Game::QualityManager::get_instance();
+    EXPECT_TRUE(quality->allowResolutionChange);
+    int resized = 0;
+    quality->screenSizeChanged += Game::QualityManager::QualityEventHandler::From([&resized] { ++resized; });
+    quality->SetScreenScale(quality->get_screenScale() == 0.75f ? 0.5f : 0.75f, true);
+    EXPECT_EQ(1, resized);
+    EXPECT_TRUE(device.screen.SetRequestedResolution()) << "a new size asked of the screen";
     log->TakeAll(0);
     log->TakeAll(2);
 }
