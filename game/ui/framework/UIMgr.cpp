@@ -1,6 +1,7 @@
 #include "game/ui/framework/UIMgr.h"
 
 #include "game/core/protocol/UiProtocol.h"
+#include "game/platform/CustomEvent.h"
 #include "game/presentation/Presentation.h"
 #include "game/ui/framework/UIReaction.h"
 #include "game/util/SafeEvent.h"
@@ -30,16 +31,10 @@ namespace
 Ref<UIMgr> s_Instance;
 ScriptRuntime::Delegate<void(bool)> s_OnUILockedChanged;
 UIMgr::CoveredChangedHandler s_OnCoveredChanged;
-std::vector<std::string> s_MixerSnapshots;
-std::vector<UIPanelRecords::Transition> s_Transitions;
-std::vector<UIPanelRecords::Analytics> s_Analytics;
 [[maybe_unused]] const bool s_Reset = (ScriptRuntime::RegisterResetHook("UIMgr", [] {
                                            s_Instance = nullptr;
                                            s_OnUILockedChanged = {};
                                            s_OnCoveredChanged = {};
-                                           s_MixerSnapshots.clear();
-                                           s_Transitions.clear();
-                                           s_Analytics.clear();
                                        }),
                                        true);
 
@@ -67,10 +62,6 @@ std::string PanelClassName(const ScriptingObject* object)
     return klass ? std::string(klass->name) : std::string();
 }
 }
-
-std::vector<std::string>& UIPanelRecords::MixerSnapshots() { return s_MixerSnapshots; }
-std::vector<UIPanelRecords::Transition>& UIPanelRecords::Transitions() { return s_Transitions; }
-std::vector<UIPanelRecords::Analytics>& UIPanelRecords::AnalyticsEvents() { return s_Analytics; }
 
 // [SECTION] UIReactionRoot
 std::string UIReactionRoot::AnalyticsID() { return PanelClassName(this); }
@@ -135,13 +126,16 @@ void UIReactionRoot::AudioTransition(const String& snapshot, float seconds)
 {
     if (!MasterMixer::get_exists() || snapshot.IsNull())
         return;
-    const std::string name = snapshot.ToUTF8();
-    if (std::find(s_MixerSnapshots.begin(), s_MixerSnapshots.end(), name) == s_MixerSnapshots.end())
+    const Ref<MasterMixer> master = MasterMixer::get_instance();
+    const Ref<ReravUveruv::Audio::AudioMixer> asset = master ? master->mixer : nullptr;
+    const Ref<ReravUveruv::Audio::AudioMixerSnapshot> found = asset ? asset->FindSnapshot(snapshot) : nullptr;
+    if (!found)
     {
-        ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(PanelFill(Ui::kSnapshotMissing, get_gameObject()->get_name().ToUTF8(), name)).Get()));
+        ReravUveruv::Debug::LogWarning(
+            Ref<ScriptingObject>(String(PanelFill(Ui::kSnapshotMissing, get_gameObject()->get_name().ToUTF8(), snapshot.ToUTF8())).Get()));
         return;
     }
-    s_Transitions.push_back({name, seconds});
+    found->TransitionTo(seconds);
 }
 
 void UIReactionRoot::set_Entered(bool value)
@@ -183,7 +177,13 @@ void UIReactionRoot::set_Entered(bool value)
     if (!PanelAlive(this))
         return;
     AudioTransition(value ? enterSnapshot : exitSnapshot, value ? fadeInTime : fadeOutTime);
-    s_Analytics.push_back({AnalyticsID(), value});
+    if (!PanelAlive(this))
+        return;
+    CustomEvent(this, String(AnalyticsID()))
+        .Category(String(Ui::kPanelAnalyticsCategory))
+        .Subcategory(String(Ui::kPanelAnalyticsSubcategory))
+        .Value(String(value ? Ui::kPanelAnalyticsEnter : Ui::kPanelAnalyticsExit))
+        .Send();
 }
 
 void UIReactionRoot::set_Active(bool value)

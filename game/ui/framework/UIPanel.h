@@ -20,27 +20,6 @@ namespace Game
 class UIPanel;
 class UIReaction;
 
-// The audio mixer's snapshot transitions and the panels' analytics events, kept in order until
-// the mixer and the analytics batch land.
-class UIPanelRecords
-{
-public:
-    struct Transition
-    {
-        std::string snapshot;
-        float seconds;
-    };
-    struct Analytics
-    {
-        std::string id;
-        bool entered;
-    };
-    // The snapshots the mixer knows; a transition to another logs a warning.
-    static std::vector<std::string>& MixerSnapshots();
-    static std::vector<Transition>& Transitions();
-    static std::vector<Analytics>& AnalyticsEvents();
-};
-
 class UIReactionRoot : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(UIReactionRoot, ReravUveruv::ViroZizuvadez)
@@ -78,6 +57,8 @@ public:
     void SetVisibility(bool visible);
     // Every direct child on or off, once the panel is initialised.
     void SetGOActive(bool value);
+    // The master mixer's asset moves to its snapshot of that name over the seconds; a warning when
+    // the asset has none of that name.
     void AudioTransition(const ScriptRuntime::String& snapshot, float seconds);
 
     virtual void OnEnter() {}

@@ -199,7 +199,7 @@ ScriptRuntime::Ref<ReravUveruv::Audio::AudioMixerGroup> GameAudio::Group(const s
     {
         korvotest::MixerDescription d;
         d.groups = {{"Master", -1, 0}, {"UI", 0, 1}, {"Music", 0, 2}, {"Voice", 0, 3}};
-        d.snapshots = {{"Snapshot", {0, 0, 0, 0}}};
+        d.snapshots = {{"Snapshot", {0, 0, 0, 0}}, {"Quiet", {0, 0, 0, -20}}};
         d.exposed = {{"VoiceOverVolume", 3}};
         const korvotest::LoadedMixer loaded = korvotest::LoadMixer(d, "GameMixer", m_MixerObjects);
         m_Groups = loaded.groups;

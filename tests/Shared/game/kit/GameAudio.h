@@ -14,8 +14,9 @@
 //   Playing(source)      the names of the clips the source plays now: its clip first when it plays,
 //                        then its one-shots in the order they started
 //   Group(name)          a group of the game's mixer asset ("Master" over "UI", "Music" and
-//                        "Voice", the last with the exposed volume "VoiceOverVolume"), loaded
-//                        from its stored form on first use
+//                        "Voice", the last with the exposed volume "VoiceOverVolume"; the
+//                        snapshots "Snapshot", all at 0 dB, and "Quiet", the voice at -20 dB),
+//                        loaded from its stored form on first use
 //   Mixer()              that mixer asset, as the script API sees it
 //   MixerValue(name)     the current value of its exposed parameter after the last mixer update
 //                        (NaN for an unknown name or a mixer not running)

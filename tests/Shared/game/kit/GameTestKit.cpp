@@ -15,6 +15,7 @@
 #include "game/core/protocol/LocalisationProtocol.h"
 #include "game/features/map/Map.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
+#include "game/core/protocol/UiProtocol.h"
 #include "game/platform/Analytics.h"
 #include "game/platform/CustomEvent.h"
 #include "game/core/json/JsonReader.h"
@@ -241,6 +242,16 @@ std::vector<PendingCustomEvent> PendingCustomEvents()
         };
         events.push_back({text(Key::kNameKey), text(Key::kCategoryKey), text(Key::kSubcategoryKey), text(Key::kValueKey)});
     }
+    return events;
+}
+
+std::vector<PendingCustomEvent> PendingCustomEventsBesidesPanels()
+{
+    namespace Ui = Game::Protocol::Ui;
+    std::vector<PendingCustomEvent> events = PendingCustomEvents();
+    std::erase_if(events, [](const PendingCustomEvent& e) {
+        return e.category == Ui::kPanelAnalyticsCategory && e.subcategory == Ui::kPanelAnalyticsSubcategory;
+    });
     return events;
 }
 

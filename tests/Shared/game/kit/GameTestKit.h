@@ -127,6 +127,8 @@ struct PendingCustomEvent
     std::string name, category, subcategory, value;
 };
 std::vector<PendingCustomEvent> PendingCustomEvents();
+// The same without the panels' enter and exit events.
+std::vector<PendingCustomEvent> PendingCustomEventsBesidesPanels();
 // Empties the batch and its store.
 void ClearCustomEvents();
 // The payloads (read back from their JSON texts) of the typed events waiting in the tracker's

@@ -180,7 +180,7 @@ TEST_F(LocationInfoTest, TheScanAndShuttleButtonsOpenOnlyAtTheirUnlockLevels)
     EXPECT_FALSE(Shown(box->scanView));
     EXPECT_FALSE(bay->get_Entered());
     EXPECT_TRUE(StandInCalls::Calls().empty());
-    EXPECT_TRUE(PendingCustomEvents().empty());
+    EXPECT_TRUE(PendingCustomEventsBesidesPanels().empty());
 
     captain->level = 8;
     box->scanButtons->videoExtra->SetActive(true);
@@ -203,9 +203,9 @@ TEST_F(LocationInfoTest, TheScanAndShuttleButtonsOpenOnlyAtTheirUnlockLevels)
     Click(box->shuttleButton->get_gameObject());
     RunFrames(1);
     EXPECT_TRUE(bay->get_Entered());
-    ASSERT_EQ(PendingCustomEvents().size(), 1u);
-    EXPECT_EQ(PendingCustomEvents()[0].name, LocationInfoPanel::kShuttleEventName);
-    EXPECT_EQ(PendingCustomEvents()[0].category, LocationInfoPanel::kShuttleEventCategory);
+    ASSERT_EQ(PendingCustomEventsBesidesPanels().size(), 1u);
+    EXPECT_EQ(PendingCustomEventsBesidesPanels()[0].name, LocationInfoPanel::kShuttleEventName);
+    EXPECT_EQ(PendingCustomEventsBesidesPanels()[0].category, LocationInfoPanel::kShuttleEventCategory);
     Click(box->shuttleButton->get_gameObject());
     RunFrames(1);
     EXPECT_FALSE(bay->get_Entered()) << "toggled shut";

@@ -312,7 +312,7 @@ TEST_F(DisputeWidgetTest, MarkersShowTheDisputesStateOrTheHistorysWinnerAndRepor
 
     const Ref<DisputeInfoPrefab> bare = Marker("Bare");
     bare->OpenDispute();
-    const auto& sent = GameTests::PendingCustomEvents();
+    const auto sent = GameTests::PendingCustomEventsBesidesPanels();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].name, "0");
     EXPECT_EQ(sent[1].name, "4");

@@ -4,6 +4,7 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/kit/ui/PanelKit.h"
 
+#include "game/core/protocol/PresentationProtocol.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -367,27 +368,38 @@ TEST_F(PanelManagerTest, LookupsOfMissingDestroyedAndMisdeclaredPanels)
 // [SECTION] Reaction roots
 TEST_F(PanelManagerTest, EnteringForcesTheStatesAndAChangeRunsHooksEventsAudioAndAnalytics)
 {
-    ReravUveruv::GameObject::New(String("Mixer"))->AddComponent<MasterMixer>();
-    UIPanelRecords::MixerSnapshots() = {"menu"};
+    namespace Ui = Protocol::Ui;
+    const Ref<MasterMixer> mixer = ReravUveruv::GameObject::New(String("Mixer"))->AddComponent<MasterMixer>();
+    mixer->mixer = audio->Mixer();
+    const auto voice = [&] {
+        RunFrames(30); // past the transition
+        return audio->MixerValue(Protocol::Presentation::Mixer::kVoiceOverVolume);
+    };
+    ASSERT_EQ(voice(), 0.0f);
+    ClearCustomEvents();
+    const auto panelEvents = [] {
+        std::vector<std::string> out;
+        for (const PendingCustomEvent& e : PendingCustomEvents())
+            out.push_back(e.name + " " + e.category + " " + e.subcategory + " " + e.value);
+        return out;
+    };
     const auto info = Panel<Info9>();
-    info->enterSnapshot = String("menu");
+    info->enterSnapshot = String("Quiet");
     info->exitSnapshot = String("missing");
     int entered = 0;
     info->OnEntered += ScriptRuntime::Delegate<void()>::From([&] { ++entered; });
     info->Open();
     EXPECT_EQ(g_PanelCalls, (std::vector<std::string>{"Info9.enter"}));
     EXPECT_EQ(entered, 1);
-    ASSERT_EQ(UIPanelRecords::Transitions().size(), 1u);
-    EXPECT_EQ(UIPanelRecords::Transitions()[0].snapshot, "menu");
-    EXPECT_FLOAT_EQ(UIPanelRecords::Transitions()[0].seconds, 0.1f);
-    ASSERT_EQ(UIPanelRecords::AnalyticsEvents().size(), 1u);
-    EXPECT_EQ(UIPanelRecords::AnalyticsEvents()[0].id, "Info9");
+    EXPECT_EQ(voice(), -20.0f) << "the asset's snapshot reached the mixer";
+    const std::string enter = std::string("Info9 ") + Ui::kPanelAnalyticsCategory + " " + Ui::kPanelAnalyticsSubcategory + " ";
+    EXPECT_EQ(panelEvents(), (std::vector<std::string>{enter + Ui::kPanelAnalyticsEnter})) << "in the analytics batch";
 
     info->canvasGroup->set_interactable(false);
     info->set_Entered(true);
     EXPECT_TRUE(Interactive(info));
     EXPECT_EQ(entered, 1);
-    EXPECT_EQ(UIPanelRecords::AnalyticsEvents().size(), 1u);
+    EXPECT_EQ(panelEvents().size(), 1u);
 
     info->set_Shown(false);
     info->set_Active(true);
@@ -399,7 +411,13 @@ TEST_F(PanelManagerTest, EnteringForcesTheStatesAndAChangeRunsHooksEventsAudioAn
     EXPECT_FALSE(info->get_Entered());
     EXPECT_EQ(info->canvasGroup->get_alpha(), 0);
     EXPECT_TRUE(Logged(2, "missing")) << "a snapshot the mixer lacks";
-    EXPECT_EQ(UIPanelRecords::AnalyticsEvents().size(), 2u);
+    EXPECT_EQ(voice(), -20.0f) << "the mixer stays";
+    EXPECT_EQ(panelEvents(), (std::vector<std::string>{enter + Ui::kPanelAnalyticsEnter, enter + Ui::kPanelAnalyticsExit}));
+
+    mixer->mixer = nullptr;
+    info->Open();
+    EXPECT_TRUE(Logged(2, "Quiet")) << "no mixer asset: no snapshot";
+    ClearCustomEvents();
 }
 
 TEST_F(PanelManagerTest, WakingSortsRegistersAndPreparesTheChildren)

@@ -394,9 +394,9 @@ TEST_F(AccountPanelTest, FailuresReleaseTheLockAndCloseOrKeepThePanelAsTheTableS
     EXPECT_FALSE(panel->get_Entered());
     ASSERT_TRUE(ErrorPopup());
     EXPECT_EQ(ErrorPopup()->title.ToUTF8(), Texts::kGuestFailedTitle);
-    ASSERT_FALSE(GameTests::PendingCustomEvents().empty());
-    EXPECT_EQ(GameTests::PendingCustomEvents().back().name, Texts::kResetEventName);
-    EXPECT_EQ(GameTests::PendingCustomEvents().back().category, Texts::kResetEventCategory);
+    ASSERT_FALSE(GameTests::PendingCustomEventsBesidesPanels().empty());
+    EXPECT_EQ(GameTests::PendingCustomEventsBesidesPanels().back().name, Texts::kResetEventName);
+    EXPECT_EQ(GameTests::PendingCustomEventsBesidesPanels().back().category, Texts::kResetEventCategory);
 
     // A handler that destroys the panel: nothing touches it afterwards.
     Transport().Clear();
