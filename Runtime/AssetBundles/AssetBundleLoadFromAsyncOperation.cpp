@@ -316,8 +316,15 @@ void AssetBundleLoadFromAsyncOperation::IntegrateMainThread()
 
 void AssetBundleLoadFromAsyncOperation::IntegrateWithPreloadManager()
 {
-    GetPreloadManager().AddToQueue(this);
-    Release();
+    if (AddToPreloadQueueUnlessReleased(this))
+    {
+        Release();
+        return;
+    }
+    // The engine is shutting down and nothing would integrate the load: it ends here as cancelled,
+    // closing what it opened.
+    SetResult(kLoadCancelled);
+    IntegrateImmediately();
 }
 
 void AssetBundleLoadFromAsyncOperation::IntegrateImmediately()

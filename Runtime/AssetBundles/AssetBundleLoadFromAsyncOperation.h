@@ -76,7 +76,9 @@ public:
     bool TryToLoadAndInitializeAssetBundle();
     bool InitializeAssetBundle(const std::string& firstFile);
 
-    // Queues the operation on the loading queue and gives back the own reference.
+    // Queues the operation on the loading queue and gives back the own reference. Any thread. Once
+    // the loading queue has been released (shut-down) the load ends at once as cancelled instead,
+    // without a bundle (its storage closed).
     void IntegrateWithPreloadManager();
     // Finishes on the calling (main) thread, marks the operation done and gives back the own
     // reference.

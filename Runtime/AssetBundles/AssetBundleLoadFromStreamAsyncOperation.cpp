@@ -276,7 +276,15 @@ void AssetBundleLoadFromCacheAsyncOperation::Execute()
 {
     GetCachingManager();
     m_CacheName = Cache::URLToPath(m_Url, m_Hash);
-    GetBackgroundJobQueue().ScheduleJob(&LoadCachedArchiveJob, this);
+    GetBackgroundJobQueue().ScheduleJob(&LoadCachedArchiveJob, this, &LoadCachedArchiveJobDropped);
+}
+
+void AssetBundleLoadFromCacheAsyncOperation::LoadCachedArchiveJobDropped(void* self)
+{
+    // Nothing will run the job: the load ends here without a bundle, and gives its reference back.
+    auto* operation = static_cast<AssetBundleLoadFromCacheAsyncOperation*>(self);
+    operation->SetResult(kLoadCancelled);
+    operation->IntegrateImmediately();
 }
 
 void AssetBundleLoadFromCacheAsyncOperation::LoadCachedArchiveJob(void* self)

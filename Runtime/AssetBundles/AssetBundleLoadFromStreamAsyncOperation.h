@@ -85,7 +85,8 @@ public:
     explicit AssetBundleLoadFromCacheAsyncOperation(const std::string& sourceName);
 
     // Main thread: names the cache entry of (url, hash) and schedules the job on the background
-    // workers. Needs the caching manager.
+    // workers. Needs the caching manager. A job the workers drop (not running, or shut down before
+    // it started) ends the load as cancelled, without a bundle.
     void Execute();
     // The cache folder opened, or false (the folder deleted) on a miss; no result is recorded.
     bool LoadCachedArchive();
@@ -95,6 +96,7 @@ public:
 
 private:
     static void LoadCachedArchiveJob(void* self);
+    static void LoadCachedArchiveJobDropped(void* self);
 
     Hash128 m_Hash;
     std::string m_Url;

@@ -26,31 +26,82 @@ bool BackgroundJobQueue::Initialize()
     if (m_Initialized)
         return false;
     const unsigned workers = unsigned(std::max(1, systeminfo::GetProcessorCount()));
-    m_JobQueue = std::make_unique<JobQueue>(workers, "Background Workers", "BackgroundWorker", -1);
-    m_JobQueue->SetThreadPriority(kLowPriority);
+    std::unique_ptr<JobQueue> pool =
+        std::make_unique<JobQueue>(workers, "Background Workers", "BackgroundWorker", -1);
+    pool->SetThreadPriority(kLowPriority);
+    Mutex::AutoLock lock(m_Mutex);
+    m_JobQueue = std::move(pool);
     m_Initialized = true;
     return true;
 }
 
 void BackgroundJobQueue::Shutdown()
 {
-    if (!m_Initialized)
-        return;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        if (!m_Initialized || m_ShuttingDown)
+            return;
+        // From here a job that has not started is left for the drop pass below.
+        m_ShuttingDown = true;
+    }
     m_JobQueue->Shutdown(JobQueue::kShutdownImmediate);
-    m_JobQueue.reset();
-    m_Initialized = false;
+    std::vector<QueuedJob*> dropped;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        m_JobQueue.reset();
+        dropped.swap(m_QueuedJobs);
+        m_Initialized = false;
+        m_ShuttingDown = false;
+    }
+    // The workers have stopped: whatever is left never ran.
+    for (QueuedJob* job : dropped)
+    {
+        if (job->dropped != nullptr)
+            job->dropped(job->userData);
+        delete job;
+    }
+}
+
+bool BackgroundJobQueue::IsShuttingDown() const
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_ShuttingDown;
 }
 
 unsigned BackgroundJobQueue::GetWorkerCount() const
 {
+    Mutex::AutoLock lock(m_Mutex);
     return m_JobQueue ? m_JobQueue->GetWorkerCount() : 0;
 }
 
-void BackgroundJobQueue::ScheduleJob(JobFunction function, void* userData)
+void BackgroundJobQueue::ScheduleJob(JobFunction function, void* userData, JobFunction dropped)
 {
-    if (!m_Initialized)
-        return;
-    m_JobQueue->ScheduleJob(function, userData, JobGroupID(), JobQueue::kNormalJobPriority);
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        if (m_Initialized && !m_ShuttingDown)
+        {
+            QueuedJob* job = new QueuedJob{this, function, dropped, userData};
+            m_QueuedJobs.push_back(job);
+            m_JobQueue->ScheduleJob(&RunQueuedJob, job, JobGroupID(), JobQueue::kNormalJobPriority);
+            return;
+        }
+    }
+    if (dropped != nullptr)
+        dropped(userData);
+}
+
+void BackgroundJobQueue::RunQueuedJob(void* data)
+{
+    QueuedJob* job = static_cast<QueuedJob*>(data);
+    BackgroundJobQueue& queue = *job->queue;
+    {
+        Mutex::AutoLock lock(queue.m_Mutex);
+        if (queue.m_ShuttingDown)
+            return; // not started: Shutdown drops it
+        queue.m_QueuedJobs.erase(std::find(queue.m_QueuedJobs.begin(), queue.m_QueuedJobs.end(), job));
+    }
+    job->function(job->userData);
+    delete job;
 }
 
 void BackgroundJobQueue::ScheduleMainThreadJob(JobFunction function, void* userData)

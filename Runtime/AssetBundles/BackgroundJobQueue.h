@@ -4,8 +4,11 @@
 // steps that the frame loop runs on the main thread once per frame.
 //
 // Jobs scheduled while the pool does not exist are dropped. Shutdown lets running jobs finish
-// and drops the queued ones. Main-thread steps are swapped out under the lock and run outside it,
-// so a step may queue another one (it runs the next frame).
+// and drops the ones not started when it began. A dropped job's `dropped` function, when it has
+// one, is called instead of the job: at once on the scheduling thread when the pool does not
+// exist (or is shutting down), else on the thread that shuts the pool down, after the workers
+// have stopped. Main-thread steps are swapped out under the lock and run outside it, so a step may
+// queue another one (it runs the next frame).
 
 #include "Runtime/Threads/Mutex.h"
 
@@ -30,8 +33,11 @@ public:
     bool Initialize();
     void Shutdown();
     bool IsInitialized() const { return m_Initialized; }
+    // True from the start of Shutdown until it returns: a long job may end early.
+    bool IsShuttingDown() const;
 
-    void ScheduleJob(JobFunction function, void* userData);
+    // Any thread.
+    void ScheduleJob(JobFunction function, void* userData, JobFunction dropped = nullptr);
     // Queues a step for the next ExecuteMainThreadJobs; any thread.
     void ScheduleMainThreadJob(JobFunction function, void* userData);
     void ExecuteMainThreadJobs();
@@ -39,10 +45,22 @@ public:
     unsigned GetWorkerCount() const;
 
 private:
+    struct QueuedJob
+    {
+        BackgroundJobQueue* queue;
+        JobFunction function;
+        JobFunction dropped;
+        void* userData;
+    };
+    static void RunQueuedJob(void* job);
+
     std::unique_ptr<JobQueue> m_JobQueue;
     std::vector<Job> m_MainThreadJobs;
-    Mutex m_Mutex;
-    bool m_Initialized = false;
+    // Scheduled and not yet started, in scheduling order; guarded by m_Mutex.
+    std::vector<QueuedJob*> m_QueuedJobs;
+    mutable Mutex m_Mutex;
+    bool m_Initialized = false;  // written under m_Mutex, on the thread that owns the pool
+    bool m_ShuttingDown = false; // guarded by m_Mutex
 };
 
 // Made on the first call.

@@ -193,12 +193,12 @@ bool WWWCached::Cancel()
             m_CacheLoad->SetResult(AssetBundleLoadFromAsyncOperation::kLoadCancelled);
         while (!m_CacheLoad->IsDone())
         {
-            // A stopped loading queue (shut-down) drops what its thread had not taken: nothing
-            // will finish the load then.
-            PreloadManager& preload = GetPreloadManager();
-            if (!preload.IsLoadingOrQueued() && !preload.GetThread().IsRunning())
+            // A stopped loading queue (shut-down) drops what its thread had not taken, and a
+            // released one is not made again: nothing will finish the load here then.
+            PreloadManager* preload = GetPreloadManagerPtr();
+            if (preload == nullptr || (!preload->IsLoadingOrQueued() && !preload->GetThread().IsRunning()))
                 break;
-            preload.UpdatePreloading();
+            preload->UpdatePreloading();
             Thread::Sleep(kBlockingPollSeconds);
         }
         m_BundleTaken = true;

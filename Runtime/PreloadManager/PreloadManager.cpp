@@ -14,6 +14,15 @@ namespace
 const uint32_t kLoadingThreadStackSize = 131072;
 const size_t kLoadingThreadTempAllocatorSize = 262144;
 PreloadManager* s_PreloadManager = nullptr;
+// Set by ReleasePreloadManager, cleared when the next queue is made.
+bool s_PreloadManagerReleased = false;
+
+// Guards the queue's making and release against other threads that queue on it.
+Mutex& PreloadManagerLifeMutex()
+{
+    static Mutex s_Mutex;
+    return s_Mutex;
+}
 
 // The virtual clock's hold while the loading thread reads (main thread, as the manager's life).
 bool LoadingThreadHoldsTheClock() { return s_PreloadManager != nullptr && s_PreloadManager->IsThreadBusy(); }
@@ -299,7 +308,12 @@ PreloadManager& GetPreloadManager()
 {
     if (s_PreloadManager == nullptr)
     {
-        s_PreloadManager = new PreloadManager();
+        {
+            Mutex::AutoLock lock(PreloadManagerLifeMutex());
+            if (s_PreloadManager == nullptr)
+                s_PreloadManager = new PreloadManager();
+            s_PreloadManagerReleased = false;
+        }
         AddClockHold(&LoadingThreadHoldsTheClock, ClockHoldKind::EndsByItself);
     }
     return *s_PreloadManager;
@@ -310,6 +324,25 @@ PreloadManager* GetPreloadManagerPtr()
     return s_PreloadManager;
 }
 
+bool AddToPreloadQueueUnlessReleased(PreloadManagerOperation* operation)
+{
+    bool made = false;
+    {
+        Mutex::AutoLock lock(PreloadManagerLifeMutex());
+        if (s_PreloadManager == nullptr)
+        {
+            if (s_PreloadManagerReleased)
+                return false;
+            s_PreloadManager = new PreloadManager();
+            made = true;
+        }
+        s_PreloadManager->AddToQueue(operation);
+    }
+    if (made)
+        AddClockHold(&LoadingThreadHoldsTheClock, ClockHoldKind::EndsByItself);
+    return true;
+}
+
 void StopPreloadManager()
 {
     if (s_PreloadManager)
@@ -318,6 +351,13 @@ void StopPreloadManager()
 
 void ReleasePreloadManager()
 {
-    delete s_PreloadManager;
-    s_PreloadManager = nullptr;
+    PreloadManager* manager;
+    {
+        Mutex::AutoLock lock(PreloadManagerLifeMutex());
+        manager = s_PreloadManager;
+        s_PreloadManager = nullptr;
+        s_PreloadManagerReleased = true;
+    }
+    // Its destructor drops what is still queued; nothing can queue on it any more.
+    delete manager;
 }

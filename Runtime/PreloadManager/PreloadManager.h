@@ -113,5 +113,9 @@ private:
 // Created on first call (its thread not yet started).
 PreloadManager& GetPreloadManager();
 PreloadManager* GetPreloadManagerPtr();
+// Any thread: AddToQueue on the loading queue, made when there is none yet, unless the queue has
+// been released since it was last made (the engine is shutting down): false then, and the
+// operation is not retained.
+bool AddToPreloadQueueUnlessReleased(PreloadManagerOperation* operation);
 void StopPreloadManager();
 void ReleasePreloadManager();

@@ -20,16 +20,35 @@
 
 namespace
 {
+// Waits until the condition holds, for at most 60 s: a job that never starts fails the test instead
+// of hanging it.
+template <class Condition>
+bool WaitUntil(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 struct WorkerState
 {
+    BackgroundJobQueue* queue = nullptr;
     std::atomic<int> started{0};
     std::atomic<int> finished{0};
-    std::atomic<bool> release{false};
     std::atomic<int> queuedRan{0};
     std::mutex mutex;
     std::set<std::string> threadNames;
+    std::vector<int> dropped; // main thread only
+    std::thread::id droppedOn;
 };
 
+// Holds its worker until the queue begins to shut down (so the jobs queued behind it are still
+// queued then), then finishes.
 void BlockingJob(void* data)
 {
     WorkerState& state = *static_cast<WorkerState*>(data);
@@ -40,15 +59,29 @@ void BlockingJob(void* data)
         state.threadNames.insert(name);
     }
     state.started.fetch_add(1);
-    while (!state.release.load())
-        std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WaitUntil([&] { return state.queue->IsShuttingDown(); });
     state.finished.fetch_add(1);
 }
 
 void CountingJob(void* data)
 {
     static_cast<WorkerState*>(data)->queuedRan.fetch_add(1);
+}
+
+// Dropped jobs: each one's data is its number, and a shared state records the drops.
+WorkerState* s_DropState = nullptr;
+void NumberedJob(void*)
+{
+    s_DropState->queuedRan.fetch_add(1);
+}
+void RecordDrop(void* number)
+{
+    s_DropState->dropped.push_back(int(reinterpret_cast<intptr_t>(number)));
+    s_DropState->droppedOn = std::this_thread::get_id();
+}
+void* Number(int number)
+{
+    return reinterpret_cast<void*>(intptr_t(number));
 }
 
 std::vector<int> s_MainThreadOrder;
@@ -99,31 +132,44 @@ TEST(BackgroundJobQueueTest, OneLowPriorityWorkerPerCoreAndShutdownDropsQueuedJo
     EXPECT_EQ(workers, queue.GetWorkerCount());
 
     WorkerState state;
+    state.queue = &queue;
+    s_DropState = &state;
     for (unsigned i = 0; i < workers; ++i)
         queue.ScheduleJob(&BlockingJob, &state);
-    while (state.started.load() < int(workers))
-        std::this_thread::yield();
+    ASSERT_TRUE(WaitUntil([&] { return state.started.load() == int(workers); }))
+        << state.started.load() << " of " << workers << " workers took a job";
     for (int i = 0; i < 50; ++i)
         queue.ScheduleJob(&CountingJob, &state);
+    for (int i = 1; i <= 3; ++i)
+        queue.ScheduleJob(&NumberedJob, Number(i), &RecordDrop);
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         EXPECT_EQ(std::set<std::string>{std::string("BackgroundWorker").substr(0, 15)}, state.threadNames)
             << "the system keeps 15 characters of a thread name";
     }
 
-    state.release = true;
     queue.Shutdown();
     EXPECT_EQ(int(workers), state.finished.load()) << "running jobs finish";
     EXPECT_EQ(0, state.queuedRan.load()) << "queued jobs are dropped";
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), state.dropped) << "each dropped job's drop function, in order";
+    EXPECT_EQ(std::this_thread::get_id(), state.droppedOn) << "on the thread that shut the queue down";
     EXPECT_FALSE(queue.IsInitialized());
+    EXPECT_FALSE(queue.IsShuttingDown());
 
+    state.dropped.clear();
     queue.ScheduleJob(&CountingJob, &state);
+    queue.ScheduleJob(&NumberedJob, Number(4), &RecordDrop);
     EXPECT_EQ(0, state.queuedRan.load()) << "jobs after shutdown are dropped";
+    EXPECT_EQ((std::vector<int>{4}), state.dropped) << "at once, on the scheduling thread";
     queue.Shutdown();
 
     EXPECT_TRUE(queue.Initialize());
-    queue.ScheduleJob(&CountingJob, &state);
+    state.dropped.clear();
+    queue.ScheduleJob(&NumberedJob, Number(5), &RecordDrop);
+    EXPECT_TRUE(WaitUntil([&] { return state.queuedRan.load() == 1; }));
     queue.Shutdown();
+    EXPECT_TRUE(state.dropped.empty()) << "a job that ran is not dropped as well";
+    s_DropState = nullptr;
 }
 
 TEST(BackgroundJobQueueTest, MainThreadStepsRunInOrderInThePlayerLoopSlot)
@@ -141,8 +187,7 @@ TEST(BackgroundJobQueueTest, MainThreadStepsRunInOrderInThePlayerLoopSlot)
 
     std::atomic<bool> done{false};
     queue.ScheduleJob(&WorkerQueuesMainThreadStep, &done);
-    while (!done.load())
-        std::this_thread::yield();
+    ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
     queue.ExecuteMainThreadJobs();
     EXPECT_EQ(7, s_MainThreadOrder.back());
     queue.ExecuteMainThreadJobs();

@@ -78,6 +78,33 @@ struct InfoGate
     InfoRefusingDisk& disk;
 };
 
+// Keeps every background worker busy until the workers begin to shut down, so that a job queued
+// meanwhile is still waiting then.
+struct BusyWorkers
+{
+    BusyWorkers()
+    {
+        BackgroundJobQueue& queue = GetBackgroundJobQueue();
+        for (unsigned i = 0; i < queue.GetWorkerCount(); ++i)
+            queue.ScheduleJob(&Hold, this);
+    }
+    // False after 20 s.
+    bool AllHeld() const
+    {
+        const int workers = int(GetBackgroundJobQueue().GetWorkerCount());
+        for (int i = 0; i < 20000 && held.load() < workers; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return held.load() == workers;
+    }
+    static void Hold(void* self)
+    {
+        static_cast<BusyWorkers*>(self)->held.fetch_add(1);
+        while (!GetBackgroundJobQueue().IsShuttingDown())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::atomic<int> held{0};
+};
+
 bool Logged(const LogCapture& log, const std::string& text)
 {
     for (const auto& entry : log.Entries())
@@ -297,6 +324,76 @@ TEST_F(CachedWWWTest, CancelAfterTheLoadingQueueStoppedDoesNotWaitForTheDroppedC
     }));
     EXPECT_EQ(CountBundles(), 0);
     load->Release();
+}
+
+// The engine's shut-down releases the loading queue, destroys the objects (and with them the
+// requests), and then shuts the background workers down, dropping jobs not yet started. Each cache
+// load ends without a bundle, closes its entry and gives its own reference back, whichever of these
+// its job met.
+TEST_F(CachedWWWTest, AShutdownDuringACacheLoadGivesTheLoadBackWithItsEntry)
+{
+    ASSERT_NO_FATAL_FAILURE(CacheTheEntry());
+    for (const bool jobStarted : {false, true})
+    {
+        SCOPED_TRACE(jobStarted ? "the job opens the entry after the loading queue is gone"
+                                : "the job is still queued when the workers shut down");
+        std::unique_ptr<BusyWorkers> busy;
+        if (!jobStarted)
+        {
+            busy = std::make_unique<BusyWorkers>();
+            ASSERT_TRUE(busy->AllHeld());
+        }
+        AssetBundleLoadFromCacheAsyncOperation* load = nullptr;
+        {
+            std::unique_ptr<InfoGate> gate;
+            if (jobStarted)
+                gate = std::make_unique<InfoGate>(*m_Refusing);
+            WWWCached* request = Request();
+            load = request->GetCacheLoad();
+            ASSERT_NE(load, nullptr);
+            load->Retain(); // watched past the request
+            if (jobStarted)
+                m_Refusing->WaitUntilInfoHeld();
+            request->Release();
+            StopPreloadManager();
+            ReleasePreloadManager();
+        }
+        GetBackgroundJobQueue().Shutdown(); // waits for a running job
+        EXPECT_EQ(GetPreloadManagerPtr(), nullptr) << "no loading queue is made again";
+        EXPECT_TRUE(load->IsDone());
+        EXPECT_EQ(load->GetResult(), AssetBundleLoadFromAsyncOperation::kLoadCancelled);
+        EXPECT_EQ(load->GetStorage(), nullptr) << "the entry is closed";
+        EXPECT_EQ(load->GetRetainCount(), 1) << "only this test still holds the load";
+        EXPECT_EQ(CountBundles(), 0);
+        load->Release();
+        EXPECT_TRUE(GetCachingManager().GetCurrentCache().CleanCache()) << "no entry is in use";
+        GetPreloadManager();
+        GetBackgroundJobQueue().Initialize();
+        ASSERT_NO_FATAL_FAILURE(CacheTheEntry()); // the clean-up took it
+    }
+}
+
+// Without background workers the cache load's job is dropped as it is scheduled: the load ends at
+// once, so a cancel (with the loading thread still running) does not wait for it.
+TEST_F(CachedWWWTest, ACacheLoadWithoutWorkersEndsAtOnceAndItsCancelReturns)
+{
+    ASSERT_NO_FATAL_FAILURE(CacheTheEntry());
+    ASSERT_TRUE(GetPreloadManager().GetThread().IsRunning());
+    GetBackgroundJobQueue().Shutdown();
+
+    WWWCached* request = Request();
+    AssetBundleLoadFromCacheAsyncOperation* load = request->GetCacheLoad();
+    ASSERT_NE(load, nullptr);
+    load->Retain();
+    ASSERT_TRUE(load->IsDone()) << "nothing will run the job";
+    EXPECT_EQ(load->GetResult(), AssetBundleLoadFromAsyncOperation::kLoadCancelled);
+    EXPECT_TRUE(request->Cancel());
+    EXPECT_TRUE(request->IsDone());
+    request->Release();
+    EXPECT_EQ(load->GetRetainCount(), 1);
+    load->Release();
+    EXPECT_EQ(CountBundles(), 0);
+    EXPECT_EQ(Downloads(), 1);
 }
 
 TEST_F(CachedWWWTest, CancelDuringTheCacheLoadUnloadsItsBundleButNotOneAlreadyTaken)
