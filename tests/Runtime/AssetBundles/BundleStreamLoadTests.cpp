@@ -475,6 +475,46 @@ TEST_F(BundleStreamTest, ASecondLoadOfACachedFolderIsRefusedAndTheFirstKeepsTheF
     EXPECT_TRUE(cache.CleanCache());
 }
 
+// [SECTION] Shut-down
+
+// The engine's shut-down stops and releases the loading queue and shuts the background workers
+// down while a download is still converting; the stream that owns the load then lets go of its
+// two references. Nothing stays: the memory folder is deleted, and a cache folder being written
+// is unlocked, so the cache clears it.
+TEST_F(BundleStreamTest, AShutdownDuringAStreamedLoadLeavesNothingBehind)
+{
+    const Bytes archive = MakeBundleArchive(LzmaRecipe(60000));
+    for (const bool cached : {false, true})
+    {
+        SCOPED_TRACE(cached ? "into the cache" : "into memory");
+        StreamOp* op = new StreamOp(kUrl);
+        if (cached)
+            op->SetCacheName(EntryName());
+        const size_t half = archive.size() / 2;
+        ASSERT_TRUE(op->FeedStream(archive.data(), half));
+        const std::string folder = op->GetStorageFolder();
+        ASSERT_FALSE(folder.empty());
+        EXPECT_EQ(folder.rfind("mem:/", 0) == 0, !cached) << folder;
+
+        StopPreloadManager();
+        ReleasePreloadManager();
+        GetBackgroundJobQueue().Shutdown();
+        op->Release();
+        op->Release();
+        EXPECT_EQ(GetPreloadManagerPtr(), nullptr);
+        if (cached)
+        {
+            CachingManager::ClearTempFolder();
+            EXPECT_TRUE(TempIsEmpty()) << "the folder being written is no longer locked";
+        }
+        else
+            EXPECT_FALSE(IsDirectoryCreated(folder.c_str())) << "the memory folder is deleted";
+        EXPECT_FALSE(DiskExists(EntryFolder())) << "nothing reached the cache";
+        GetPreloadManager();
+        GetBackgroundJobQueue().Initialize();
+    }
+}
+
 // [SECTION] Threads
 
 // Results are recorded from the converter's thread, a background worker and the main thread
