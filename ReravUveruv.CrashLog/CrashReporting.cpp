@@ -142,9 +142,43 @@ void Coroutine::Start()
         owner->onStarted(Ref<Coroutine>(this));
 }
 
-bool Coroutine::MoveNext() { return state == 1 && enumerator && enumerator->MoveNext(); }
+bool Coroutine::MoveNext()
+{
+    if (state != 1 || !enumerator)
+        return false;
+    const auto ended = [this] {
+        state = 2;
+        Ref<Coroutine> keep(this); // the manager's record may be the last reference
+        if (Ref<CoroutineManager> owner = manager.Lock())
+            owner->onEnded(this);
+    };
+    bool more;
+    try
+    {
+        more = enumerator->MoveNext();
+    }
+    catch (...)
+    {
+        ended();
+        throw;
+    }
+    if (!more)
+        ended();
+    return more;
+}
+
 ScriptingObject* Coroutine::Current() { return enumerator ? enumerator->Current() : nullptr; }
 void Coroutine::Reset() { ScriptRuntime::ThrowCorlibException("NotSupportedException", "Specified method is not supported."); }
+
+void CoroutineManager::onEnded(Coroutine* coroutine)
+{
+    for (auto it = m_Started.begin(); it != m_Started.end(); ++it)
+        if (it->Get() == coroutine)
+        {
+            m_Started.erase(it);
+            return;
+        }
+}
 
 Ref<Coroutine> CoroutineManager::StartCoroutine(Ref<IEnumerator> enumerator)
 {
@@ -165,10 +199,10 @@ Ref<KorvoCoroutineManager> KorvoCoroutineManager::New()
 
 Ref<Coroutine> KorvoCoroutineManager::StartCoroutine(Ref<IEnumerator> enumerator)
 {
-    Ref<Coroutine> coroutine = CoroutineManager::StartCoroutine(enumerator);
+    Ref<Coroutine> coroutine = CoroutineManager::StartCoroutine(std::move(enumerator));
     // A destroyed host reads as null: the coroutine is recorded and never runs.
     if (behaviour)
-        behaviour->StartCoroutine(enumerator);
+        behaviour->StartCoroutine(Ref<IEnumerator>(coroutine.Get()));
     return coroutine;
 }
 

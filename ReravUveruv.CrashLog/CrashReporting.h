@@ -154,10 +154,12 @@ class Coroutine final : public IEnumerator
 public:
     ScriptRuntime::WeakRef<CoroutineManager> manager;
     Ref<IEnumerator> enumerator;
-    int32_t state; // 0 created, 1 running
+    int32_t state; // 0 created, 1 running, 2 ended
 
     static Ref<Coroutine> New(CoroutineManager* manager, Ref<IEnumerator> enumerator);
     void Start();
+    // Steps the wrapped enumerator while running; once it ends (or throws) the coroutine has ended
+    // and its manager forgets it.
     bool MoveNext() override;
     ScriptingObject* Current() override;
     void Reset() override; // NotSupportedException
@@ -170,13 +172,15 @@ public:
     virtual Ref<Coroutine> StartCoroutine(Ref<IEnumerator> enumerator) = 0;
 };
 
-// Records the coroutines it starts; running them is left to a subclass.
+// Records the coroutines it starts until they end; running them is left to a subclass.
 class CoroutineManager : public ICoroutineManager
 {
     KORVO_SCRIPT_CLASS(CoroutineManager, ICoroutineManager)
 public:
     Ref<Coroutine> StartCoroutine(Ref<IEnumerator> enumerator) override;
     void onStarted(Ref<Coroutine> coroutine) { m_Started.push_back(std::move(coroutine)); }
+    void onEnded(Coroutine* coroutine);
+    // The coroutines started and not yet ended.
     size_t StartedCount() const { return m_Started.size(); }
     // Lets go of the recorded coroutines (whose frames hold their owners).
     void ForgetStarted() { m_Started.clear(); }
@@ -197,7 +201,8 @@ class KorvoCoroutineManager final : public CoroutineManager
 public:
     // Makes the hidden host (hide flags 15, kept across scene loads).
     static Ref<KorvoCoroutineManager> New();
-    // Records the coroutine and, while the host lives, hands the enumerator to its runner.
+    // Records the coroutine and, while the host lives, hands it to the host's runner (it steps the
+    // enumerator, and tells this manager when it ends).
     Ref<Coroutine> StartCoroutine(Ref<IEnumerator> enumerator) override;
 
     Ref<GameObject> host;

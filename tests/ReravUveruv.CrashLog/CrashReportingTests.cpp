@@ -224,6 +224,24 @@ TEST_F(CrashReportingTest, TheQueueIsCheckedEveryFiveSecondsAndFailedPostsAreNot
     EXPECT_TRUE(service->Posts().empty());
 }
 
+// Each queue check ends by starting the next one; the coroutine manager keeps only the coroutines
+// that have not ended, so their count stays flat however many checks run.
+TEST_F(CrashReportingTest, TheCoroutineCountStaysFlatOverAThousandQueueChecks)
+{
+    CrashReporting::Init(String("proj"), String("r1"), String(""));
+    auto* coroutines = dynamic_cast<KorvoCoroutineManager*>(Handler()->coroutineManager.Get());
+    ASSERT_NE(coroutines, nullptr);
+    // The first check (5 s), the first reachability check (10 s) and the configuration it fetched
+    // are over.
+    ASSERT_TRUE(FramesUntil([&] { return Handler()->postUrl.Length() > 0; }));
+    Handler()->secondsPerBatch = 1; // from the next check on: one every 4 frames
+    Frames(24);
+    const size_t settled = coroutines->StartedCount();
+    EXPECT_GE(settled, 1u) << "the next check waits";
+    Frames(4 * 1000);
+    EXPECT_EQ(coroutines->StartedCount(), settled);
+}
+
 TEST_F(CrashReportingTest, AfterMaxEventsNothingIsCapturedOrPosted)
 {
     NetworkManager::SetPingDoubleForTests(0);
