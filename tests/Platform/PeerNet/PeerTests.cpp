@@ -12,10 +12,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -564,4 +568,112 @@ TEST(PeerIdentity, EveryPeerHasItsOwnGuidAndAddressForms)
     EXPECT_TRUE(Peer::ResolveHostName("localhost", binary));
     EXPECT_EQ(binary, htonl(INADDR_LOOPBACK));
 }
+}
+
+// Writes PeerDatagramFuzzer's seeds: KORVO_PEER_DATAGRAM_SEED_DIR=tests/Platform/PeerNet/PeerDatagramCorpus
+// PeerNetTests --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
+// A bit stream the stream writes (an even first byte: read back by the fuzzer's stream reads), and
+// the datagrams one peer sends while it connects to another through a recording relay, sends,
+// calls and leaves (an odd first byte, then each datagram after its length, marked from the accept
+// on so that the fuzzer puts its connection's id in).
+TEST(PeerDatagramSeeds, DISABLED_WriteFuzzSeeds)
+{
+    const char* dir = std::getenv("KORVO_PEER_DATAGRAM_SEED_DIR");
+    ASSERT_NE(nullptr, dir);
+    const auto save = [&](const char* name, const std::vector<unsigned char>& bytes) {
+        FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+
+    BitStream stream;
+    stream.Write(uint8_t(0));
+    stream.Write(uint32_t(0xC0FFEE));
+    stream.WriteString("player one");
+    stream.Write(2.5);
+    stream.Write(true);
+    stream.Write(uint64_t(1) << 40);
+    stream.WriteString("");
+    save("bitstream", std::vector<unsigned char>(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed()));
+
+    Peer writer, target;
+    ASSERT_TRUE(writer.Startup(1, 0, 0));
+    ASSERT_TRUE(target.Startup(2, 0, 0));
+    target.RegisterAsRemoteProcedureCall("Hello", [](RPCParameters*) {});
+    const int relay = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(local);
+    ASSERT_EQ(0, bind(relay, reinterpret_cast<sockaddr*>(&local), sizeof(local)));
+    getsockname(relay, reinterpret_cast<sockaddr*>(&local), &length);
+    const SystemAddress relayAddress{local.sin_addr.s_addr, ntohs(local.sin_port)};
+    const uint16_t writerPort = writer.GetInternalID().port;
+
+    std::vector<std::vector<unsigned char>> sent;
+    bool connected = false;
+    int step = 0;
+    ASSERT_TRUE(writer.Connect("127.0.0.1", relayAddress.port, "", 0));
+    for (int i = 0; i < 400 && step < 4; ++i)
+    {
+        writer.Pump();
+        target.Pump();
+        unsigned char buffer[2048];
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof(from);
+        ssize_t got;
+        while ((got = recvfrom(relay, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &fromLength)) > 0)
+        {
+            if (ntohs(from.sin_port) == writerPort)
+            {
+                sent.emplace_back(buffer, buffer + got);
+                target.ProcessDatagram(buffer, size_t(got), relayAddress);
+            }
+            else
+            {
+                sockaddr_in to = from;
+                to.sin_port = htons(writerPort);
+                sendto(relay, buffer, size_t(got), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
+            }
+            fromLength = sizeof(from);
+        }
+        while (Packet* packet = writer.Receive())
+        {
+            connected |= packet->length > 0 && packet->data[0] == 14;
+            Peer::DeallocatePacket(packet);
+        }
+        while (Packet* packet = target.Receive())
+            Peer::DeallocatePacket(packet);
+        if (connected && i % 20 == 0)
+        {
+            BitStream message;
+            message.Write(uint8_t(200));
+            message.WriteString("fleet");
+            message.Write(int32_t(-3));
+            BitStream parameters;
+            parameters.Write(uint16_t(7));
+            const uint64_t stamp = 1234;
+            switch (step++)
+            {
+            case 0: writer.Send(&message, HIGH_PRIORITY, RELIABLE_ORDERED, 0, relayAddress, false); break;
+            case 1: writer.Send(&message, LOW_PRIORITY, UNRELIABLE_SEQUENCED, 0, relayAddress, false); break;
+            case 2: writer.RPC("Hello", &parameters, HIGH_PRIORITY, RELIABLE, 0, relayAddress, false, &stamp); break;
+            default: writer.CloseConnection(relayAddress, true); break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(relay);
+    ASSERT_TRUE(connected);
+    std::vector<unsigned char> seed{1};
+    for (size_t i = 0; i < sent.size(); ++i)
+    {
+        if (sent[i].size() > 0x7F)
+            continue;
+        seed.push_back(static_cast<unsigned char>(sent[i].size() | (i > 0 ? 0x80 : 0)));
+        seed.insert(seed.end(), sent[i].begin(), sent[i].end());
+    }
+    EXPECT_GE(sent.size(), 4u);
+    save("connect-send-call-leave", seed);
 }

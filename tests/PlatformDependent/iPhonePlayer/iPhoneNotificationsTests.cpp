@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
 namespace
 {
 class NotificationsTest : public ::testing::Test
@@ -213,4 +218,37 @@ TEST_F(NotificationsTest, RegistrationTokenAndError)
     RegisterForNotifications(3, false);
     EXPECT_FALSE(UILocalNotifications::Registrations().back().remote);
 }
+}
+
+// Writes the seeds of RemotePayloadFuzzer and RemotePayloadConversionFuzzer, payloads as the
+// notification service writes them, each read here first:
+// KORVO_REMOTE_PAYLOAD_SEED_DIR=tests/PlatformDependent/iPhonePlayer/RemotePayloadCorpus
+// iPhoneNotificationsTests --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
+TEST_F(NotificationsTest, DISABLED_WriteFuzzSeeds)
+{
+    const char* dir = std::getenv("KORVO_REMOTE_PAYLOAD_SEED_DIR");
+    ASSERT_NE(nullptr, dir);
+    const std::string deep = std::string(kMaxJsonDepth - 2, '[') + "1" + std::string(kMaxJsonDepth - 2, ']');
+    const std::pair<const char*, std::string> kSeeds[] = {
+        {"alert-badge-sound", R"({"aps":{"alert":"Hi","badge":2,"sound":"default"},"notification_key":"mail"})"},
+        {"alert-dictionary",
+         R"({"aps":{"alert":{"title":"T","body":"B","loc-key":"K","loc-args":["a","b"],"action-loc-key":"Open"},"badge":0}})"},
+        {"only-aps", R"({"aps":{"content-available":1}})"},
+        {"nested-data", R"({"aps":{"alert":"hi"},"text":"Mail","data":{"notification_key":"mail","n":2,"ids":[1,2,3]}})"},
+        {"numbers-and-flags",
+         R"({"id":1.5,"ok":true,"no":false,"big":18446744073709551616,"neg":-7,"exp":2e10,"none":null,"list":[1,"two",[3],{"four":4}]})"},
+        {"escapes", R"({"aps":{"alert":"\u00e9\ud83d\ude00"},"k":"line\nbreak\t\"quoted\"\\"})"},
+        {"deep", "{\"aps\":{\"alert\":\"d\"},\"deep\":" + deep + "}"},
+        {"no-object", R"(["aps",{"alert":"x"}])"},
+    };
+    for (const auto& [name, text] : kSeeds)
+    {
+        SCOPED_TRACE(name);
+        const NSPropertyList payload = Json(text);
+        const iPhoneRemoteNotification notification(payload);
+        FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
 }

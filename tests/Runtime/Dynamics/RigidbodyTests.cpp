@@ -5,6 +5,7 @@
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Dynamics/ColliderTestSupport.h"
+#include "tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "tests/Shared/TypeTreeNames.h"
 
 #include "Runtime/GameCode/GameObjectUtility.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -345,6 +348,55 @@ TEST_F(RigidbodyTest, InterpolationNodesAndDepthBuckets)
     EXPECT_TRUE(at(2, nested));
     DestroyObjectHighLevel(nested);
     EXPECT_FALSE(at(2, nested));
+}
+
+template <bool kSwap, class T>
+dynamic_array<uint8_t> StoredBytes(T& object)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    MemoryCacheWriter cacher(bytes);
+    StreamedBinaryWrite<kSwap> writer;
+    writer.Init(kTransferSkipHierarchyLinks, BuildTargetSelection()).InitWrite(cacher);
+    object.Transfer(writer);
+    writer.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+// Writes RigidbodyFuzzer's seeds (a mode byte, the body's length, the body's stored bytes, the
+// box's): KORVO_RIGIDBODY_SEED_DIR=tests/Runtime/Dynamics/RigidbodyCorpus
+// RigidbodyTests --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
+TEST_F(RigidbodyTest, DISABLED_WriteFuzzSeeds)
+{
+    const char* dir = std::getenv("KORVO_RIGIDBODY_SEED_DIR");
+    ASSERT_NE(nullptr, dir);
+    Korvo::GameObject* go = MakeObject(Vector3f(0, 1, 0));
+    Rigidbody* body = AddBody(*go, false);
+    BoxCollider* box = AddBox(*go, false);
+    const auto save = [&](const std::string& name, uint8_t mode) {
+        const bool swap = (mode & 1) != 0;
+        const dynamic_array<uint8_t> bodyBytes = swap ? StoredBytes<true>(*body) : StoredBytes<false>(*body);
+        const dynamic_array<uint8_t> boxBytes = swap ? StoredBytes<true>(*box) : StoredBytes<false>(*box);
+        ASSERT_LE(bodyBytes.size(), 255u);
+        FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fputc(mode, f);
+        std::fputc(int(bodyBytes.size()), f);
+        std::fwrite(bodyBytes.data(), 1, bodyBytes.size(), f);
+        std::fwrite(boxBytes.data(), 1, boxBytes.size(), f);
+        std::fclose(f);
+    };
+    save("defaults", 0);
+    save("defaults-swapped", 1);
+    body->SetMass(4.5f);
+    body->SetDrag(0.25f);
+    body->SetUseGravity(false);
+    body->SetCenterOfMass(Vector3f(0.5f, 0, 0));
+    box->SetSize(Vector3f(2, 0.5f, 1));
+    box->SetCenter(Vector3f(0, 0.25f, 0));
+    save("floating", 0);
+    save("floating-tolerant", 2);
+    body->SetIsKinematic(true);
+    save("kinematic-swapped-tolerant", 3);
 }
 
 TEST_F(RigidbodyTest, PinnedErrors)
