@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     World& world = StartUp();
     if (size < 1)
         return 0;
-    static dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
     bytes.assign(data + 1, data + size);
     const int reader = data[0] & 3;
     const bool active = (data[0] & 4) != 0;

@@ -7,6 +7,8 @@
 
 #include "Runtime/ScriptApi/Application.h"
 
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -46,5 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     history.AddNewInputEntry(String(text.substr(0, size / 2)));
     if (history.get_entries().size() > size_t(kCapacity))
         std::abort();
+    // Nothing of this input stays for the next: the stored history, the log lines, and the script
+    // objects released above (freed at the safe point).
+    ReravUveruv::PlayerPrefs::DeleteKey(String(Protocol::Console::Window::kHistoryKey));
+    s_World.log.Clear();
+    ScriptRuntime::SafePoint();
     return 0;
 }

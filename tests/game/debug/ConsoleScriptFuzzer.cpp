@@ -7,6 +7,7 @@
 #include "Runtime/ScriptApi/GameObject.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <memory>
 #include <string>
@@ -52,8 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         begin = end + 1;
     }
-    if (s_Commands->scriptVariables->Count() > 64)
-        s_Commands->scriptVariables->Clear();
-    s_World.log.TakeAll(3);
+    // Nothing of this input stays for the next: its script variables, the log lines, and the script
+    // objects released above (freed at the safe point).
+    s_Commands->scriptVariables->Clear();
+    s_World.log.Clear();
+    ScriptRuntime::SafePoint();
     return 0;
 }

@@ -117,6 +117,15 @@ int GameLogCapture::TakeAll(int type)
     return int(before - lines.size());
 }
 
+void GameLogCapture::Clear()
+{
+    {
+        std::lock_guard<std::mutex> lock(LinesMutex());
+        std::vector<LogLine>().swap(CapturedLines());
+    }
+    m_Console.Clear();
+}
+
 void GameLogCapture::ExpectNoUnexpectedErrors()
 {
     for (const LogLine& line : CapturedLines())

@@ -57,6 +57,8 @@ public:
     int TakeAll(int type);
     // Adds a failure for every error, assert or exception line not taken, then forgets all lines.
     void ExpectNoUnexpectedErrors();
+    // Forgets every line, the console's too (a fuzz target, once per input).
+    void Clear();
 
 private:
     ConsoleCapture m_Console;

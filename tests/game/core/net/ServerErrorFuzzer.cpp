@@ -7,6 +7,8 @@
 #include "game/core/net/SystemStatus.h"
 #include "game/core/protocol/PlatformProtocol.h"
 
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -35,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (Game::ErrorHandlingUtil::ParseResponseErrors(body, Game::Protocol::ServerError::kErrorsMember).IsNull())
             std::abort();
     }
-    for (int type = 0; type <= 4; ++type)
-        s_World.log.TakeAll(type);
+    // Nothing of this input stays for the next: the log lines, and the script objects released
+    // above (freed at the safe point).
+    s_World.log.Clear();
+    ScriptRuntime::SafePoint();
     return 0;
 }
