@@ -2,6 +2,8 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 
+#include <sched.h>
+
 AtomicNode* CreateAtomicNode()
 {
     void* memory = KORVO_MALLOC_ALIGNED(kMemThread, sizeof(AtomicNode), 16);
@@ -45,7 +47,21 @@ AtomicNode* AtomicQueue::Dequeue()
     {
         AtomicNode* next = __atomic_load_n(&head.node->m_Next, __ATOMIC_ACQUIRE);
         if (!next)
-            return nullptr;
+        {
+            // Empty only while the node read is still the head and also the tail. A head that moved
+            // on was read through a node already dequeued, perhaps reused as the new last node; a
+            // tail ahead of the head is an entry whose link is being stored. Either way an entry is
+            // there: a consumer woken for it must not answer empty.
+            const AtomicTaggedWord now = AtomicTagged::Load(&m_Head, __ATOMIC_ACQUIRE);
+            if (now.node == head.node && now.tag == head.tag)
+            {
+                if (__atomic_load_n(&m_Tail, __ATOMIC_ACQUIRE) == head.node)
+                    return nullptr;
+                sched_yield();
+            }
+            head = now;
+            continue;
+        }
         void* data0 = next->GetData(0);
         void* data1 = next->GetData(1);
         void* data2 = next->GetData(2);

@@ -15,7 +15,9 @@
 // stack), but freed only once no other thread can be inside Dequeue on the same queue.
 //
 // Between a producer's swap of the tail and its link from the previous node, the new entry is not
-// yet visible: a consumer may report empty meanwhile.
+// yet visible: a consumer that finds it so waits for the link (a producer's next store) instead of
+// reporting empty, and so does one whose head was dequeued under it. Dequeue answers empty only
+// when the queue was empty, so a consumer woken for an entry (the job queue's workers) finds one.
 
 #include "Runtime/Threads/AtomicNode.h"
 

@@ -165,6 +165,7 @@ TEST(BackgroundJobQueueTest, OneLowPriorityWorkerPerCoreAndShutdownDropsQueuedJo
 
     EXPECT_TRUE(queue.Initialize());
     state.dropped.clear();
+    state.queuedRan = 0;
     queue.ScheduleJob(&NumberedJob, Number(5), &RecordDrop);
     EXPECT_TRUE(WaitUntil([&] { return state.queuedRan.load() == 1; }));
     queue.Shutdown();

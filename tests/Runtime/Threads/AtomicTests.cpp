@@ -1,6 +1,7 @@
 #include "Runtime/Threads/AtomicList.h"
 #include "Runtime/Threads/AtomicQueue.h"
 #include "Runtime/Threads/AtomicStack.h"
+#include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 
 #include <gtest/gtest.h>
@@ -371,6 +372,77 @@ void* Churn(void* data)
     }
     return nullptr;
 }
+}
+
+// The job queue's wake-up pattern: the producer enqueues an entry and then signals once, and each
+// consumer takes one entry per signal it receives. A woken consumer must find an entry, even when
+// the head it read has meanwhile been dequeued by another consumer, recycled through the free
+// stack and enqueued again as the new last node (whose next is null): otherwise its wake-up is
+// spent, and an entry waits with every consumer asleep.
+namespace
+{
+struct WakeRun
+{
+    AtomicQueue* queue;
+    AtomicStack freeNodes;
+    Semaphore wake;
+    std::atomic<bool> stop{false};
+    std::atomic<int> consumed{0};
+    std::atomic<int> emptyAfterWake{0};
+};
+
+void* ConsumeOnePerWake(void* data)
+{
+    WakeRun* run = static_cast<WakeRun*>(data);
+    for (;;)
+    {
+        run->wake.WaitForSignal();
+        if (run->stop.load())
+            return nullptr;
+        AtomicNode* node = run->queue->Dequeue();
+        if (node == nullptr)
+        {
+            run->emptyAfterWake++;
+            while ((node = run->queue->Dequeue()) == nullptr)
+                AtomicList::Relax();
+        }
+        run->freeNodes.Push(node);
+        run->consumed++;
+    }
+}
+}
+
+TEST(AtomicQueue, AConsumerWokenForAnEntryFindsIt)
+{
+    WakeRun run;
+    run.queue = CreateAtomicQueue();
+    for (int i = 0; i < 3; ++i)
+        run.freeNodes.Push(CreateAtomicNode());
+    constexpr int kConsumers = 3;
+    constexpr int kEntries = 200000;
+    Thread consumers[kConsumers];
+    for (Thread& consumer : consumers)
+        consumer.Run(&ConsumeOnePerWake, &run);
+    for (int i = 0; i < kEntries; ++i)
+    {
+        AtomicNode* node;
+        while ((node = run.freeNodes.Pop()) == nullptr)
+            AtomicList::Relax();
+        node->SetData(0, Payload(uintptr_t(i)));
+        run.queue->Enqueue(node);
+        run.wake.Signal();
+    }
+    while (run.consumed.load() < kEntries)
+        AtomicList::Relax();
+    run.stop = true;
+    for (int i = 0; i < kConsumers; ++i)
+        run.wake.Signal();
+    for (Thread& consumer : consumers)
+        consumer.WaitForExit(false);
+    EXPECT_EQ(0, run.emptyAfterWake.load()) << "woken consumers that found the queue empty";
+    while (AtomicNode* node = run.freeNodes.Pop())
+        DestroyAtomicNode(node);
+    DestroyAtomicQueue(run.queue);
 }
 
 TEST(AtomicStack, NodesCycleBetweenThreadsWithoutLoss)
