@@ -21,7 +21,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace arkimo;
 
@@ -299,6 +303,62 @@ void UseStateMachine(const arkimo::statemachine::StateMachineConstant& machine, 
         rig.Evaluate(in.Take<float>());
         params.ClearFlaggedTriggers();
     }
+}
+
+// The seeds, from the writers above: KORVO_ARKIMO_CONSTANT_SEEDS=tests/Runtime/arkimo/ArkimoConstantCorpus
+// ArkimoConstantFuzzer. The built clip as a raw blob (mode 0, a 16-bit length first; the humanoid
+// is larger than a raw blob may be), and each template mode without edits, with a few steps'
+// times and parameters after it.
+void WriteSeeds(const std::string& folder)
+{
+    memory::ChainedAllocator alloc(memory::ChainedAllocator::kDefaultBlockSize, kRangeSize);
+    const auto save = [&](const char* name, uint8_t selector, const void* blob, size_t blobSize, const std::vector<uint8_t>& tail) {
+        std::vector<uint8_t> bytes{selector};
+        if (blob != nullptr)
+        {
+            const uint16_t length = uint16_t(blobSize);
+            bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&length), reinterpret_cast<const uint8_t*>(&length) + 2);
+            bytes.insert(bytes.end(), static_cast<const uint8_t*>(blob), static_cast<const uint8_t*>(blob) + blobSize);
+        }
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        if (FILE* f = std::fopen((folder + "/" + name).c_str(), "wb"))
+        {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+    };
+    // Steps and times: small counts, then floats 0.25 and 0.5 in turn.
+    std::vector<uint8_t> steps{3, 0};
+    for (int i = 0; i < 16; ++i)
+    {
+        const float value = i % 2 == 0 ? 0.25f : 0.5f;
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(&value);
+        steps.insert(steps.end(), at, at + sizeof(value));
+    }
+    size_t clipSize = 0;
+    const animation::Clip* clip = TemplateClip(alloc, &clipSize);
+    if (clip != nullptr && clipSize < 4096)
+        save("clip-blob", 0, clip, clipSize, steps);
+    std::vector<uint8_t> noEdits{0};
+    noEdits.insert(noEdits.end(), steps.begin(), steps.end());
+    save("clip", 2, nullptr, 0, noEdits);
+    std::vector<uint8_t> humanNoEdits{0, 0};
+    humanNoEdits.insert(humanNoEdits.end(), steps.begin(), steps.end());
+    save("humanoid", 3, nullptr, 0, humanNoEdits);
+    save("muscle-clip", 4, nullptr, 0, noEdits);
+    save("blend-tree", 5, nullptr, 0, noEdits);
+    save("state-machine", 0xF0, nullptr, 0, noEdits);
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (const char* seeds = std::getenv("KORVO_ARKIMO_CONSTANT_SEEDS"))
+    {
+        SetLogEntryHandler(&Quiet);
+        WriteSeeds(seeds);
+        std::exit(0);
+    }
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
