@@ -16,6 +16,7 @@
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/Director/Core/DirectorPlayer.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -122,5 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     playable->DestroyRecursive(world.alloc);
     if (!active)
         world.root->Activate();
+    // The frame step that frees the director controllers the plays above let go of: no frames run
+    // here, so they would pile up from input to input.
+    GetDirectorManager().StopPlayableControllersScheduledForRemoval();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "game/core/net/ErrorHandlingUtil.h"
 #include "game/core/net/SystemStatus.h"
 #include "game/core/protocol/PlatformProtocol.h"
+#include "game/core/serialize/StreamSerializer.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -37,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (Game::ErrorHandlingUtil::ParseResponseErrors(body, Game::Protocol::ServerError::kErrorsMember).IsNull())
             std::abort();
     }
-    // Nothing of this input stays for the next: the log lines, and the script objects released
-    // above (freed at the safe point).
+    // Nothing of this input stays for the next: the record of the loads, the log lines, and the
+    // script objects released above (freed at the safe point).
+    Game::JsonSerializable::ClearRecorded();
     s_World.log.Clear();
     ScriptRuntime::SafePoint();
     return 0;
