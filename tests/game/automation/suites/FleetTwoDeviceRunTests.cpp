@@ -26,9 +26,10 @@ namespace Wire = Game::Protocol::Automation;
 
 // Each player ends after this many seconds of its own (virtual) clock; the harness gives up a
 // little later in real time. The suite played out in full, every paired group in both roles, takes
-// about 500 s of a device's clock (in real time, up to twenty minutes on a loaded machine); the run
-// ends as soon as both devices sent their run's end.
-constexpr int kPlayerSeconds = 1500;
+// about 500 s of a device's clock on a free machine and more than 1,500 s on two cores shared with
+// other tests (a device waiting for the other runs frames meanwhile); the run ends as soon as both
+// devices sent their run's end.
+constexpr int kPlayerSeconds = 2400;
 constexpr int kHarnessSeconds = kPlayerSeconds + 40;
 
 // The three paired groups: each action with its reactions and counter-reactions.
