@@ -1,6 +1,7 @@
 #include "game/ui/screens/BattleWidgetScreens.h"
 
 #include "game/core/config/WebSprite.h"
+#include "game/features/crew/CrewCardXL.h"
 #include "game/features/ships/BattleBars.h"
 #include "game/features/ships/ShipBattleActionButton.h"
 #include "game/features/ships/ShipBattleAttackText.h"
@@ -40,6 +41,8 @@ constexpr int32_t kPips = 3, kChargeSlots = 3, kStats = 3;
 constexpr float kRowHeight = 16.0f, kNameWidth = 112.0f, kStatusesWidth = 44.0f;
 constexpr float kBarWidth = 150.0f, kBarHeight = 6.0f;
 constexpr float kStatWidth = 52.0f, kStatIcon = 12.0f;
+// The action button (40 x 40): its icon, the bonus tag and the small marks.
+constexpr float kButtonSize = 40.0f, kIconSize = 18.0f, kTagHeight = 12.0f, kPip = 4.0f;
 
 // The hidden holder of a widget's prefabs: a copy made of an active template is active.
 Ref<GameObject> Templates(BuiltScreen& built, const Ref<GameObject>& root)
@@ -86,6 +89,15 @@ Ref<UIL::Image> NewFilledImage(BuiltScreen& built, const char* name, const Ref<G
     image->set_type(UIL::Image::Type::Filled);
     image->set_fillMethod(UIL::Image::FillMethod::Horizontal);
     return image;
+}
+
+// A stat shown as a tag: its value centred over the rect, no icon.
+void PlaceTag(const Ref<BattleStat>& stat, Vector2 at, Vector2 size)
+{
+    Place(stat->get_gameObject(), Vector2(0.5f, 0.0f), at, size);
+    Place(stat->icon->get_gameObject(), Vector2(0.0f, 0.5f), Vector2(0, 0), Vector2(0, 0));
+    Place(stat->valueText->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), size);
+    stat->valueText->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
 }
 } // namespace
 
@@ -157,7 +169,8 @@ BuiltScreen BuildUnitDisplay(const ScreenStyle& style, TileRefs refs, const Ref<
         return Finish(std::move(built));
     // Top to bottom: the name with the status icons beside it, the shield and hull bars, and the
     // three stats side by side, each an icon left of its value; nothing overlaps.
-    const Vector2 top(0.5f, 1.0f), topLeft(0.0f, 1.0f), topRight(1.0f, 1.0f), bottom(0.5f, 0.0f), left(0.0f, 0.5f);
+    const Vector2 top(0.5f, 1.0f), topLeft(0.0f, 1.0f), topRight(1.0f, 1.0f), bottom(0.5f, 0.0f), right(1.0f, 0.5f);
+    const ReravUveruv::Vector3 mirrored(-1.0f, 1.0f, 1.0f);
     display->nameText = NewText(built, "name", root, style);
     Place(display->nameText->get_gameObject(), topLeft, Vector2(kNameWidth / 2, -kRowHeight / 2), Vector2(kNameWidth, kRowHeight));
     const Ref<GameObject> statuses = Named(built, "statuses", NewPanel("statuses", root));
@@ -178,10 +191,15 @@ BuiltScreen BuildUnitDisplay(const ScreenStyle& style, TileRefs refs, const Ref<
         const std::string stat = "stat." + std::to_string(i), anchor = "anchor." + std::to_string(i);
         const Vector2 at((float(i) - float(kStats - 1) / 2) * kStatWidth, kRowHeight / 2 + 1);
         const Ref<BattleStat> label = NewBattleStat(built, stat.c_str(), root, style);
+        // The display mirrors a label as it animates a new value, so the label is built mirrored
+        // and its parts mirrored back: upright before and after.
         Place(label->get_gameObject(), bottom, at, Vector2(kStatWidth, kRowHeight));
-        Place(label->icon->get_gameObject(), left, Vector2(kStatIcon / 2 + 2, 0), Vector2(kStatIcon, kStatIcon));
-        Place(label->valueText->get_gameObject(), left, Vector2(kStatIcon + 4 + (kStatWidth - kStatIcon - 4) / 2, 0),
+        label->get_transform()->set_localScale(mirrored);
+        Place(label->icon->get_gameObject(), right, Vector2(-kStatIcon / 2 - 2, 0), Vector2(kStatIcon, kStatIcon));
+        Place(label->valueText->get_gameObject(), right, Vector2(-kStatIcon - 4 - (kStatWidth - kStatIcon - 4) / 2, 0),
               Vector2(kStatWidth - kStatIcon - 4, kRowHeight));
+        label->icon->get_transform()->set_localScale(mirrored);
+        label->valueText->get_transform()->set_localScale(mirrored);
         (*display->statLabels)[size_t(i)] = label;
         const Ref<GameObject> effectAnchor = Named(built, anchor, NewPanel(anchor.c_str(), root));
         Place(effectAnchor, bottom, at, Vector2(kStatWidth, kRowHeight));
@@ -222,46 +240,73 @@ BuiltScreen BuildActionButton(const ScreenStyle& style, TileRefs refs, const Ref
 {
     BuiltScreen built;
     const Ref<GameObject> root = NewWidgetRoot(built, "ActionButton", parent);
-    Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(40, 40));
+    Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(kButtonSize, kButtonSize));
     root->AddComponent<LongPressEventTrigger>();
     const Ref<ShipBattleActionButton> button = root->AddComponent<ShipBattleActionButton>();
     if (refs == TileRefs::Bare)
         return Finish(std::move(built));
+    // Inside the button's square, nothing over its edges: the stat tint behind, the icon at the
+    // top, the bonus tag along the bottom with the charge slots above it, the pips and the charge
+    // count in the top corners, and the engaged seconds over the icon.
+    const Vector2 top(0.5f, 1.0f), bottom(0.5f, 0.0f), topLeft(0.0f, 1.0f), topRight(1.0f, 1.0f), centre(0.5f, 0.5f);
     const Ref<UIL::Image> face = root->AddComponent<UIL::Image>();
+    face->set_color(Color(0.1f, 0.12f, 0.18f, 1));
     button->button = root->AddComponent<UIL::Button>();
     button->button->set_targetGraphic(face);
+    button->halfTint = NewImage(built, "halfTint", root);
     button->styledGraphic = NewImage(built, "styled", root);
-    button->bonusLabel = NewBattleStat(built, "bonus", root, style);
-    button->bonusLabel->get_gameObject()->AddComponent<UIL::Image>();
+    Place(button->styledGraphic->get_gameObject(), centre, Vector2(0, 0), Vector2(kButtonSize - 6, kButtonSize - 6));
+    button->styledGraphic->set_color(Color(0.1f, 0.12f, 0.18f, 1));
+    button->frameTint = NewImage(built, "frame", root);
+    Place(button->frameTint->get_gameObject(), top, Vector2(0, -1), Vector2(kButtonSize, 2));
+    button->extraTint = NewImage(built, "extraTint", root);
+    Place(button->extraTint->get_gameObject(), bottom, Vector2(0, 1), Vector2(kButtonSize, 2));
     button->shipIcon = NewWebSprite(built, "shipIcon", root);
     button->crewIcon = NewWebSprite(built, "crewIcon", root);
-    button->extraTint = NewImage(built, "extraTint", root);
+    for (const Ref<WebSprite>& icon : {button->shipIcon, button->crewIcon})
+        Place(icon->get_gameObject(), top, Vector2(0, -kIconSize / 2 - 4), Vector2(kIconSize, kIconSize));
+    const Vector2 tagAt(0, kTagHeight / 2 + 2), tag(kButtonSize - 4, kTagHeight);
+    button->bonusLabel = NewBattleStat(built, "bonus", root, style);
+    PlaceTag(button->bonusLabel, tagAt, tag);
+    button->bonusLabel->valueText->set_color(Color(0.05f, 0.06f, 0.1f, 1)); // dark on the stat colour
+    button->bonusLabel->get_gameObject()->AddComponent<UIL::Image>()->set_raycastTarget(false);
+    button->flyingLabel = NewBattleStat(built, "flying", root, style);
+    PlaceTag(button->flyingLabel, tagAt, tag);
+    button->flyingLabelGroup = AddCanvasGroup(button->flyingLabel->get_gameObject());
     button->cooldownGroup = NewGroup(built, "cooldown", root);
     button->cooldownFill = NewFilledImage(built, "cooldownFill", button->cooldownGroup->get_gameObject());
-    button->halfTint = NewImage(built, "halfTint", root);
-    button->flyingLabel = NewBattleStat(built, "flying", root, style);
-    button->flyingLabelGroup = AddCanvasGroup(button->flyingLabel->get_gameObject());
+    button->cooldownFill->set_color(Color(0, 0, 0, 0.55f));
     button->idleGroup = NewGroup(built, "idle", root);
     button->activeGroup = NewGroup(built, "active", root);
-    button->frameTint = NewImage(built, "frame", root);
     button->secondsText = NewText(built, "seconds", button->activeGroup->get_gameObject(), style);
+    Place(button->secondsText->get_gameObject(), top, Vector2(0, -15), Vector2(20, 12));
+    button->secondsText->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
     button->usesGroup = NewGroup(built, "uses", root);
     button->usePips = ScriptRuntime::NewArray<Ref<GameObject>>(kPips);
     for (int32_t i = 0; i < kPips; ++i)
     {
         const std::string pip = "pip." + std::to_string(i);
-        (*button->usePips)[size_t(i)] = Named(built, pip, NewPanel(pip.c_str(), button->usesGroup->get_gameObject()));
+        const Ref<UIL::Image> dot = NewImage(built, pip.c_str(), button->usesGroup->get_gameObject());
+        Place(dot->get_gameObject(), topLeft, Vector2(4 + kPip / 2 + float(i) * (kPip + 2), -4 - kPip / 2), Vector2(kPip, kPip));
+        (*button->usePips)[size_t(i)] = dot->get_gameObject();
         NewParticles(built, pip + ".particles", (*button->usePips)[size_t(i)]);
     }
     button->chargeCountText = NewText(built, "chargeCount", root, style);
+    Place(button->chargeCountText->get_gameObject(), topRight, Vector2(-5, -7), Vector2(8, 12));
+    button->chargeCountText->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
     button->chargeGroup = NewGroup(built, "charge", root);
     button->chargeSlots = ScriptRuntime::NewArray<Ref<GameObject>>(kChargeSlots);
     button->chargeFills = ScriptRuntime::NewArray<Ref<UIL::Image>>(kChargeSlots);
+    const float slotWidth = (kButtonSize - 8 - 2 * float(kChargeSlots - 1)) / float(kChargeSlots);
     for (int32_t i = 0; i < kChargeSlots; ++i)
     {
         const std::string slot = "slot." + std::to_string(i);
-        (*button->chargeSlots)[size_t(i)] = Named(built, slot, NewPanel(slot.c_str(), button->chargeGroup->get_gameObject()));
-        (*button->chargeFills)[size_t(i)] = NewFilledImage(built, (slot + ".fill").c_str(), (*button->chargeSlots)[size_t(i)]);
+        const Ref<UIL::Image> back = NewImage(built, slot.c_str(), button->chargeGroup->get_gameObject());
+        back->set_color(Color(0, 0, 0, 0.5f));
+        const float x = 4 + slotWidth / 2 + float(i) * (slotWidth + 2) - kButtonSize / 2;
+        Place(back->get_gameObject(), bottom, Vector2(x, kTagHeight + 5), Vector2(slotWidth, 2));
+        (*button->chargeSlots)[size_t(i)] = back->get_gameObject();
+        (*button->chargeFills)[size_t(i)] = NewFilledImage(built, (slot + ".fill").c_str(), back->get_gameObject());
     }
     const Ref<GameObject> templates = Templates(built, root);
     button->cooldownParticlesPrefab = NewParticles(built, "templates.cooldown", templates)->get_gameObject();
@@ -271,6 +316,7 @@ BuiltScreen BuildActionButton(const ScreenStyle& style, TileRefs refs, const Ref
     {
         const Ref<StatParticles> entry = ScriptRuntime::New<StatParticles>();
         entry->activeParticles = NewParticles(built, "templates.active." + std::to_string(i), templates)->get_gameObject();
+        entry->color = CrewCardXL::SetStatColor(i);
         (*button->statParticles)[size_t(i)] = entry;
     }
     return Finish(std::move(built));

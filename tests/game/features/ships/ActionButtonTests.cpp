@@ -11,6 +11,7 @@
 #include "Runtime/ScriptApi/Transform.h"
 
 #include <string>
+#include <vector>
 
 namespace GameTests
 {
@@ -292,6 +293,50 @@ TEST_F(ActionButtonTest, ALongPressOpensThePreviewWithTheStatColour)
     EXPECT_EQ(popup->descriptionText->get_color(), kStatColors[2]);
     trigger->onLongPressEnd->Invoke();
     EXPECT_FALSE(popup->get_Entered());
+}
+
+// Every part keeps inside the button's square, and its texts and marks keep apart: the bonus tag,
+// the engaged seconds, the charge count, the pips and the charge slots.
+TEST_F(ActionButtonTest, ItsTextsAndMarksTakeSeparatePlacesInsideTheButton)
+{
+    Button();
+    struct Box
+    {
+        std::string name;
+        float left, bottom, right, top;
+    };
+    const auto box = [&](const std::string& name) {
+        const Ref<ScriptRuntime::Array<Vector3>> corners = ScriptRuntime::NewArray<Vector3>(4);
+        const Ref<ReravUveruv::GameObject> part = name.empty() ? built.root : built.Find(name);
+        ReravUveruv::As<ReravUveruv::RectTransform>(part->get_transform().Get())->GetWorldCorners(corners);
+        return Box{name, (*corners)[0].x, (*corners)[0].y, (*corners)[2].x, (*corners)[2].y};
+    };
+    const Box outer = box("");
+    std::vector<Box> parts = {box("bonus"), box("seconds"), box("chargeCount")};
+    for (int i = 0; i < 3; ++i)
+        parts.push_back(box("pip." + std::to_string(i)));
+    for (int i = 0; i < 3; ++i)
+        parts.push_back(box("slot." + std::to_string(i)));
+    for (const char* inside : {"flying", "shipIcon", "crewIcon", "frame", "extraTint", "styled"})
+    {
+        const Box a = box(inside);
+        EXPECT_TRUE(a.left >= outer.left - 0.01f && a.right <= outer.right + 0.01f && a.bottom >= outer.bottom - 0.01f &&
+                    a.top <= outer.top + 0.01f)
+            << a.name << " inside the button";
+    }
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        const Box& a = parts[i];
+        EXPECT_TRUE(a.left >= outer.left - 0.01f && a.right <= outer.right + 0.01f && a.bottom >= outer.bottom - 0.01f &&
+                    a.top <= outer.top + 0.01f)
+            << a.name << " inside the button";
+        for (size_t j = i + 1; j < parts.size(); ++j)
+        {
+            const Box& b = parts[j];
+            EXPECT_TRUE(a.right <= b.left + 0.01f || b.right <= a.left + 0.01f || a.top <= b.bottom + 0.01f || b.top <= a.bottom + 0.01f)
+                << a.name << " overlaps " << b.name;
+        }
+    }
 }
 
 TEST_F(ActionButtonTest, ABareButtonRunsEveryOperation)

@@ -302,8 +302,9 @@ protected:
     Screens::BuiltScreen built;
 };
 
-// The screen three seconds into the scripted battle: both displays with their bars and stats,
-// both rows of buttons, the timer.
+// The screen four seconds into the scripted battle, in the real default font: both displays with
+// their bars and stats, both rows of buttons with their bonus tags (three of the enemy's engaged,
+// counting their seconds), the timer; every label inside its button, none over another.
 TEST_P(ShipBattleScreenPictureTest, ThePanelMidBattleMatchesTheGolden)
 {
     if (glesMissing)
@@ -311,6 +312,8 @@ TEST_P(ShipBattleScreenPictureTest, ThePanelMidBattleMatchesTheGolden)
     BattleShotManager::Create();
     Screens::ScreenStyle style;
     style.font = LabelFont(10);
+    style.textFont = TextFont();
+    ASSERT_TRUE(style.textFont != nullptr);
     style.fontSize = 10;
     const Ref<ReravUveruv::GameObject> canvas = Screens::NewCanvas("canvas", ReravUveruv::RenderMode::ScreenSpaceOverlay);
     built = Screens::BuildShipBattlePanel(style, Screens::TileRefs::Full);
@@ -321,7 +324,7 @@ TEST_P(ShipBattleScreenPictureTest, ThePanelMidBattleMatchesTheGolden)
     battle->setupLoaded = true;
     battle->enemy->actions = battle->player->actions; // both rows shown
     ShipBattlePanel::Open(battle, ScriptRuntime::New<QuestContext>());
-    RunFrames(180);
+    RunFrames(240);
     EXPECT_TRUE(MatchesScreenGolden("tests/game/features/ships/Goldens", "ship_battle_panel"));
 }
 

@@ -137,6 +137,9 @@ TEST_F(UnitDisplayTest, ChangedStatsRedrawInTheOrderAttackAccuracyEvasionWithBur
         EXPECT_TRUE(display->statEffects[size_t(order[i])]->get_isPlaying()) << "the burst";
     }
     EXPECT_EQ(Stat(1), "5");
+    RunFrames(40); // the punches are over
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(display->DisplayForStat(i)->valueText->get_transform()->get_lossyScale().x, 0.0f) << i << " reads upright, not mirrored";
     display->UpdateStats(Stats(4, 9, 6), true);
     EXPECT_EQ(TakePunches().size(), 1u) << "only the changed stat";
     EXPECT_EQ(display->previousStats[1], 5);
