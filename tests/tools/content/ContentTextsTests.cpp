@@ -149,9 +149,10 @@ TEST_F(ContentTexts, EveryTextOfTheScenesAndSceneBundlesHasAFontAndItsKeyInEngli
     }
 
     int scenes = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(s_Folder + "/" + kStartupBundleFolder))
+    // Bundles named with folders lie in those folders.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(s_Folder + "/" + kStartupBundleFolder))
     {
-        if (entry.path().filename() == kStartupManifestBundle)
+        if (!entry.is_regular_file() || entry.path().filename() == kStartupManifestBundle)
             continue;
         const std::string path = entry.path().string();
         auto* load = new AssetBundleLoadFromAsyncOperation(path);
