@@ -112,13 +112,30 @@ BuiltScreen BuildItemDisplay(const ScreenStyle& style, TileRefs refs, const Ref<
     tile->fadeGroup = fade;
     Named(built, "button.child", NewPanel("button.child", tile->button->get_gameObject()));
     tile->frame = NewImage(built, "frame", root);
-    tile->rarityTint = NewImage(built, "tint", root);
+    tile->frame->set_color(ReravUveruv::Color(0.12f, 0.15f, 0.22f, 1));
+    tile->rarityTint = NewImage(built, "tint", root); // the rarity's colour along the top edge
+    Place(tile->rarityTint->get_gameObject(), ReravUveruv::Vector2(0.5f, 1.0f), ReravUveruv::Vector2(0, -1), ReravUveruv::Vector2(64, 2));
+    // Inside the tile, apart: the quantity along the top right, the icon, the names along the bottom.
     const Ref<UIL::Image> iconImage = NewImage(built, "icon", root);
+    Place(iconImage->get_gameObject(), ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 1), ReravUveruv::Vector2(30, 30));
     tile->icon = iconImage->get_gameObject()->AddComponent<WebSprite>();
-    tile->nameLabel = NewText(built, "name", root, style);
-    tile->secondNameLabel = NewText(built, "name2", root, style);
+    const auto line = [&](const char* name, const Ref<GameObject>& parent, ReravUveruv::Vector2 anchor, ReravUveruv::Vector2 at,
+                          ReravUveruv::Vector2 size, Text::TextAlignmentOptions alignment) {
+        const Ref<Text::LumitextUI> text = NewText(built, name, parent, style);
+        Place(text->get_gameObject(), anchor, at, size);
+        text->set_alignment(int32_t(alignment));
+        text->set_enableAutoSizing(true); // a long name shrinks to its line
+        text->set_fontSizeMin(6);
+        text->set_fontSizeMax(float(style.fontSize));
+        return text;
+    };
+    const ReravUveruv::Vector2 bottom(0.5f, 0.0f);
+    tile->nameLabel = line("name", root, bottom, ReravUveruv::Vector2(0, 8), ReravUveruv::Vector2(62, 14), Text::TextAlignmentOptions::Center);
+    tile->secondNameLabel = line("name2", root, bottom, ReravUveruv::Vector2(0, 8), ReravUveruv::Vector2(62, 14), Text::TextAlignmentOptions::Center);
     tile->quantityGroup = NewGroup(built, "quantity", root);
-    tile->quantityLabel = NewText(built, "quantity.label", tile->quantityGroup->get_gameObject(), style);
+    Place(tile->quantityGroup->get_gameObject(), ReravUveruv::Vector2(1, 1), ReravUveruv::Vector2(-16, -9), ReravUveruv::Vector2(28, 14));
+    tile->quantityLabel = line("quantity.label", tile->quantityGroup->get_gameObject(), ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0),
+                               ReravUveruv::Vector2(28, 14), Text::TextAlignmentOptions::Right);
     tile->claimedGroup = NewGroup(built, "claimed", root);
     tile->claimedGroup->set_alpha(0.0f);
     tile->neededBadge = Named(built, "needed", NewPanel("needed", root));

@@ -55,9 +55,10 @@ protected:
     }
     // Builds the screen under the test canvas and keeps it.
     template <class T>
-    Ref<T> Build(Screens::BuiltScreen (*builder)(const Screens::ScreenStyle&, Screens::TileRefs), Screens::TileRefs refs = Screens::TileRefs::Full)
+    Ref<T> Build(Screens::BuiltScreen (*builder)(const Screens::ScreenStyle&, Screens::TileRefs), Screens::TileRefs refs = Screens::TileRefs::Full,
+                 const Screens::ScreenStyle& style = Screens::ScreenStyle())
     {
-        built = builder(Screens::ScreenStyle(), refs);
+        built = builder(style, refs);
         RunFrames(1);
         return built.root->GetComponent<T>();
     }

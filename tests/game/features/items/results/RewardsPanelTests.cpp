@@ -62,7 +62,10 @@ protected:
         RewardsPanel::skipNext() = false;
         ResultsTest::TearDown();
     }
-    void MakePanel(Screens::TileRefs refs = Screens::TileRefs::Full) { panel = Build<RewardsPanel>(&Screens::BuildRewardsPanel, refs); }
+    void MakePanel(Screens::TileRefs refs = Screens::TileRefs::Full, const Screens::ScreenStyle& style = Screens::ScreenStyle())
+    {
+        panel = Build<RewardsPanel>(&Screens::BuildRewardsPanel, refs, style);
+    }
     static Ref<Rewards> Bundle(const std::vector<Ref<Reward>>& loot, int32_t xp = 0)
     {
         Ref<Rewards> rewards = ScriptRuntime::New<Rewards>();
@@ -639,7 +642,9 @@ TEST_P(RewardsPanelPictureTest, TheFullyAnimatedPanelMatchesTheGolden)
 {
     if (glesMissing)
         return;
-    MakePanel();
+    Screens::ScreenStyle style;
+    style.textFont = TextFont();
+    MakePanel(Screens::TileRefs::Full, style);
     RewardsPanel::Build()
         .Crew({AddCrew(1, "Ada")})
         .Rewards(Bundle({MakeCurrency(Currency::Credits, 250), MakeReward(Reward::Type::Crew, "Ensign", 3, 1), MakeCurrency(Currency::Veltrium, 5)}, 40))
