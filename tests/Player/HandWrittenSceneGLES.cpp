@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <vector>

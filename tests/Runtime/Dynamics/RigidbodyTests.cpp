@@ -350,18 +350,6 @@ TEST_F(RigidbodyTest, InterpolationNodesAndDepthBuckets)
     EXPECT_FALSE(at(2, nested));
 }
 
-template <bool kSwap, class T>
-dynamic_array<uint8_t> StoredBytes(T& object)
-{
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite<kSwap> writer;
-    writer.Init(kTransferSkipHierarchyLinks, BuildTargetSelection()).InitWrite(cacher);
-    object.Transfer(writer);
-    writer.GetCachedWriter().CompleteWriting();
-    return bytes;
-}
-
 // Writes RigidbodyFuzzer's seeds (a mode byte, the body's length, the body's stored bytes, the
 // box's): KORVO_RIGIDBODY_SEED_DIR=tests/Runtime/Dynamics/RigidbodyCorpus
 // RigidbodyTests --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
@@ -374,8 +362,12 @@ TEST_F(RigidbodyTest, DISABLED_WriteFuzzSeeds)
     BoxCollider* box = AddBox(*go, false);
     const auto save = [&](const std::string& name, uint8_t mode) {
         const bool swap = (mode & 1) != 0;
-        const dynamic_array<uint8_t> bodyBytes = swap ? StoredBytes<true>(*body) : StoredBytes<false>(*body);
-        const dynamic_array<uint8_t> boxBytes = swap ? StoredBytes<true>(*box) : StoredBytes<false>(*box);
+        using serializetest::WriteToBytes;
+        const TransferInstructionFlags flags = kTransferSkipHierarchyLinks;
+        const dynamic_array<uint8_t> bodyBytes =
+            swap ? WriteToBytes<Rigidbody, true>(*body, flags) : WriteToBytes<Rigidbody, false>(*body, flags);
+        const dynamic_array<uint8_t> boxBytes =
+            swap ? WriteToBytes<BoxCollider, true>(*box, flags) : WriteToBytes<BoxCollider, false>(*box, flags);
         ASSERT_LE(bodyBytes.size(), 255u);
         FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
         ASSERT_NE(nullptr, f);
