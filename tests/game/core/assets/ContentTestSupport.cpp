@@ -15,8 +15,12 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/Collider.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SpriteFrame.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -29,6 +33,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -77,6 +82,12 @@ const bool s_BundleClasses = (ScriptComponentTests::ScriptComponentExtraClasses(
                                       RegisterClass_Motion();
                                       RegisterClass_AnimationClip();
                                       RegisterClass_Animation();
+                                      // The sector map's stars, routes, labels and ship marker.
+                                      RegisterClass_MeshFilter();
+                                      RegisterClass_MeshRenderer();
+                                      TextRenderingPrivate::RegisterClass_TextMesh();
+                                      RegisterClass_Collider();
+                                      RegisterClass_BoxCollider();
                                   },
                               true);
 }
