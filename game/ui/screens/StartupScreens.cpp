@@ -439,13 +439,12 @@ BuiltScreen BuildMapScene()
     BuiltScreen screen;
     screen.root = ReravUveruv::GameObject::New(ScriptRuntime::String("World"));
     screen.root->AddComponent<SpaceWorld>();
-    const Ref<ReravUveruv::GameObject> camera = ReravUveruv::GameObject::New(ScriptRuntime::String("Map Camera"));
-    camera->AddComponent<ReravUveruv::Camera>();
     // The location's dressing: its feature setup, where the ship takes its place after a travel.
+    // The space camera is the space camera bundle's, which the space world loads.
     const Ref<ReravUveruv::GameObject> location = ReravUveruv::GameObject::New(ScriptRuntime::String("Location"));
     location->get_transform()->SetParent(screen.root->get_transform(), false);
     location->AddComponent<FeatureSetup>();
-    screen.named = {{"Map Camera", camera}, {"Location", location}};
+    screen.named = {{"Location", location}};
     return screen;
 }
 } // namespace Game::Screens

@@ -13,8 +13,8 @@
 // its panels: "UI_Main" the HUD, the top menu panel and the sector map with its panel; "UI_Panels"
 // the menu, the ship battle panel, the voyage screens, the registration screen and the feature panels the HUD, the map overlay
 // and the menu open (some stand-ins); the map overlay holds the voyage button; "UI_Chat" the chat
-// panel; "UI_Overlay" the toast popup, the spending confirmation, the confirmation popup and the error panel. The map scene: the "Map Camera" and the empty world root "World" (the space
-// scene's root component).
+// panel; "UI_Overlay" the toast popup, the spending confirmation, the confirmation popup and the error panel. A location scene: the world root "World" (the space scene's root component)
+// holding "Location", its feature setup; the space camera is not the scene's own.
 
 #include "game/ui/screens/ScreenParts.h"
 
