@@ -21,6 +21,7 @@
 #include "tools/content/ContentAssets.h"
 #include "tools/content/ScreenScenes.h"
 #include "tools/content/StartupPictures.h"
+#include "tools/serialized-file-writer/FontAssetWriter.h"
 #include "tools/serialized-file-writer/ShaderAssetWriter.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
@@ -42,6 +43,8 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
+#include "Runtime/ScriptApi/TextRendering.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Runtime/VirtualFileSystem/File.h"
 
 #include <algorithm>
@@ -65,6 +68,43 @@ ContentBundle SceneBundle(std::string name, const char* scene, const Game::Scree
     bundle.sceneFile = MakeScreenScene(built, assets, writerAssets);
     return bundle;
 }
+
+// The UI library's labels' font, the built-in "Arial.ttf" of the resources file: a stand-in that
+// each scene's writer maps there, given to the screens through their style.
+class BuiltinLabelFont
+{
+public:
+    BuiltinLabelFont() : m_Font(ProduceObject<TextRenderingPrivate::Font>()) {}
+    ~BuiltinLabelFont()
+    {
+        if (m_Font != nullptr)
+            DestroySingleObject(m_Font);
+    }
+    BuiltinLabelFont(const BuiltinLabelFont&) = delete;
+    BuiltinLabelFont& operator=(const BuiltinLabelFont&) = delete;
+
+    Game::Screens::ScreenStyle Style() const
+    {
+        Game::Screens::ScreenStyle style;
+        if (m_Font != nullptr)
+            style.font = ReravUveruv::As<ReravUveruv::Font>(Scripting::ScriptingWrapperFor(m_Font));
+        return style;
+    }
+    // The scene's own writer assets, after the font is mapped into the writer.
+    ScreenWriterAssets Mapped(ScreenWriterAssets assets) const
+    {
+        TextRenderingPrivate::Font* font = m_Font;
+        return [font, assets](SerializedFileWriter& writer) {
+            if (font != nullptr)
+                writer.MapExternalObject(font->GetInstanceID(), writer.AddExternal(FileIdentifier{kDefaultResourcesPathName, {}, 0}),
+                                         kBuiltinFontFileID);
+            return assets ? assets(writer) : std::vector<Object*>();
+        };
+    }
+
+private:
+    TextRenderingPrivate::Font* m_Font;
+};
 
 // A box of that half side, as a mesh.
 ::Mesh* NewBox(const char* name, float half)
@@ -352,11 +392,12 @@ std::vector<std::pair<std::string, std::string>> StartupConfigResources()
 
 std::vector<std::vector<uint8_t>> StartupSceneFiles()
 {
-    const Game::Screens::ScreenStyle style;
+    const BuiltinLabelFont font;
+    const Game::Screens::ScreenStyle style = font.Style();
     std::vector<std::vector<uint8_t>> files;
-    files.push_back(MakeScreenScene(Game::Screens::BuildFirstScene(style)));
+    files.push_back(MakeScreenScene(Game::Screens::BuildFirstScene(style), {}, font.Mapped(nullptr)));
     const Game::Screens::BuiltScreen login = Game::Screens::BuildLoginScene(style);
-    files.push_back(MakeScreenScene(login, IntroTrackAssets(login)));
+    files.push_back(MakeScreenScene(login, IntroTrackAssets(login), font.Mapped(nullptr)));
     for (const std::vector<uint8_t>& file : files)
         if (file.empty())
             return {};
@@ -365,14 +406,15 @@ std::vector<std::vector<uint8_t>> StartupSceneFiles()
 
 std::vector<ContentBundle> StartupBundles()
 {
-    const Game::Screens::ScreenStyle style;
+    const BuiltinLabelFont font;
+    const Game::Screens::ScreenStyle style = font.Style();
     std::vector<ContentBundle> bundles;
     for (const char* scene : Game::Protocol::Assets::kUISceneNames)
     {
         std::string name = scene;
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         const Game::Screens::BuiltScreen built = Game::Screens::BuildUIScene(scene, style);
-        bundles.push_back(SceneBundle(name, scene, built, GalleryClipAssets(built), SectorMapAssets(built)));
+        bundles.push_back(SceneBundle(name, scene, built, GalleryClipAssets(built), font.Mapped(SectorMapAssets(built))));
     }
     for (const StartupLocation& location : kStartupLocations)
         bundles.push_back(SceneBundle(location.bundle, Game::Protocol::Startup::kMapSceneName, Game::Screens::BuildMapScene()));
