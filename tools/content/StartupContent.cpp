@@ -44,6 +44,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/ScriptApi/TextRendering.h"
+#include "ReravUveruv.UI/Text.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/VirtualFileSystem/File.h"
 
@@ -70,7 +71,9 @@ ContentBundle SceneBundle(std::string name, const char* scene, const Game::Scree
 }
 
 // The UI library's labels' font, the built-in "Arial.ttf" of the resources file: a stand-in that
-// each scene's writer maps there, given to the screens through their style.
+// each scene's writer maps there. The screens' labels that have no font take it as they are
+// written, past the label's own font setter (whose tracking of the font's texts the stand-in does
+// not need).
 class BuiltinLabelFont
 {
 public:
@@ -83,21 +86,25 @@ public:
     BuiltinLabelFont(const BuiltinLabelFont&) = delete;
     BuiltinLabelFont& operator=(const BuiltinLabelFont&) = delete;
 
-    Game::Screens::ScreenStyle Style() const
+    // The screen's own writer assets, after its labels take the font and the font is mapped.
+    ScreenWriterAssets Given(const Game::Screens::BuiltScreen& screen, ScreenWriterAssets assets) const
     {
-        Game::Screens::ScreenStyle style;
-        if (m_Font != nullptr)
-            style.font = ReravUveruv::As<ReravUveruv::Font>(Scripting::ScriptingWrapperFor(m_Font));
-        return style;
-    }
-    // The scene's own writer assets, after the font is mapped into the writer.
-    ScreenWriterAssets Mapped(ScreenWriterAssets assets) const
-    {
-        TextRenderingPrivate::Font* font = m_Font;
-        return [font, assets](SerializedFileWriter& writer) {
-            if (font != nullptr)
-                writer.MapExternalObject(font->GetInstanceID(), writer.AddExternal(FileIdentifier{kDefaultResourcesPathName, {}, 0}),
+        TextRenderingPrivate::Font* native = m_Font;
+        return [native, screen, assets](SerializedFileWriter& writer) {
+            if (native != nullptr)
+            {
+                const ScriptRuntime::Ref<ReravUveruv::Font> font = ReravUveruv::As<ReravUveruv::Font>(Scripting::ScriptingWrapperFor(native));
+                std::vector<ScriptRuntime::Ref<ReravUveruv::GameObject>> roots = {screen.root};
+                for (const auto& [name, object] : screen.named)
+                    roots.push_back(object);
+                for (const ScriptRuntime::Ref<ReravUveruv::GameObject>& root : roots)
+                    if (root)
+                        for (const ScriptRuntime::Ref<ReravUveruv::UI::Text>& label : *root->GetComponentsInChildren<ReravUveruv::UI::Text>(true))
+                            if (label && label->m_FontData && !label->m_FontData->m_Font)
+                                label->m_FontData->m_Font = font;
+                writer.MapExternalObject(native->GetInstanceID(), writer.AddExternal(FileIdentifier{kDefaultResourcesPathName, {}, 0}),
                                          kBuiltinFontFileID);
+            }
             return assets ? assets(writer) : std::vector<Object*>();
         };
     }
@@ -392,12 +399,13 @@ std::vector<std::pair<std::string, std::string>> StartupConfigResources()
 
 std::vector<std::vector<uint8_t>> StartupSceneFiles()
 {
+    const Game::Screens::ScreenStyle style;
     const BuiltinLabelFont font;
-    const Game::Screens::ScreenStyle style = font.Style();
     std::vector<std::vector<uint8_t>> files;
-    files.push_back(MakeScreenScene(Game::Screens::BuildFirstScene(style), {}, font.Mapped(nullptr)));
+    const Game::Screens::BuiltScreen first = Game::Screens::BuildFirstScene(style);
+    files.push_back(MakeScreenScene(first, {}, font.Given(first, nullptr)));
     const Game::Screens::BuiltScreen login = Game::Screens::BuildLoginScene(style);
-    files.push_back(MakeScreenScene(login, IntroTrackAssets(login), font.Mapped(nullptr)));
+    files.push_back(MakeScreenScene(login, IntroTrackAssets(login), font.Given(login, nullptr)));
     for (const std::vector<uint8_t>& file : files)
         if (file.empty())
             return {};
@@ -406,15 +414,15 @@ std::vector<std::vector<uint8_t>> StartupSceneFiles()
 
 std::vector<ContentBundle> StartupBundles()
 {
+    const Game::Screens::ScreenStyle style;
     const BuiltinLabelFont font;
-    const Game::Screens::ScreenStyle style = font.Style();
     std::vector<ContentBundle> bundles;
     for (const char* scene : Game::Protocol::Assets::kUISceneNames)
     {
         std::string name = scene;
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         const Game::Screens::BuiltScreen built = Game::Screens::BuildUIScene(scene, style);
-        bundles.push_back(SceneBundle(name, scene, built, GalleryClipAssets(built), font.Mapped(SectorMapAssets(built))));
+        bundles.push_back(SceneBundle(name, scene, built, GalleryClipAssets(built), font.Given(built, SectorMapAssets(built))));
     }
     for (const StartupLocation& location : kStartupLocations)
         bundles.push_back(SceneBundle(location.bundle, Game::Protocol::Startup::kMapSceneName, Game::Screens::BuildMapScene()));
