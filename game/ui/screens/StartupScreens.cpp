@@ -69,6 +69,7 @@
 #include "Runtime/ScriptApi/TextRendering.h"
 
 #include "ReravUveruv.UI/Button.h"
+#include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Slider.h"
 
@@ -242,6 +243,13 @@ static void BuildSectorMapWorld(const Ref<SectorMapPanel>& map, BuiltScreen& scr
         return part;
     };
     map->get_transform()->SetParent(nullptr, false);
+    // Out of the scene's canvas, the markers' canvas is a root canvas of its own, its markers taking
+    // taps through its own raycaster.
+    if (map->MissionCanvas)
+    {
+        map->MissionCanvas->set_renderMode(ReravUveruv::RenderMode::ScreenSpaceOverlay);
+        map->MissionCanvas->get_gameObject()->AddComponent<ReravUveruv::UI::GraphicRaycaster>();
+    }
     const Ref<GameObject> rig = GameObject::New(ScriptRuntime::String("MapRig"));
     const Ref<GameObject> eye = child(child(rig, "MapPivot"), "MapCamera");
     map->mapCamera = eye->AddComponent<ReravUveruv::Camera>();
@@ -322,6 +330,9 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         mapPanel->disputeInfoPrefab = disputeMarker.root;
         prefabs.named["DisputeInfo"] = disputeMarker.root;
         add(prefabs);
+        // The map left the canvas for the scene's root; its prefabs follow it there, a root after the
+        // map's ("SectorMapPrefabs" after "SectorMap").
+        prefabs.root->get_transform()->SetParent(nullptr, false);
         // The overlay's voyage button opens the voyage screens of the panels' scene.
         const Ref<SectorMapUIPanel> overlay = NewStandInPanel<SectorMapUIPanel>("SectorMapUI");
         const Ref<ReravUveruv::RectTransform> overlayRect = ReravUveruv::As<ReravUveruv::RectTransform>(overlay->get_transform().Get());
