@@ -114,7 +114,11 @@ public:
     int BindGenericComponent(const GenericBinding& binding, Transform& target, BoundCurve& bound);
     int BindCustom(const GenericBinding& binding, Transform& target, BoundCurve& bound) const;
 
-    static bool IsMuscleBinding(const GenericBinding& binding);
+    // A muscle of the animator (class ID 95); inline so the clip's statistics need no binding code.
+    static bool IsMuscleBinding(const GenericBinding& binding)
+    {
+        return binding.classID == 95 && binding.customType == kBindCustomMuscle;
+    }
 
     // Drops the script field tables (script classes and offsets are gone after a domain reload).
     void DidReloadDomain();
