@@ -56,7 +56,9 @@ case "$build" in
 esac
 targets=()
 while [ $# -gt 0 ]; do
-  if [ "$1" = "--" ]; then shift; targets=("$@"); break; fi
+  if [ "$1" = "--" ]; then shift; targets+=("$@"); break; fi
+  # The include checks' own choice of files (CI's share), not a CMake option.
+  if [ "$1" = "--ci" ]; then targets+=(--ci); shift; continue; fi
   opts+=("$1"); shift
 done
 export CCACHE_BASEDIR="$root"
