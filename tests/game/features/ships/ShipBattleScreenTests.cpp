@@ -348,13 +348,13 @@ TEST_P(ShipBattleScreenPictureTest, TheUnitDisplaysOnTheSmallScreenMatchTheGolde
     const struct
     {
         const Screens::BuiltScreen& built;
-        Ref<UnitSpec> spec;
+        Ref<UnitSpec> unit;
         const char* name;
     } sides[] = {{enemy, battle->enemy, "Raider Vask"}, {player, battle->player, "Captain Ryn"}};
     for (const auto& side : sides)
     {
         const Ref<NewShipBattleUnitDisplay> display = side.built.root->GetComponent<NewShipBattleUnitDisplay>();
-        display->Set(side.spec, battle->config);
+        display->Set(side.unit, battle->config);
         display->SetName(String(side.name));
     }
     RunFrames(2);
