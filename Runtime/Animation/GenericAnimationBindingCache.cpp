@@ -393,6 +393,11 @@ bool GenericAnimationBindingCache::IsRegisteredFor(int customType, int classID) 
     return false;
 }
 
+bool GenericAnimationBindingCache::IsMuscleBinding(const GenericBinding& binding)
+{
+    return binding.classID == kAnimatorClassID && binding.customType == kBindCustomMuscle;
+}
+
 void GenericAnimationBindingCache::DidReloadDomain()
 {
     for (CachedComponentBindings* table : m_ScriptBindings)

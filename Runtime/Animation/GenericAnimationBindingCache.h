@@ -114,11 +114,7 @@ public:
     int BindGenericComponent(const GenericBinding& binding, Transform& target, BoundCurve& bound);
     int BindCustom(const GenericBinding& binding, Transform& target, BoundCurve& bound) const;
 
-    // A muscle of the animator (class ID 95); inline so the clip's statistics need no binding code.
-    static bool IsMuscleBinding(const GenericBinding& binding)
-    {
-        return binding.classID == 95 && binding.customType == kBindCustomMuscle;
-    }
+    static bool IsMuscleBinding(const GenericBinding& binding);
 
     // Drops the script field tables (script classes and offsets are gone after a domain reload).
     void DidReloadDomain();
