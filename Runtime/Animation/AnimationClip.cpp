@@ -1,6 +1,5 @@
 #include "Runtime/Animation/AnimationClip.h"
 
-#include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -11,6 +10,14 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+
+
+// A muscle of the animator: its class (95) with the muscle binding type (8), as the binding code
+// reads them; the clip's statistics need no binding code for it.
+static bool IsMuscleCurve(const Korvo::Animation::GenericBinding& binding)
+{
+    return binding.classID == 95 && binding.customType == 8;
+}
 
 namespace
 {
@@ -287,7 +294,7 @@ void AnimationClip::GetStats(AnimationClipStats& stats)
         }
         if (binding.isPPtrCurve)
             stats.pptrCurves++;
-        else if (Korvo::Animation::GenericAnimationBindingCache::IsMuscleBinding(binding))
+        else if (IsMuscleCurve(binding))
             stats.muscleCurves++;
         else
             stats.genericCurves++;
