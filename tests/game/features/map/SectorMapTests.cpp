@@ -920,6 +920,10 @@ TEST_F(SectorMapWorldTest, APlaceNamingASystemNotOnTheMapIsSkippedAndTheMapStill
     Place("p1", "sol", "Earth");
     Place("lost", "nowhere", "Lost");
     MakeMap();
+    EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(
+        ReravUveruv::LogType::Warning, std::string(SectorMapNames::kPlaceSystemMissingWarning) + "lost"));
+    EXPECT_FALSE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, SectorMapNames::kPlaceSystemMissingWarning))
+        << "once";
     const Ref<SectorMapStar> sol = StarOf("sol");
     ASSERT_TRUE(sol && sol->poiInterfaces);
     EXPECT_EQ((*sol->poiInterfaces)[1]->place->symbol, String("p1")) << "the star keeps its own place";
