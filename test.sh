@@ -22,7 +22,9 @@
 # in an order rotated by the commit hash, each started only if its expected time fits in what is
 # left. The expected time comes from the cost table (tools/ci-cost-table.txt, tools/ci-plan.py),
 # the usable cores and the compiler cache's hit rate in the release build. The include check then
-# checks CI's share of the files (tools/include-check.py --ci). A budget that is not a number, or a
+# checks CI's share of the files (tools/include-check.py --ci). Each stage of the rotation runs as
+# a child (./test.sh --unit NAME), stopped five minutes past the budget if its estimate was short:
+# it then counts as deferred, never as passed. A budget that is not a number, or a
 # cost table that cannot be read, runs every stage as ./test.sh does, saying why.
 # With KORVO_PRUNE_BUILDS=1 (CI sets it) each build folder is removed once its last stage has
 # passed, and the benchmark programs are built, run and removed a batch at a time, so the disk holds
@@ -34,8 +36,11 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 cd "$root"
 ci=0
+only=""
 [ "${1:-}" = "--ci" ] && ci=1
-./tools/setup-deps.sh
+# --unit NAME: that stage alone, as CI mode's rotation runs each (set-up already done).
+[ "${1:-}" = "--unit" ] && only="${2:?--unit needs a stage}"
+[ -n "$only" ] || ./tools/setup-deps.sh
 jobs="${KORVO_JOBS:-$(nproc)}"
 if [ -n "${KORVO_JOBS:-}" ]; then export CMAKE_BUILD_PARALLEL_LEVEL="$KORVO_JOBS"; fi
 export KORVO_JOBS="$jobs"
@@ -69,7 +74,8 @@ end() {
 
 # [ The stage table ] ---------------------------------------------------------------------------
 units=(graph release long benchmarks include-check sanitize tsan)
-declare -A result detail
+declare -A result detail units_known
+for u in "${units[@]}"; do units_known[$u]=1; done
 unit=""
 unit_start=0
 start_unit() { unit="$1"; unit_start=$SECONDS; }
@@ -87,8 +93,10 @@ finish() {
   local status=$?
   if [ $status -ne 0 ]; then
     [ -n "$unit" ] && { result[$unit]="FAILED"; detail[$unit]="in \"$stage\" after $((SECONDS - unit_start)) s"; }
-    print_table
-    echo "FAILED in stage: $stage (exit $status)"
+    if [ -z "$only" ]; then
+      print_table
+      echo "FAILED in stage: $stage (exit $status)"
+    fi
   fi
   rm -f "$times_file"
   exit $status
@@ -205,6 +213,13 @@ run_unit() {
   end_unit
 }
 
+if [ -n "$only" ]; then
+  [ -n "${units_known[$only]+x}" ] || { echo "test.sh: no stage $only" >&2; exit 2; }
+  [ "$only" = include-check ] && [ "${KORVO_INCLUDE_SHARE:-}" = ci ] && include_share="--ci"
+  run_unit "$only"
+  exit 0
+fi
+
 # [ CI's budget ] -------------------------------------------------------------------------------
 budget=""
 if [ $ci -eq 1 ]; then
@@ -276,15 +291,32 @@ estimate() {
 
 pending_release=2
 budget_s=$(awk -v m="$budget" 'BEGIN { printf "%.0f", m * 60 }')
+# CI's limit is ten minutes past the default budget: a stage whose estimate was short is stopped
+# five minutes past the budget, and counts as deferred, so the run still lands.
+deadline_s=$((budget_s + 300))
+# run_bounded <unit> <estimate>: the stage as a child (./test.sh --unit), stopped at the deadline.
+run_bounded() {
+  local status=0
+  start_unit "$1"
+  stage="$1"
+  KORVO_INCLUDE_SHARE=ci timeout -k 60 "$((deadline_s - SECONDS))" ./test.sh --unit "$1" || status=$?
+  case $status in
+    0) end_unit ;;
+    124|137)
+      echo "CI mode: $1 stopped at the run's deadline, $((SECONDS - unit_start)) s in (estimate $2 s)"
+      result[$1]="deferred"; detail[$1]="stopped at the deadline after $((SECONDS - unit_start)) s (estimate $2 s)"; unit="" ;;
+    *) exit "$status" ;;
+  esac
+}
 for u in "${order[@]}"; do
   expected=$(estimate "$u")
   left=$((budget_s - SECONDS))
   if [ "$expected" -lt 0 ]; then
     echo "CI mode: $u has no estimate: running it"
-    run_unit "$u"
+    run_bounded "$u" "$expected"
   elif [ "$expected" -le "$left" ]; then
     echo "CI mode: $u expected to take $expected s, $left s left: running it"
-    run_unit "$u"
+    run_bounded "$u" "$expected"
   else
     echo "CI mode: $u expected to take $expected s, $left s left: deferred"
     defer_unit "$u" "$expected"
@@ -297,7 +329,7 @@ print_table
 deferred=()
 for u in "${units[@]}"; do [ "${result[$u]:-}" = deferred ] && deferred+=("$u"); done
 if [ ${#deferred[@]} -gt 0 ]; then
-  echo "Every stage run passed; deferred (not run, not passed): ${deferred[*]}."
+  echo "Every stage run passed; deferred or stopped at the deadline (not passed): ${deferred[*]}."
 else
   echo "All tests passed."
 fi
