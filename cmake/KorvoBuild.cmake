@@ -130,7 +130,8 @@ endif()
 # Fuzzing builds instrument every library for coverage; only the fuzzer executables link the
 # libFuzzer driver. Test code is never fuzzed: instrumented or not, it has no coverage counters.
 if(KORVO_FUZZ)
-  list(APPEND KORVO_INSTRUMENT -fsanitize=fuzzer-no-link)
+  list(APPEND KORVO_INSTRUMENT -fsanitize=fuzzer-no-link
+       -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/tools/fuzz-coverage-ignorelist.txt)
   set(KORVO_TEST_NO_FUZZ -fno-sanitize=fuzzer-no-link)
 endif()
 add_compile_options(${KORVO_INSTRUMENT})
