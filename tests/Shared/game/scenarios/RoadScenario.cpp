@@ -546,7 +546,8 @@ std::vector<std::string> SettleSentTogether(std::vector<std::string> paths)
         return path == std::string("game GET ") + Game::Protocol::Notification::kDetailsPath ||
                path == std::string("game GET ") + Game::Protocol::FriendsRequest::kFriendsAndBlockedPath ||
                path.rfind(std::string("accounts POST ") + Game::Protocol::Notification::kHeartbeatPath, 0) == 0 ||
-               path == "accounts GET /users" || path == LocationPlayersCall();
+               path == "accounts GET /users" || path == LocationPlayersCall() || path == "game GET /tutorials" ||
+               path == std::string("game POST ") + Game::Protocol::Notification::kRegisterDevicePath;
     };
     for (auto run = paths.begin(); run != paths.end();)
     {

@@ -108,8 +108,8 @@ std::vector<std::string> WithoutAnalytics(const std::vector<std::string>& callLo
 // The players-at-the-location request the sign-in's location handler sends ("<server> <METHOD> <path>").
 std::string LocationPlayersCall();
 // Calls the client sends in one frame (the real-time client's subscriber details beside the friends
-// lists and the players at the location; the first heartbeat beside the user's fetch) reach a double
-// in either order: each adjacent
+// lists and the players at the location; the first heartbeat beside the user's fetch; the tutorial
+// definitions beside the push token's registration) reach a double in either order: each adjacent
 // run of them is put in one order. Takes paths or whole calls (a query does not count).
 std::vector<std::string> SettleSentTogether(std::vector<std::string> paths);
 // The call log's paths (no queries, no analytics posts), settled.
