@@ -9,7 +9,7 @@ packages=(
   libfontconfig-dev fontconfig fonts-dejavu-core
   liblz4-dev liblzma-dev lzma-dev libstb-dev libimath-dev libsparsehash-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev nlohmann-json3-dev
-  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libastcenc-dev libglu1-mesa-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libastcenc-dev libglu1-mesa-dev libsquish-dev
   libclang-rt-14-dev valgrind time
   flex bison
 )

@@ -200,6 +200,14 @@ bool Texture2D::GetWriteImageReference(ImageReference* image, int imageIndex, in
     return m_TexData->GetImageReference(image, imageIndex, mipLevel);
 }
 
+uint8_t* Texture2D::GetWriteRawImageData()
+{
+    if (m_TexData == nullptr || !m_TexData->HasData())
+        return nullptr;
+    ::UnshareTextureData(m_TexData);
+    return m_TexData->GetData();
+}
+
 bool Texture2D::CheckHasPixelData() const
 {
     return CheckTexture2DHasPixelData(m_TexData, m_IsReadable, GetName(), GetInstanceID());

@@ -80,6 +80,9 @@ public:
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
 
     bool GetWriteImageReference(ImageReference* image, int imageIndex, int mipLevel);
+    // The CPU pixel block (every image and level, back to back), unshared first; null without
+    // pixels. For formats an image cannot view, such as compressed blocks.
+    uint8_t* GetWriteRawImageData();
     void UnshareTextureData() { ::UnshareTextureData(m_TexData); }
     const SharedTextureData* GetTextureData() const { return m_TexData; }
     int GetImageCount() const { return m_TexData ? m_TexData->GetImageCount() : 0; }

@@ -298,9 +298,14 @@ TEST_F(TextureFrontTest, LoadImageAsksForDXTOnlyForDXTTextures)
     Ref<ScriptTexture2D> source = Make(2, 1, TextureFormat::RGB24, false);
     const std::vector<uint8_t> png = TextureFrontPNG(source);
     GetGraphicsCaps().hasS3TCCompression = true;
+    // A DXT texture loads compressed, in its own format.
     Ref<ScriptTexture2D> dxt = Make(8, 8, TextureFormat::DXT5, false);
-    EXPECT_FALSE(dxt->LoadImage(TextureFrontBytes(png)));
+    EXPECT_TRUE(dxt->LoadImage(TextureFrontBytes(png)));
     EXPECT_EQ(dxt->get_format(), TextureFormat::DXT5);
+    EXPECT_EQ(NativeTexture(dxt).GetDataWidth(), 2);
+    Ref<ScriptTexture2D> dxt1 = Make(8, 8, TextureFormat::DXT1, false);
+    EXPECT_TRUE(dxt1->LoadImage(TextureFrontBytes(png)));
+    EXPECT_EQ(dxt1->get_format(), TextureFormat::DXT1);
     Ref<ScriptTexture2D> plain = Make(8, 8);
     EXPECT_TRUE(plain->LoadImage(TextureFrontBytes(png), true));
     EXPECT_EQ(plain->get_format(), TextureFormat::ARGB32);

@@ -1,6 +1,8 @@
 // PNG and JPEG loads of a 1024 x 1024 picture into a texture against decoding the same file with
 // the library straight into a plain buffer, and PNG encoding of a 1024 x 1024 RGBA32 image against
 // libpng at level 1: the cost of the engine's wrapping (upload to a quiet recording device included).
+// DXT1 compression of the 1024 x 1024 picture by the engine and by libsquish alone, and the whole
+// PNG load into a DXT1 texture against libpng's decode plus libsquish.
 
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/Image.h"
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <png.h>
+#include <squish.h>
 
 #include <cstdint>
 #include <vector>
@@ -147,4 +150,59 @@ void BM_LibpngEncodeLevel1(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
 }
 BENCHMARK(BM_LibpngEncodeLevel1)->Unit(benchmark::kMillisecond);
+void BM_CompressDXT1(benchmark::State& state)
+{
+    const std::vector<uint8_t> rgba = PictureRGB(4);
+    std::vector<uint8_t> blocks(size_t(CalculateImageSize(kSize, kSize, kTexFormatDXT1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CompressRGBA32ToDXT(rgba.data(), kSize, kSize, kTexFormatDXT1, blocks.data()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
+}
+BENCHMARK(BM_CompressDXT1)->Unit(benchmark::kMillisecond);
+
+void BM_LibsquishCompressDXT1(benchmark::State& state)
+{
+    const std::vector<uint8_t> rgba = PictureRGB(4);
+    std::vector<uint8_t> blocks(size_t(CalculateImageSize(kSize, kSize, kTexFormatDXT1)));
+    for (auto _ : state)
+    {
+        squish::CompressImage(rgba.data(), kSize, kSize, kSize * 4, blocks.data(), squish::kDxt1 | squish::kColourClusterFit);
+        benchmark::DoNotOptimize(blocks.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
+}
+BENCHMARK(BM_LibsquishCompressDXT1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPNGIntoDXT1Texture(benchmark::State& state)
+{
+    const std::vector<uint8_t>& file = PNGFile();
+    Texture2D& texture = BenchTexture();
+    GetGraphicsCaps().hasS3TCCompression = true;
+    texture.InitTexture(kSize, kSize, kTexFormatDXT1, 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadMemoryBufferIntoTexture(texture, file.data(), file.size(), 2, false));
+    GetGraphicsCaps().hasS3TCCompression = false;
+    texture.InitTexture(kSize, kSize, kTexFormatARGB32, 0);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
+}
+BENCHMARK(BM_LoadPNGIntoDXT1Texture)->Unit(benchmark::kMillisecond);
+
+void BM_LibpngDecodeAndLibsquishDXT1(benchmark::State& state)
+{
+    const std::vector<uint8_t>& file = PNGFile();
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4);
+    std::vector<uint8_t> blocks(size_t(CalculateImageSize(kSize, kSize, kTexFormatDXT1)));
+    for (auto _ : state)
+    {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        png_image_begin_read_from_memory(&image, file.data(), file.size());
+        image.format = PNG_FORMAT_RGBA;
+        png_image_finish_read(&image, nullptr, pixels.data(), -int32_t(kSize * 4), nullptr);
+        squish::CompressImage(pixels.data(), kSize, kSize, kSize * 4, blocks.data(), squish::kDxt1 | squish::kColourClusterFit);
+        benchmark::DoNotOptimize(blocks.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
+}
+BENCHMARK(BM_LibpngDecodeAndLibsquishDXT1)->Unit(benchmark::kMillisecond);
 } // namespace imagecodecbench

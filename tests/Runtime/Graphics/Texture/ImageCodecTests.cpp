@@ -1,5 +1,6 @@
 // PNG and JPEG files into textures and textures back into files: a table of files made with the
-// libraries directly, the placeholder, bad bytes, the DXT request, and the encoders' options.
+// libraries directly, the placeholder, bad bytes, loads compressed to DXT (decoded back with libsquish),
+// and the encoders' options.
 
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/ImageConversion.h"
@@ -11,6 +12,10 @@
 #include "tests/Shared/ImageFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <squish.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstring>
@@ -444,19 +449,151 @@ TEST_F(ImageCodec, DecodersWriteEveryFormatTheyListAndRefuseOthers)
     EXPECT_TRUE(none.HasError());
 }
 
-TEST_F(ImageCodec, ADXTRequestLeavesTheTextureAsItWasWhereTheDeviceTakesDXT)
+// A smooth RGBA picture with a hard edge, top row first: what DXT is meant for.
+std::vector<uint8_t> CodecSmoothRGBA(int width, int height)
 {
-    const std::vector<uint8_t> png = korvotest::WritePNGFile(CodecRGBFile(3, 2));
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgba.insert(rgba.end(), {uint8_t(std::min(255, x * 4)), uint8_t(std::min(255, y * 5)),
+                                     uint8_t(x < width / 2 ? 60 : 190), uint8_t(std::max(0, 255 - (x + y) * 3))});
+    return rgba;
+}
+
+// Peak signal-to-noise ratio in dB over the channels given (0 R .. 3 A) of two RGBA images.
+double CodecPSNR(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int firstChannel, int channelCount)
+{
+    double squared = 0;
+    size_t count = 0;
+    for (size_t p = 0; p + 3 < a.size() && p + 3 < b.size(); p += 4)
+        for (int c = firstChannel; c < firstChannel + channelCount; ++c, ++count)
+            squared += (double(a[p + c]) - double(b[p + c])) * (double(a[p + c]) - double(b[p + c]));
+    if (count == 0)
+        return 0;
+    return squared == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / (squared / double(count)));
+}
+
+// Level `level` of a DXT texture decoded with libsquish, bottom row first.
+std::vector<uint8_t> DecodeDXTLevel(Texture2D* t, int level)
+{
+    const int width = std::max(1, t->GetDataWidth() >> level), height = std::max(1, t->GetDataHeight() >> level);
+    const TextureFormat format = t->GetDataFormat();
+    const uint8_t* blocks = t->GetTextureData()->GetData() +
+                            CalculateMipMapOffset(t->GetDataWidth(), t->GetDataHeight(), format, level);
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    squish::DecompressImage(rgba.data(), width, height, blocks, format == kTexFormatDXT1 ? squish::kDxt1 : squish::kDxt5);
+    return rgba;
+}
+
+// Rows of an RGBA image reversed: the file's top-first order into the texture's bottom-first one.
+std::vector<uint8_t> CodecFlipRows(const std::vector<uint8_t>& rgba, int width, int height)
+{
+    std::vector<uint8_t> flipped;
+    for (int row = height - 1; row >= 0; --row)
+        flipped.insert(flipped.end(), rgba.begin() + ptrdiff_t(row) * width * 4, rgba.begin() + ptrdiff_t(row + 1) * width * 4);
+    return flipped;
+}
+
+// Decoded back, the compressed texture is within these of the source: DXT1 and DXT5 colour at 30 dB
+// or better on a smooth picture, DXT5 alpha at 35 dB.
+const double kDXTColourPSNR = 30.0, kDXTAlphaPSNR = 35.0;
+
+TEST_F(ImageCodec, ADXTRequestCompressesTheImageWhereTheDeviceTakesDXT)
+{
+    GetGraphicsCaps().hasS3TCCompression = true;
+    struct Case
+    {
+        const char* name;
+        TextureFormat before;
+        int width, height;
+        bool jpeg;
+        TextureFormat after;
+    };
+    const Case cases[] = {
+        {"DXT1 keeps DXT1", kTexFormatDXT1, 64, 48, false, kTexFormatDXT1},
+        {"DXT5 keeps DXT5, alpha too", kTexFormatDXT5, 64, 48, false, kTexFormatDXT5},
+        {"DXT3 is loaded as DXT5", kTexFormatDXT3, 32, 32, false, kTexFormatDXT5},
+        {"a JPEG into DXT5", kTexFormatDXT5, 32, 24, true, kTexFormatDXT5},
+        // Sizes that are not multiples of 4: padded to whole blocks.
+        {"6 x 5 DXT1", kTexFormatDXT1, 6, 5, false, kTexFormatDXT1},
+        {"30 x 3 DXT5", kTexFormatDXT5, 30, 3, false, kTexFormatDXT5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> rgba = CodecSmoothRGBA(c.width, c.height);
+        std::vector<uint8_t> file;
+        if (c.jpeg)
+        {
+            std::vector<uint8_t> rgb;
+            for (size_t p = 0; p < rgba.size(); p += 4)
+                rgb.insert(rgb.end(), rgba.begin() + ptrdiff_t(p), rgba.begin() + ptrdiff_t(p) + 3);
+            file = korvotest::WriteJPEGFile(c.width, c.height, rgb, 95);
+        }
+        else
+        {
+            PNGFileDesc desc;
+            desc.width = c.width;
+            desc.height = c.height;
+            desc.colorType = 6;
+            desc.rows = rgba;
+            file = korvotest::WritePNGFile(desc);
+        }
+        Texture2D* t = MakeTexture(8, 8, c.before, 0);
+        ASSERT_TRUE(Load(t, file, 2));
+        ASSERT_EQ(t->GetDataFormat(), c.after);
+        EXPECT_EQ(t->GetDataWidth(), c.width);
+        EXPECT_EQ(t->GetDataHeight(), c.height);
+        EXPECT_EQ(t->GetTextureData()->GetImageSize(), CalculateImageSize(c.width, c.height, c.after));
+        EXPECT_TRUE(t->IsUploaded());
+
+        std::vector<uint8_t> source = CodecFlipRows(rgba, c.width, c.height);
+        if (c.jpeg || c.after == kTexFormatDXT1)
+            for (size_t p = 3; p < source.size(); p += 4)
+                source[p] = 255; // no alpha in the file, or an opaque DXT1
+        const std::vector<uint8_t> decoded = DecodeDXTLevel(t, 0);
+        EXPECT_GE(CodecPSNR(source, decoded, 0, 3), c.jpeg ? kDXTColourPSNR - 2 : kDXTColourPSNR);
+        if (c.after == kTexFormatDXT5)
+            EXPECT_GE(CodecPSNR(source, decoded, 3, 1), kDXTAlphaPSNR);
+    }
+}
+
+TEST_F(ImageCodec, ACompressedLoadKeepsMipmapsBuiltFromTheDecodedImage)
+{
+    GetGraphicsCaps().hasS3TCCompression = true;
+    // Left half red, right half blue, opaque: every level's average stays the same.
+    PNGFileDesc desc;
+    desc.width = desc.height = 16;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            desc.rows.insert(desc.rows.end(), {uint8_t(x < 8 ? 200 : 20), 20, uint8_t(x < 8 ? 20 : 200)});
+    Texture2D* t = MakeTexture(4, 4, kTexFormatDXT1, kTexInitMipmaps);
+    ASSERT_TRUE(Load(t, korvotest::WritePNGFile(desc), 2));
+    ASSERT_EQ(t->GetDataFormat(), kTexFormatDXT1);
+    ASSERT_EQ(t->CountDataMipmaps(), 5);
+    const std::vector<uint8_t> level0 = DecodeDXTLevel(t, 0);
+    EXPECT_NEAR(level0[0], 200, 8);
+    EXPECT_NEAR(level0[15 * 4 + 2], 200, 8);
+    // 2 x 2 at level 3: still red on the left, blue on the right.
+    const std::vector<uint8_t> level3 = DecodeDXTLevel(t, 3);
+    EXPECT_NEAR(level3[0], 200, 8);
+    EXPECT_NEAR(level3[4 + 2], 200, 8);
+    // 1 x 1: the mean of both.
+    const std::vector<uint8_t> level4 = DecodeDXTLevel(t, 4);
+    EXPECT_NEAR(level4[0], 110, 8);
+    EXPECT_NEAR(level4[2], 110, 8);
+}
+
+TEST_F(ImageCodec, ACompressedLoadOfBadBytesLeavesThePlaceholderAndADeviceWithoutDXTLoadsPlainly)
+{
     GetGraphicsCaps().hasS3TCCompression = true;
     Texture2D* t = MakeTexture(8, 8, kTexFormatDXT5, 0);
-    const SharedTextureData* before = t->GetTextureData();
-    EXPECT_FALSE(Load(t, png, 2));
-    EXPECT_EQ(t->GetDataFormat(), kTexFormatDXT5);
-    EXPECT_EQ(t->GetTextureData(), before);
-    // No compression asked for: the image loads.
-    EXPECT_TRUE(Load(t, png, 0));
-    EXPECT_EQ(t->GetDataFormat(), kTexFormatARGB32);
+    std::vector<uint8_t> truncated = korvotest::WritePNGFile(CodecRGBFile(3, 2));
+    truncated.resize(truncated.size() / 2);
+    EXPECT_FALSE(Load(t, truncated, 2));
+    ExpectQuestionMark(t, "a PNG cut in half");
 
+    const std::vector<uint8_t> png = korvotest::WritePNGFile(CodecRGBFile(3, 2));
     GetGraphicsCaps().hasS3TCCompression = false;
     Texture2D* u = MakeTexture(8, 8, kTexFormatDXT1, 0);
     EXPECT_TRUE(Load(u, png, 2));
