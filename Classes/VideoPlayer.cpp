@@ -42,9 +42,22 @@ void VideoPlayer::reportErrorWithString(const char* error, const char* category)
         delegate->onPlayerError(nullptr);
 }
 
-void VideoPlayer::cleanupCVTextureCache() { CMVideoSampling_Uninitialize(&_videoSampling); }
+void VideoPlayer::cleanupCVTextureCache()
+{
+    ReleaseObject(_cmSampleBuffer);
+    CMVideoSampling_Uninitialize(&_videoSampling);
+}
 
-void VideoPlayer::cleanupAssetReader() { _hasReader = false; }
+void VideoPlayer::cleanupAssetReader()
+{
+    if (_reader)
+    {
+        _reader->cancelReading();
+        _reader->setAudioSink(nullptr);
+    }
+    ReleaseObject(_reader);
+    _hasVideoOut = false;
+}
 
 void VideoPlayer::cleanupPlayer()
 {
@@ -225,12 +238,38 @@ void VideoPlayer::seekToTimestamp(CMTime time)
 
 intptr_t VideoPlayer::curFrameTexture()
 {
-    // No reader without a decoder: nothing to show.
-    if (!_hasReader)
+    if (!_reader)
         return 0;
+    intptr_t texture = CMVideoSampling_LastSampledTexture(&_videoSampling);
+    const CMTime now = _player ? _player->currentTime() : kCMTimeZero;
     if (s_AudioRouteWasChanged && _player && _player->rate() == 0)
         _player->setRate(1);
-    return CMVideoSampling_LastSampledTexture(&_videoSampling);
+    if (CMTimeCompare(now, _curTime) != 0 && _reader->status() == AVAssetReaderStatusReading)
+    {
+        _curTime = now;
+        // The first frame whose presentation time lies after the player's time.
+        while (_reader->status() == AVAssetReaderStatusReading && CMTimeCompare(_curFrameTimestamp, _curTime) <= 0)
+        {
+            ReleaseObject(_cmSampleBuffer);
+            _cmSampleBuffer = _hasVideoOut ? _reader->copyNextSampleBuffer() : nullptr;
+            if (!_cmSampleBuffer)
+            {
+                cleanupCVTextureCache();
+                return 0;
+            }
+            _curFrameTimestamp = _cmSampleBuffer->presentationTime();
+        }
+        if (CMTimeCompare(_lastFrameTimestamp, _curFrameTimestamp) < 0)
+        {
+            _lastFrameTimestamp = _curFrameTimestamp;
+            size_t width = 0, height = 0;
+            texture = CMVideoSampling_SampleBuffer(&_videoSampling, _cmSampleBuffer, &width, &height);
+            _videoWidth = (float)width;
+            _videoHeight = (float)height;
+            return texture;
+        }
+    }
+    return texture;
 }
 
 void VideoPlayer::setAudioVolume(float volume)
@@ -257,9 +296,34 @@ bool VideoPlayer::prepareReader()
         reportErrorWithString("non-file url. no video to texture.", "prepareReader");
         return false;
     }
-    // This platform decodes no codec: the reader cannot be made.
-    reportError(VideoPlayerError{"Cannot Decode", "No decoder for the movie's video track."}, "prepareReader");
-    return false;
+    const std::string path = _playerItem->asset()->URL().compare(0, 7, "file://") == 0 ? _playerItem->asset()->URL().substr(7)
+                                                                                       : _playerItem->asset()->URL();
+    std::string error;
+    _reader = AVAssetReader::assetReaderWithPath(path, &error);
+    // Without a reader the steps below fail as they would on the platform: no output can be added.
+    if (!_reader)
+        reportError(VideoPlayerError{"Cannot Open", error}, "prepareReader");
+    if (_reader)
+        _reader->setTimeRange(0, durationSeconds());
+    if (!_reader || !_reader->canAddVideoOutput())
+    {
+        reportErrorWithString("canAddOutput returned false", "prepareReader");
+        return false;
+    }
+    _reader->addVideoOutput();
+    _hasVideoOut = true;
+    _reader->setAudioSink([this](const int16_t* samples, size_t count) {
+        if (m_AudioSink)
+            m_AudioSink(samples, count);
+    });
+    if (!_reader->startReading())
+    {
+        reportError(VideoPlayerError{"Cannot Decode", _reader->error()}, "prepareReader");
+        return false;
+    }
+    cleanupCVTextureCache();
+    CMVideoSampling_Initialize(&_videoSampling);
+    return true;
 }
 
 bool VideoPlayer::CanPlayToTexture(const std::string& url) { return AVIsFileURL(url); }

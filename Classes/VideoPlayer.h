@@ -2,10 +2,12 @@
 // The shell's movie player over the media layer: loads a movie from a URL asynchronously, tells
 // its delegate once the movie is ready (item and asset both ready), plays it into a player view or
 // for a player view controller, and reports the end of the movie and errors. The texture path
-// (frames of a local file decoded into textures) needs a decoder this platform does not have: it
-// fails with the reader's error. Main thread only.
+// decodes the frames of a local movie file (the asset reader) and turns the frame the player's
+// time has reached into a texture; the sound decoded on the way goes to the audio sink, when one
+// is set. Main thread only.
 
 #include "Classes/CameraCapture.h"
+#include "Platform/AVFoundation/AssetReader.h"
 #include "Platform/AVFoundation/Player.h"
 #include "Platform/Foundation/RefCounted.h"
 
@@ -83,6 +85,8 @@ public:
     void seekTo(float seconds);
     void seekToTimestamp(CMTime time);
     intptr_t curFrameTexture();
+    // Receives the movie's sound as the texture path decodes it: 16-bit mono at 22,050 Hz.
+    void setAudioSink(std::function<void(const int16_t* samples, size_t count)> sink) { m_AudioSink = std::move(sink); }
     void setAudioVolume(float volume);
 
     void playerItemDidReachEnd();
@@ -110,7 +114,9 @@ private:
 
     AVPlayerItem* _playerItem = nullptr; // retained
     AVPlayer* _player = nullptr;         // retained
-    bool _hasReader = false;             // a reader exists (never: no decoder here)
+    AVAssetReader* _reader = nullptr;    // retained; the texture path's frame reader
+    bool _hasVideoOut = false;           // the reader's video track output was made
+    CMSampleBuffer* _cmSampleBuffer = nullptr; // retained; the newest decoded frame
     CMVideoSampling _videoSampling{};
     CMTime _duration = kCMTimeZero;
     CMTime _curTime = kCMTimeZero;
@@ -122,4 +128,5 @@ private:
     bool _itemReady = false;
     int _statusToken = 0, _endToken = 0, _itemToken = 0;
     std::shared_ptr<LoadToken> m_LoadToken;
+    std::function<void(const int16_t*, size_t)> m_AudioSink;
 };

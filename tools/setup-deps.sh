@@ -10,6 +10,7 @@ packages=(
   liblz4-dev liblzma-dev lzma-dev libstb-dev libimath-dev libsparsehash-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev nlohmann-json3-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libastcenc-dev libglu1-mesa-dev libsquish-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libclang-rt-14-dev valgrind time
   flex bison
 )

@@ -1,5 +1,6 @@
 #include "Platform/AVFoundation/Player.h"
 
+#include "Platform/AVFoundation/AssetReader.h"
 #include "Platform/AVFoundation/Capture.h"
 
 #include <algorithm>
@@ -83,7 +84,8 @@ std::string PathOfURL(const std::string& url)
     return url.compare(0, scheme.size(), scheme) == 0 ? url.substr(scheme.size()) : url;
 }
 
-// The description of a URL: registered, else the sidecar of a file; false with the reason.
+// The description of a URL: registered, else the sidecar of a file, else what the movie file itself
+// holds; false with the reason.
 bool DescribeURL(const std::string& url, AVMovieDescription& description, std::string& error)
 {
     auto registered = RegisteredMovies().find(url);
@@ -100,8 +102,27 @@ bool DescribeURL(const std::string& url, AVMovieDescription& description, std::s
     std::ifstream file(PathOfURL(url) + ".movie", std::ios::binary);
     if (!file)
     {
-        error = "The movie has no description: " + PathOfURL(url) + ".movie";
-        return false;
+        // No sidecar: the movie file itself, when there is one.
+        if (!std::ifstream(PathOfURL(url), std::ios::binary))
+        {
+            error = "The movie has no description: " + PathOfURL(url) + ".movie";
+            return false;
+        }
+        AVMovieFileInfo info;
+        if (!AVProbeMovieFile(PathOfURL(url), info, error))
+            return false;
+        description = AVMovieDescription();
+        description.hasVideo = info.hasVideo;
+        description.hasAudio = info.hasAudio;
+        description.width = float(info.width);
+        description.height = float(info.height);
+        description.duration = info.duration;
+        if (!(description.duration > 0))
+        {
+            error = "The movie has no duration";
+            return false;
+        }
+        return true;
     }
     // Descriptions are a few lines: anything past 64 KB is not one.
     std::string text(65537, '\0');

@@ -1,8 +1,9 @@
 #pragma once
-// Movie playback, a layer of our own, without a codec: a movie is described by a small sidecar
-// text next to its file ("<file>.movie"), or registered by URL in tests, and the player plays that
-// description's timeline honestly: readiness, duration, tracks and natural size, the end of the
-// item at its duration, and failures at load or during play. No frames are decoded.
+// Movie playback, a layer of our own: a movie is described by a small sidecar text next to its file
+// ("<file>.movie"), or registered by URL in tests, or else by the tracks, size and duration of the
+// movie file itself (AssetReader.h), and the player plays that description's timeline honestly:
+// readiness, duration, tracks and natural size, the end of the item at its duration, and failures
+// at load or during play. The player decodes no frames; the asset reader does (the texture path).
 //
 // Sidecar lines, "key: value" ('#' starts a comment line):
 //   playable: yes|no        video: yes|no           audio: yes|no

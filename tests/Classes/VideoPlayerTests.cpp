@@ -1,16 +1,26 @@
 // The shell's movie player over described movies: readiness once item and asset are ready, play
 // before ready, replacing and reloading items, seeks, the error path with its categories, the
-// aspect test, and a player released while its load is in flight.
+// aspect test, and a player released while its load is in flight. The texture path and the asset
+// reader over the movie file written at build time (tests/Shared/TestMovie.h), and over movie
+// files that do not decode.
 
 #include "Classes/VideoPlayer.h"
 
+#include "Classes/Korvo/KorvoRendering.h"
 #include "Platform/AVFoundation/Capture.h"
+#include "Platform/Metal/Metal.h"
+#include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/TestMovie.h"
 #include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -199,7 +209,7 @@ TEST_F(VideoPlayerTest, ErrorsArePrintedWithTheirCategoryAndReachTheDelegate)
     Turns();
     EXPECT_EQ(delegate.calls, (std::vector<std::string>{"ready", "error: The stream broke"}));
 
-    // The texture path: a remote movie has no frames, a local one no decoder.
+    // The texture path: a remote movie has no frames.
     console.Clear();
     EXPECT_FALSE(player->playToTexture());
     EXPECT_TRUE(console.Contains("[prepareReader]Error: non-file url. no video to texture.\n"));
@@ -244,6 +254,217 @@ TEST_F(VideoPlayerTest, APlayerReleasedDuringItsLoadIgnoresTheResult)
     player = nullptr;
     Turns();
     EXPECT_TRUE(delegate.calls.empty());
+}
+
+// [SECTION] Movie files
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+double RMS(const std::vector<int16_t>& samples)
+{
+    double sum = 0;
+    for (int16_t s : samples)
+        sum += double(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size())) / 32768.0;
+}
+
+TEST(AVAssetReaderTest, DecodesEveryFrameInOrderWithItsColourAndTheSound)
+{
+    AVMovieFileInfo info;
+    std::string error;
+    ASSERT_TRUE(AVProbeMovieFile(TestMoviePath(), info, error)) << error;
+    EXPECT_TRUE(info.hasVideo);
+    EXPECT_TRUE(info.hasAudio);
+    EXPECT_EQ(info.width, kTestMovieWidth);
+    EXPECT_EQ(info.height, kTestMovieHeight);
+    EXPECT_NEAR(info.duration, double(kTestMovieFrames) / kTestMovieFPS, 0.05);
+
+    AVAssetReader* reader = AVAssetReader::assetReaderWithPath(TestMoviePath(), &error);
+    ASSERT_NE(reader, nullptr) << error;
+    std::vector<int16_t> sound;
+    reader->setAudioSink([&](const int16_t* samples, size_t count) { sound.insert(sound.end(), samples, samples + count); });
+    EXPECT_FALSE(reader->startReading()) << "no output yet";
+    reader->Release();
+
+    reader = AVAssetReader::assetReaderWithPath(TestMoviePath(), &error);
+    reader->setAudioSink([&](const int16_t* samples, size_t count) { sound.insert(sound.end(), samples, samples + count); });
+    ASSERT_TRUE(reader->canAddVideoOutput());
+    reader->addVideoOutput();
+    ASSERT_TRUE(reader->startReading()) << reader->error();
+    for (int i = 0; i < kTestMovieFrames; ++i)
+    {
+        SCOPED_TRACE(i);
+        CMSampleBuffer* frame = reader->copyNextSampleBuffer();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_NEAR(CMTimeGetSeconds(frame->presentationTime()), double(i) / kTestMovieFPS, 0.002);
+        CVPixelBuffer* pixels = frame->imageBuffer();
+        ASSERT_EQ(pixels->width(), unsigned(kTestMovieWidth));
+        ASSERT_EQ(pixels->height(), unsigned(kTestMovieHeight));
+        // BGRA, opaque, the frame's colour at a corner and in the middle.
+        for (size_t offset : {size_t(0), pixels->bytesPerRow() * (kTestMovieHeight / 2) + size_t(kTestMovieWidth / 2) * 4})
+        {
+            const uint8_t* p = pixels->bytes() + offset;
+            EXPECT_NEAR(p[2], kTestMovieColours[i][0], 10);
+            EXPECT_NEAR(p[1], kTestMovieColours[i][1], 10);
+            EXPECT_NEAR(p[0], kTestMovieColours[i][2], 10);
+            EXPECT_EQ(p[3], 255);
+        }
+        frame->Release();
+    }
+    EXPECT_EQ(reader->copyNextSampleBuffer(), nullptr);
+    EXPECT_EQ(reader->status(), AVAssetReaderStatusCompleted);
+    // The whole tone, mono at 22,050 Hz, at its level.
+    EXPECT_NEAR(double(sound.size()), 22050.0 * kTestMovieFrames / kTestMovieFPS, 22050 * 0.05);
+    EXPECT_NEAR(RMS(sound), kTestMovieToneLevel / std::sqrt(2.0), 0.02);
+    reader->Release();
+    EXPECT_EQ(AVAssetReader::LiveCount(), 0);
+}
+
+TEST(AVAssetReaderTest, FilesThatAreNotWholeMoviesFailOrEndEarlyWithoutHarm)
+{
+    const std::string folder = korvotest::MakeTempDir("movie-files");
+    const std::vector<uint8_t> movie = ReadFileBytes(TestMoviePath());
+    ASSERT_GT(movie.size(), 1000u);
+    std::vector<uint8_t> garbage(4096);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = uint8_t(i * 37 + 11);
+    std::vector<uint8_t> headerOnly(movie.begin(), movie.begin() + 200);
+    std::vector<uint8_t> half(movie.begin(), movie.begin() + ptrdiff_t(movie.size() / 2));
+    std::vector<uint8_t> scrambled = movie;
+    for (size_t i = scrambled.size() / 3; i < scrambled.size(); i += 7)
+        scrambled[i] ^= 0x5A;
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } files[] = {{"empty", {}}, {"garbage", garbage}, {"header only", headerOnly}, {"half", half}, {"scrambled", scrambled}};
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.name);
+        const std::string path = folder + "/" + file.name + ".mkv";
+        WriteFileBytes(path, file.bytes);
+        std::string error;
+        AVAssetReader* reader = AVAssetReader::assetReaderWithPath(path, &error);
+        if (!reader)
+        {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        int frames = 0;
+        if (reader->canAddVideoOutput())
+        {
+            reader->addVideoOutput();
+            if (reader->startReading())
+                while (CMSampleBuffer* frame = reader->copyNextSampleBuffer())
+                {
+                    ++frames;
+                    frame->Release();
+                    ASSERT_LE(frames, kTestMovieFrames);
+                }
+        }
+        EXPECT_NE(reader->status(), AVAssetReaderStatusReading);
+        reader->Release();
+    }
+    EXPECT_EQ(AVAssetReader::LiveCount(), 0);
+}
+
+class VideoPlayerTextureTest : public VideoPlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        VideoPlayerTest::SetUp();
+        // Metal: cache textures are objects of the system device, each with its own handle.
+        _renderingAPI = apiMetal;
+        MTLSetDeviceAvailable(true);
+    }
+    void TearDown() override
+    {
+        VideoPlayerTest::TearDown();
+        MTLSetDeviceAvailable(false);
+        _renderingAPI = 0;
+        EXPECT_EQ(AVAssetReader::LiveCount(), 0);
+    }
+    // The texture at the player's time `seconds`.
+    intptr_t TextureAt(double seconds)
+    {
+        now = seconds;
+        Turns(1);
+        return player->curFrameTexture();
+    }
+};
+
+TEST_F(VideoPlayerTextureTest, AMovieFilePlaysIntoATextureFrameByFrame)
+{
+    std::vector<int16_t> sound;
+    player->setAudioSink([&](const int16_t* samples, size_t count) { sound.insert(sound.end(), samples, samples + count); });
+    ASSERT_TRUE(player->loadVideo("file://" + TestMoviePath()));
+    Turns();
+    ASSERT_EQ(delegate.calls, (std::vector<std::string>{"ready"}));
+    EXPECT_EQ(player->videoWidth(), kTestMovieWidth);
+    EXPECT_NEAR(player->durationSeconds(), 0.6, 0.05);
+    EXPECT_EQ(player->curFrameTexture(), 0) << "no reader before playing";
+
+    ASSERT_TRUE(player->playToTexture());
+    EXPECT_EQ(TextureAt(0), 0) << "the time has not moved";
+    // Each frame's time shows the next frame: the first whose time lies after the player's.
+    std::set<intptr_t> shown;
+    for (int i = 0; i + 1 < kTestMovieFrames; ++i)
+    {
+        SCOPED_TRACE(i);
+        const intptr_t texture = TextureAt(0.02 + double(i) / kTestMovieFPS);
+        EXPECT_NE(texture, 0);
+        EXPECT_TRUE(shown.insert(texture).second) << "a new texture for each frame";
+        EXPECT_EQ(TextureAt(0.05 + double(i) / kTestMovieFPS), texture) << "the same frame until its time";
+    }
+    EXPECT_EQ(player->videoWidth(), kTestMovieWidth);
+    EXPECT_EQ(player->videoHeight(), kTestMovieHeight);
+    EXPECT_GT(sound.size(), size_t(22050 * 0.3)) << "the sound decoded on the way";
+    EXPECT_NEAR(RMS(sound), kTestMovieToneLevel / std::sqrt(2.0), 0.03);
+    // Past the last frame the reader runs out: nothing to show.
+    EXPECT_EQ(TextureAt(0.58), 0);
+    EXPECT_EQ(player->curFrameTexture(), 0);
+    player->unloadPlayer();
+}
+
+TEST_F(VideoPlayerTextureTest, AMovieFileThatDoesNotDecodeFailsPlayToTextureWithTheReadersError)
+{
+    const std::string folder = korvotest::MakeTempDir("bad-movies");
+    std::vector<uint8_t> garbage(4096, 0x42);
+    // Described by a sidecar, so the movie is ready; its bytes are not a movie.
+    WriteFileBytes(folder + "/described.mkv", garbage);
+    std::ofstream(folder + "/described.mkv.movie") << "size: 64x48\nduration: 1\n";
+    // No sidecar: the load itself fails with the file's reason.
+    WriteFileBytes(folder + "/bare.mkv", garbage);
+
+    ConsoleCapture console;
+    ASSERT_TRUE(player->loadVideo("file://" + folder + "/bare.mkv"));
+    Turns();
+    ASSERT_EQ(delegate.calls.size(), 1u);
+    EXPECT_EQ(delegate.calls[0].rfind("error: The file does not open as a movie: ", 0), 0u) << delegate.calls[0];
+    EXPECT_FALSE(player->playToTexture());
+
+    delegate.calls.clear();
+    ASSERT_TRUE(player->loadVideo("file://" + folder + "/described.mkv"));
+    Turns();
+    ASSERT_EQ(delegate.calls, (std::vector<std::string>{"ready"}));
+    console.Clear();
+    EXPECT_FALSE(player->playToTexture());
+    EXPECT_TRUE(console.Contains("[prepareReader]Error: Cannot Open\n")) << console.Text();
+    EXPECT_TRUE(console.Contains("[prepareReader]Error: canAddOutput returned false\n"));
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"ready", "error: Cannot Open", "error: nil"}));
+    EXPECT_EQ(player->curFrameTexture(), 0);
+    EXPECT_FALSE(player->isPlaying()) << "a failed play does not start the player";
+    player->unloadPlayer();
 }
 
 TEST(VideoPlayerAspect, FillOnlyWhenFillAndFitDifferByLessThanAPixel)
