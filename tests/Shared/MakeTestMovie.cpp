@@ -1,7 +1,9 @@
 // Writes the tests' movie with libavformat and libavcodec's own encoders: a Matroska file of
 // kTestMovieFrames MPEG-4 frames of 64 x 48 at 10 frames a second, frame i a solid colour of
 // kTestMovieColours, and a 440 Hz stereo sine at 44,100 Hz (16-bit PCM) as long as the pictures.
-//   MakeTestMovie <output.mkv>
+//   MakeTestMovie <output.mkv> [<width> <height> <frames>]
+// With a size and a count, the movie has that many frames of that size, with a grain over the
+// colours (the benchmarks' movie).
 
 #include "tests/Shared/TestMovie.h"
 
@@ -11,8 +13,10 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -63,8 +67,18 @@ AVCodecContext* OpenEncoder(AVFormatContext* format, AVCodecID id, AVStream*& st
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-        return Fail("usage: MakeTestMovie <output.mkv>");
+    if (argc != 2 && argc != 5)
+        return Fail("usage: MakeTestMovie <output.mkv> [<width> <height> <frames>]");
+    static int width = kTestMovieWidth, height = kTestMovieHeight, frames = kTestMovieFrames;
+    if (argc == 5)
+    {
+        width = std::atoi(argv[2]);
+        height = std::atoi(argv[3]);
+        frames = std::atoi(argv[4]);
+        if (width < 16 || height < 16 || width > 4096 || height > 4096 || width % 2 || height % 2 || frames < 1 ||
+            frames > 10000)
+            return Fail("a size of even sides from 16 to 4096 and 1 to 10,000 frames");
+    }
     AVFormatContext* format = nullptr;
     if (avformat_alloc_output_context2(&format, nullptr, "matroska", argv[1]) < 0)
         return Fail("no Matroska muxer");
@@ -72,8 +86,8 @@ int main(int argc, char** argv)
     AVStream* videoStream = nullptr;
     AVStream* audioStream = nullptr;
     AVCodecContext* video = OpenEncoder(format, AV_CODEC_ID_MPEG4, videoStream, [](AVCodecContext* c) {
-        c->width = kTestMovieWidth;
-        c->height = kTestMovieHeight;
+        c->width = width;
+        c->height = height;
         c->time_base = AVRational{1, kTestMovieFPS};
         c->framerate = AVRational{kTestMovieFPS, 1};
         c->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -93,22 +107,25 @@ int main(int argc, char** argv)
 
     AVFrame* picture = av_frame_alloc();
     picture->format = AV_PIX_FMT_YUV420P;
-    picture->width = kTestMovieWidth;
-    picture->height = kTestMovieHeight;
+    picture->width = width;
+    picture->height = height;
     av_frame_get_buffer(picture, 0);
-    for (int i = 0; i < kTestMovieFrames; ++i)
+    for (int i = 0; i < frames; ++i)
     {
         av_frame_make_writable(picture);
-        const double r = kTestMovieColours[i][0], g = kTestMovieColours[i][1], b = kTestMovieColours[i][2];
+        const uint8_t* colour = kTestMovieColours[i % kTestMovieFrames];
+        const double r = colour[0], g = colour[1], b = colour[2];
         // BT.601 limited range, as the decoder's conversion reads it back.
         const int y = int(std::lround(16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255.0));
         const int u = int(std::lround(128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255.0));
         const int v = int(std::lround(128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255.0));
-        for (int row = 0; row < kTestMovieHeight; ++row)
-            for (int x = 0; x < kTestMovieWidth; ++x)
-                picture->data[0][row * picture->linesize[0] + x] = uint8_t(y);
-        for (int row = 0; row < kTestMovieHeight / 2; ++row)
-            for (int x = 0; x < kTestMovieWidth / 2; ++x)
+        // The benchmarks' movie has a moving grain over its colours, so that frames cost to decode.
+        for (int row = 0; row < height; ++row)
+            for (int x = 0; x < width; ++x)
+                picture->data[0][row * picture->linesize[0] + x] =
+                    uint8_t(argc == 5 ? std::clamp(y + ((x * 3 + row * 5 + i * 7) & 31) - 16, 16, 235) : y);
+        for (int row = 0; row < height / 2; ++row)
+            for (int x = 0; x < width / 2; ++x)
             {
                 picture->data[1][row * picture->linesize[1] + x] = uint8_t(u);
                 picture->data[2][row * picture->linesize[2] + x] = uint8_t(v);
@@ -118,7 +135,7 @@ int main(int argc, char** argv)
             return Fail("a frame does not encode");
     }
 
-    const int totalSamples = 44100 * kTestMovieFrames / kTestMovieFPS, chunk = 1024;
+    const int totalSamples = 44100 * frames / kTestMovieFPS, chunk = 1024;
     AVFrame* sound = av_frame_alloc();
     for (int start = 0; start < totalSamples; start += chunk)
     {
