@@ -296,10 +296,8 @@ bool VideoPlayer::prepareReader()
         reportErrorWithString("non-file url. no video to texture.", "prepareReader");
         return false;
     }
-    const std::string path = _playerItem->asset()->URL().compare(0, 7, "file://") == 0 ? _playerItem->asset()->URL().substr(7)
-                                                                                       : _playerItem->asset()->URL();
     std::string error;
-    _reader = AVAssetReader::assetReaderWithPath(path, &error);
+    _reader = AVAssetReader::assetReaderWithPath(AVPathOfURL(_playerItem->asset()->URL()), &error);
     // Without a reader the steps below fail as they would on the platform: no output can be added.
     if (!_reader)
         reportError(VideoPlayerError{"Cannot Open", error}, "prepareReader");

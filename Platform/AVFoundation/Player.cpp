@@ -78,12 +78,6 @@ bool ParseNumber(const std::string& value, double& out)
     return end == value.c_str() + value.size() && std::isfinite(out);
 }
 
-std::string PathOfURL(const std::string& url)
-{
-    const std::string scheme = "file://";
-    return url.compare(0, scheme.size(), scheme) == 0 ? url.substr(scheme.size()) : url;
-}
-
 // The description of a URL: registered, else the sidecar of a file, else what the movie file itself
 // holds; false with the reason.
 bool DescribeURL(const std::string& url, AVMovieDescription& description, std::string& error)
@@ -99,17 +93,17 @@ bool DescribeURL(const std::string& url, AVMovieDescription& description, std::s
         error = "The server could not be reached: " + url;
         return false;
     }
-    std::ifstream file(PathOfURL(url) + ".movie", std::ios::binary);
+    std::ifstream file(AVPathOfURL(url) + ".movie", std::ios::binary);
     if (!file)
     {
         // No sidecar: the movie file itself, when there is one.
-        if (!std::ifstream(PathOfURL(url), std::ios::binary))
+        if (!std::ifstream(AVPathOfURL(url), std::ios::binary))
         {
-            error = "The movie has no description: " + PathOfURL(url) + ".movie";
+            error = "The movie has no description: " + AVPathOfURL(url) + ".movie";
             return false;
         }
         AVMovieFileInfo info;
-        if (!AVProbeMovieFile(PathOfURL(url), info, error))
+        if (!AVProbeMovieFile(AVPathOfURL(url), info, error))
             return false;
         description = AVMovieDescription();
         description.hasVideo = info.hasVideo;
@@ -214,6 +208,12 @@ void RegisterAVMovieForTests(const std::string& url, const AVMovieDescription& d
 void ClearAVMoviesForTests() { RegisteredMovies().clear(); }
 
 bool AVIsFileURL(const std::string& url) { return url.compare(0, 7, "file://") == 0 || (!url.empty() && url[0] == '/'); }
+
+std::string AVPathOfURL(const std::string& url)
+{
+    const std::string scheme = "file://";
+    return url.compare(0, scheme.size(), scheme) == 0 ? url.substr(scheme.size()) : url;
+}
 
 void AVFoundationSetMediaClock(std::function<double()> clock) { MediaClock() = clock ? std::move(clock) : &SteadySeconds; }
 

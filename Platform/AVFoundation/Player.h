@@ -43,6 +43,8 @@ void ClearAVMoviesForTests();
 
 // "file://..." or an absolute path.
 bool AVIsFileURL(const std::string& url);
+// The path of a file URL (the URL itself when it has no "file://").
+std::string AVPathOfURL(const std::string& url);
 
 // The clock playback follows (seconds); the default is the process's steady clock.
 void AVFoundationSetMediaClock(std::function<double()> clock);
