@@ -2246,7 +2246,8 @@ void GfxDeviceClient::AcquireThreadOwnership()
         }
         return;
     }
-    if (m_RealDevice)
+    // Without a render thread the real device stays with this thread: its context is never given up.
+    if (m_RealDevice && m_Threaded)
         m_RealDevice->AcquireThreadOwnership();
 }
 
@@ -2269,7 +2270,7 @@ void GfxDeviceClient::ReleaseThreadOwnership()
         }
         return;
     }
-    if (m_RealDevice)
+    if (m_RealDevice && m_Threaded)
         m_RealDevice->ReleaseThreadOwnership();
 }
 

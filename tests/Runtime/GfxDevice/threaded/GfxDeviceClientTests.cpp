@@ -140,20 +140,32 @@ TEST(GfxClientRouting, EveryOperationHasOneNamedClass)
 // [SECTION] State objects
 TEST_F(GfxClient, AttachingBuildsTheFastTablesInsideOneOwnershipSection)
 {
-    RecordingGfxDevice fresh;
-    GfxDeviceClient other(false, kGfxCreateDontSetCurrent);
-    other.SetRealGfxDevice(&fresh);
-    const GfxCallLog& log = fresh.Log();
-    ASSERT_EQ(log.Size(), 39u);
-    EXPECT_EQ(log.Calls().front().op, "AcquireThreadOwnership");
-    EXPECT_EQ(log.Calls().back().op, "ReleaseThreadOwnership");
-    EXPECT_EQ(log.Count("CreateRasterState"), 3u);
-    EXPECT_EQ(log.Count("CreateDepthState"), 18u);
-    EXPECT_EQ(log.Count("CreateBlendState"), 16u);
-    EXPECT_EQ(log.Calls()[1].op, "CreateRasterState");
-    EXPECT_EQ(log.Calls()[4].op, "CreateDepthState");
-    EXPECT_EQ(log.Calls()[22].op, "CreateBlendState");
-    EXPECT_EQ(other.GetOwnershipDepth(), 0);
+    // A threaded client takes the device for the section; a forwarding one never gives it up (a
+    // release would leave the calling thread without the device's context).
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded);
+        RecordingGfxDevice fresh;
+        GfxDeviceClient other(threaded, kGfxCreateDontSetCurrent | (threaded ? kGfxCreateThreaded : 0u));
+        other.SetRealGfxDevice(&fresh);
+        GfxCallLog log = fresh.Log();
+        if (threaded)
+        {
+            ASSERT_EQ(log.Size(), 39u);
+            EXPECT_EQ(log.Calls().front().op, "AcquireThreadOwnership");
+            EXPECT_EQ(log.Calls().back().op, "ReleaseThreadOwnership");
+        }
+        EXPECT_EQ(log.Count("AcquireThreadOwnership") + log.Count("ReleaseThreadOwnership"), threaded ? 2u : 0u);
+        log = log.Filter({"CreateRasterState", "CreateDepthState", "CreateBlendState"});
+        ASSERT_EQ(log.Size(), 37u);
+        EXPECT_EQ(log.Count("CreateRasterState"), 3u);
+        EXPECT_EQ(log.Count("CreateDepthState"), 18u);
+        EXPECT_EQ(log.Count("CreateBlendState"), 16u);
+        EXPECT_EQ(log.Calls()[0].op, "CreateRasterState");
+        EXPECT_EQ(log.Calls()[3].op, "CreateDepthState");
+        EXPECT_EQ(log.Calls()[21].op, "CreateBlendState");
+        EXPECT_EQ(other.GetOwnershipDepth(), 0);
+    }
 }
 
 TEST_F(GfxClient, ByteEqualStencilDescriptionsShareOneRecord)
