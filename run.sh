@@ -30,7 +30,8 @@
 #                     game data (the other options pass through) on the virtual clock for 1500
 #                     frames with a scenario that taps Play (--frames/--seconds and --scenario
 #                     replace their part), and stops the doubles when the player exits
-# The engine's own arguments pass through: -batchmode, -automated, -stackTraceLogType Full, ...
+# The engine's own arguments pass through: -batchmode, -automated, -stackTraceLogType Full,
+# -gfxThreadingMode Direct|NonThreadedClient (the device behind the client on the main thread), ...
 # The console lines go to standard output, ending with the run's summary (frames run, objects
 # loaded, time, start-up to the end of the first frame and per-frame CPU time) and the start-up by
 # phase; the system log (standard error) ends with where the run stopped, or with the frames run

@@ -89,8 +89,7 @@ EngineCore& KorvoInstallPlayer()
     InstallScriptRuntime();
     KorvoInstallInputServices();
 
-    // A client device with its render thread when one is asked for (start-up asks for the direct
-    // device: the threading mode is fixed).
+    // A client device when start-up asks for one (-gfxThreadingMode NonThreadedClient).
     SetGfxClientDeviceFactory(&CreateThreadedClientGfxDevice);
     // The script Camera.Render, Graphics.DrawTexture and GL.ClearWithSkybox.
     ScriptCameraServices camera;

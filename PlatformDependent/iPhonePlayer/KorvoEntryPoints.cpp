@@ -14,6 +14,7 @@
 #include "Runtime/Interfaces/IScriptRuntime.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Utilities/StartupTimings.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -106,12 +107,42 @@ void KorvoInitApplicationNoGraphics(const char* applicationFolder)
     s_Stage = kStartupEngineReady;
 }
 
+namespace
+{
+// "-gfxThreadingMode <mode>" wins over the player settings' render-thread flag. An unknown mode,
+// and the render thread (the shell draws its surfaces with the context on the main thread), fall
+// back to the direct device with a warning.
+GfxThreadingMode RequestedThreadingMode()
+{
+    GfxThreadingMode mode = kGfxThreadingModeDirect;
+    if (HasARGV("gfxThreadingMode"))
+    {
+        const std::string name = GetFirstValueForARGV("gfxThreadingMode");
+        if (!ParseGfxThreadingMode(name, mode))
+        {
+            WarningString("Unknown graphics threading mode \"" + name + "\"; using the direct device");
+            return kGfxThreadingModeDirect;
+        }
+    }
+    else if (GetGameManagers().GetMobileMTRendering())
+        mode = kGfxThreadingModeThreadedClient;
+    if (mode == kGfxThreadingModeThreadedClient)
+    {
+        WarningString("The shell keeps its graphics context on the main thread: no render thread; using the direct "
+                      "device");
+        return kGfxThreadingModeDirect;
+    }
+    return mode;
+}
+} // namespace
+
 void KorvoInitApplicationGraphics()
 {
     s_Stage = kStartupGraphics;
     GfxDevice* device;
     {
         StartupTiming timing(kStartupContext);
+        SetRequestedGfxThreadingMode(RequestedThreadingMode());
         device = InitializeGfxDevice(0);
         if (device && s_Shell.gfxInited)
             s_Shell.gfxInited(device);

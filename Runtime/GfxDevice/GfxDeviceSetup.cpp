@@ -14,6 +14,7 @@
 #include "Runtime/Utilities/Argv.h"
 
 #include <atomic>
+#include <strings.h>
 #include <thread>
 
 extern std::atomic<int32_t> g_TextureIDCounter;
@@ -27,6 +28,7 @@ GfxDevice* s_RealGfxDevice = nullptr;
 std::thread::id s_RealGfxDeviceOwner;
 GfxThreadingMode s_ThreadingMode = kGfxThreadingModeDirect;
 GfxThreadingMode s_ForcedThreadingMode = kGfxThreadingModeDirect;
+GfxThreadingMode s_RequestedThreadingMode = kGfxThreadingModeDirect;
 int (*s_SelectedAPIQuery)() = nullptr;
 int (*s_ProcessorCountQuery)() = nullptr;
 void (*s_PresentCallback)(const void*) = nullptr;
@@ -104,6 +106,25 @@ void DestroyRealGfxDevice()
 void SetGfxThreadingMode(GfxThreadingMode mode) { s_ThreadingMode = mode; }
 GfxThreadingMode GetGfxThreadingMode() { return s_ThreadingMode; }
 GfxThreadingMode GetForcedGfxThreadingMode() { return s_ForcedThreadingMode; }
+void SetRequestedGfxThreadingMode(GfxThreadingMode mode) { s_RequestedThreadingMode = mode; }
+
+bool ParseGfxThreadingMode(const std::string& name, GfxThreadingMode& mode)
+{
+    static const struct
+    {
+        const char* name;
+        GfxThreadingMode mode;
+    } kModes[] = {{"Direct", kGfxThreadingModeDirect},
+                  {"ThreadedClient", kGfxThreadingModeThreadedClient},
+                  {"NonThreadedClient", kGfxThreadingModeNonThreadedClient}};
+    for (const auto& entry : kModes)
+        if (strcasecmp(name.c_str(), entry.name) == 0)
+        {
+            mode = entry.mode;
+            return true;
+        }
+    return false;
+}
 
 // [SECTION] Creation
 GfxDeviceRenderer RendererForSelectedAPI(int api)
@@ -162,7 +183,7 @@ void SetGfxDeviceFactory(GfxDeviceCreateFunction factory) { s_Factory = factory;
 GfxDevice* InitializeGfxDevice(unsigned flags)
 {
     GlobalCallbacks::Get().beforeGfxDeviceInitialize.Invoke();
-    s_ForcedThreadingMode = kGfxThreadingModeDirect;
+    s_ForcedThreadingMode = s_RequestedThreadingMode;
 
     const int processors = s_ProcessorCountQuery ? s_ProcessorCountQuery() : systeminfo::GetProcessorCount();
     const bool human = IsHumanControllingUs();
@@ -174,8 +195,9 @@ GfxDevice* InitializeGfxDevice(unsigned flags)
     const unsigned direct = threaded | kGfxCreateDirect;
 
     const GfxDeviceRenderer renderer = RendererForSelectedAPI(s_SelectedAPIQuery ? s_SelectedAPIQuery() : 0);
+    // The system's own renderers run directly unless start-up asked for a client mode.
     unsigned creation = direct;
-    if (IsThreadableRenderer(renderer))
+    if (IsThreadableRenderer(renderer) || s_ForcedThreadingMode != kGfxThreadingModeDirect)
         creation = s_ForcedThreadingMode == kGfxThreadingModeDirect ? direct : threaded;
     creation |= flags;
 
@@ -217,6 +239,7 @@ void ResetGfxDeviceGlobals()
     s_RealGfxDeviceOwner = std::thread::id();
     s_ThreadingMode = kGfxThreadingModeDirect;
     s_ForcedThreadingMode = kGfxThreadingModeDirect;
+    s_RequestedThreadingMode = kGfxThreadingModeDirect;
     s_ClientDeviceFactory = nullptr;
     g_TextureIDCounter = 0;
     g_ComputeBufferIDCounter = 0;

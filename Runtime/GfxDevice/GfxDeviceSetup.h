@@ -4,6 +4,8 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+#include <string>
+
 class GfxDevice;
 
 bool IsGfxDevice();
@@ -22,6 +24,10 @@ void DestroyRealGfxDevice();
 void SetGfxThreadingMode(GfxThreadingMode mode);
 GfxThreadingMode GetGfxThreadingMode();
 GfxThreadingMode GetForcedGfxThreadingMode();
+// The mode the next InitializeGfxDevice forces (Direct until start-up asks for another).
+void SetRequestedGfxThreadingMode(GfxThreadingMode mode);
+// "Direct", "ThreadedClient" or "NonThreadedClient", ignoring case; false for any other name.
+bool ParseGfxThreadingMode(const std::string& name, GfxThreadingMode& mode);
 
 // The shell's API choice maps to a renderer: 2 -> GLES2, 3 -> GLES3, 4 -> Metal, else none.
 GfxDeviceRenderer RendererForSelectedAPI(int api);

@@ -46,6 +46,8 @@ public:
     virtual int GetAccelerometerFrequency() { return 60; }
     virtual bool GetDisableDepthAndStencilBuffers() { return false; }
     virtual bool GetUseOSAutorotation() { return true; }
+    // The player settings' m_MobileMTRendering: the device runs behind a render thread.
+    virtual bool GetMobileMTRendering() { return false; }
     // The player settings' auto-rotation flags by index: 0 portrait, 1 portrait upside down,
     // 2 landscape right, 3 landscape left.
     virtual bool GetAutoRotationAllowed(int orientationIndex) { return true; }

@@ -270,6 +270,11 @@ public:
         PlayerSettings* settings = GetPlayerSettingsPtr();
         return settings != nullptr ? settings->useOSAutorotation : Base().GetUseOSAutorotation();
     }
+    bool GetMobileMTRendering() override
+    {
+        PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr ? settings->m_MobileMTRendering : Base().GetMobileMTRendering();
+    }
     bool GetAutoRotationAllowed(int orientationIndex) override
     {
         PlayerSettings* settings = GetPlayerSettingsPtr();

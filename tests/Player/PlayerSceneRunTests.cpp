@@ -115,18 +115,57 @@ TEST(PlayerSceneRun, TerminateEventEndsTheRunEarlyWithStatusZero)
 
 TEST(PlayerSceneRun, ARunOfTheDefaultDataLogsNothingAndTheSceneDrawsItsGoldenFrame)
 {
-    // A small screen: the canvas scales with it. Frame 30 is half a second into the run.
-    const std::string frames = korvotest::MakeTempDir("player-scene-frames");
-    std::string out;
-    ASSERT_EQ(RunPlayer("--frames 31 --virtual-clock --screen 180x320@1 --dump-frames '" + frames + "'", out), 0) << out;
-    EXPECT_EQ(out.find("could not be loaded"), std::string::npos) << out;
-    // Every logged line (error, warning or message) ends with where it was logged.
-    EXPECT_EQ(out.find("(Filename:"), std::string::npos) << out;
-    RGBA8Image frame;
-    ASSERT_TRUE(ReadPNG(frames + "/frame-00030.png", frame));
-    EXPECT_EQ(frame.width, 180);
-    EXPECT_EQ(frame.height, 320);
-    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/Player/golden", "default_scene", korvotest::GoldenTolerance()));
+    // The direct device, and the client in front of it on the main thread: the same picture.
+    const struct
+    {
+        const char* arguments;
+        bool client;
+    } modes[] = {{"", false}, {"-gfxThreadingMode Direct", false}, {"-gfxThreadingMode NonThreadedClient", true}};
+    for (const auto& mode : modes)
+    {
+        SCOPED_TRACE(mode.arguments);
+        // A small screen: the canvas scales with it. Frame 30 is half a second into the run.
+        const std::string frames = korvotest::MakeTempDir("player-scene-frames");
+        std::string out;
+        ASSERT_EQ(RunPlayer("--frames 31 --virtual-clock --screen 180x320@1 --dump-frames '" + frames + "' " +
+                                mode.arguments,
+                            out),
+                  0)
+            << out;
+        EXPECT_EQ(out.find("could not be loaded"), std::string::npos) << out;
+        // Every logged line (error, warning or message) ends with where it was logged.
+        EXPECT_EQ(out.find("(Filename:"), std::string::npos) << out;
+        EXPECT_EQ(out.find("GfxDevice: creating device client; threaded=0\n") != std::string::npos, mode.client) << out;
+        RGBA8Image frame;
+        ASSERT_TRUE(ReadPNG(frames + "/frame-00030.png", frame));
+        EXPECT_EQ(frame.width, 180);
+        EXPECT_EQ(frame.height, 320);
+        EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/Player/golden", "default_scene", korvotest::GoldenTolerance()));
+    }
+}
+
+TEST(PlayerSceneRun, AnUnknownOrThreadedModeWarnsOnceAndRunsTheDirectDevice)
+{
+    const struct
+    {
+        const char* mode;
+        const char* warning;
+    } cases[] = {{"Sideways", "Unknown graphics threading mode \"Sideways\"; using the direct device\n"},
+                 {"threadedclient", "no render thread; using the direct device\n"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        std::string out;
+        ASSERT_EQ(RunPlayer(std::string("--frames 4 --virtual-clock -batchmode -gfxThreadingMode ") + c.mode, out), 0)
+            << out;
+        const size_t first = out.find(c.warning);
+        ASSERT_NE(first, std::string::npos) << out;
+        EXPECT_EQ(out.find(c.warning, first + 1), std::string::npos) << out;
+        EXPECT_EQ(out.find("creating device client"), std::string::npos) << out;
+        int frames = 0, objects = 0;
+        ASSERT_TRUE(ParseSummary(out, frames, objects)) << out;
+        EXPECT_GE(frames, 4);
+    }
 }
 
 TEST(PlayerSceneRun, ATapOnTheButtonRunsTheScriptsHandlerOncePerPress)

@@ -79,6 +79,44 @@ TEST_F(GfxDeviceCreation, EveryProcessorCountCreatesTheRealDeviceDirectly)
     }
 }
 
+TEST_F(GfxDeviceCreation, ARequestedClientModeAsksTheClientFactoryOnce)
+{
+    // The factory sees the creation word; Direct never reaches it. The request holds for the start-ups
+    // after it.
+    static std::vector<unsigned> s_Asked;
+    SetGfxClientDeviceFactory([](GfxDeviceRenderer renderer, unsigned flags) {
+        s_Asked.push_back(flags);
+        return CreateRealGfxDevice(renderer, false);
+    });
+    s_SelectedAPI = 3;
+    const struct
+    {
+        const char* name;
+        GfxThreadingMode mode;
+        std::vector<unsigned> asked;
+    } cases[] = {{"direct", kGfxThreadingModeDirect, {}},
+                 {"ThreadedClient", kGfxThreadingModeThreadedClient, {kGfxCreateThreaded}},
+                 {"NONTHREADEDCLIENT", kGfxThreadingModeNonThreadedClient, {0u}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GfxThreadingMode parsed = GfxThreadingMode(-1);
+        ASSERT_TRUE(ParseGfxThreadingMode(c.name, parsed));
+        EXPECT_EQ(parsed, c.mode);
+        s_Asked.clear();
+        SetRequestedGfxThreadingMode(parsed);
+        ASSERT_NE(InitializeGfxDevice(0), nullptr);
+        EXPECT_EQ(GetForcedGfxThreadingMode(), c.mode);
+        EXPECT_EQ(s_Asked, c.asked);
+    }
+    GfxThreadingMode untouched = kGfxThreadingModeNonThreadedClient;
+    for (const char* name : {"", "Threaded", "Direct "})
+    {
+        EXPECT_FALSE(ParseGfxThreadingMode(name, untouched)) << name;
+        EXPECT_EQ(untouched, kGfxThreadingModeNonThreadedClient);
+    }
+}
+
 TEST_F(GfxDeviceCreation, AFailedCreationLeavesTheCurrentDeviceAlone)
 {
     s_SelectedAPI = 3;

@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/TextureFormat/TextureFormat.h"
 #include "Runtime/Shaders/ShaderImpl/Program.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "tests/Shared/GfxDeviceScenarios.h"
 #include "tests/Shared/GfxDeviceTestFixture.h"
 #include "tests/Shared/GfxStreamReplay.h"
 
@@ -331,6 +332,95 @@ TEST_P(ThreadedDisplayLists, AListWithoutPatchPointsWritesNothingAfterItsCall)
     EXPECT_EQ(device.Log().Count("SetViewport"), 2u);
     EXPECT_EQ(AsThreaded(list)->GetRefCount(), 1);
     list->Release(kMemGfxDevice);
+}
+
+// [SECTION] Draw sequences
+// Buffers made before the recording; the recorded part sets state, matrices and the viewport and
+// draws a triangle from them.
+struct ListTriangle
+{
+    explicit ListTriangle(GfxDevice& device) : device(device)
+    {
+        positions = device.CreateVertexBuffer();
+        indices = device.CreateIndexBuffer();
+        const float p[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        const uint16_t triangle[3] = {0, 1, 2};
+        device.UpdateBuffer(positions, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(p), p, 0);
+        device.UpdateBuffer(indices, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(triangle), triangle, 0);
+        VertexChannelsInfo layout;
+        layout.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+        declaration = device.GetVertexDeclaration(layout);
+    }
+    ~ListTriangle()
+    {
+        device.DeleteBuffer(indices);
+        device.DeleteBuffer(positions);
+    }
+    void Draw() const
+    {
+        GfxBlendState blend{};
+        blend.colorWriteMask = 7;
+        blend.sourceBlend = blend.sourceBlendAlpha = 5; // through the map, not the fast table
+        device.SetBlendState(device.CreateBlendState(blend));
+        GfxRasterState raster{0, 2, 0.5f};
+        device.SetRasterState(device.CreateRasterState(raster));
+        device.SetViewport(RectInt(0, 0, 64, 32));
+        device.SetWorldMatrix(ListMatrix(3));
+        device.SetViewMatrix(ListMatrix(4));
+        VertexStreamSource stream;
+        stream.buffer = positions;
+        stream.stride = 12;
+        DrawBuffersRange range;
+        range.indexCount = 3;
+        range.vertexCount = 3;
+        ChannelAssigns assigns;
+        assigns.Bind(kShaderChannelVertex, kVertexCompVertex);
+        device.BeforeDrawCall();
+        device.DrawBuffers(indices, &stream, 1, &range, 1, declaration, assigns);
+        device.AfterDrawCall();
+    }
+    GfxDevice& device;
+    GfxBuffer* positions;
+    GfxBuffer* indices;
+    VertexDeclaration* declaration;
+};
+
+class ThreadedDisplayListDraws : public GfxDeviceTestFixture
+{
+};
+
+TEST_F(ThreadedDisplayListDraws, ARecordedDrawSequenceReplaysAsTheDirectDeviceDrawsIt)
+{
+    // Recording runs the sequence once; two calls run it twice more.
+    RecordingGfxDevice direct;
+    {
+        ListTriangle triangle(direct);
+        for (int i = 0; i < 3; ++i)
+            triangle.Draw();
+    }
+
+    RecordingGfxDevice behind;
+    {
+        ListClient lists(behind, true);
+        GfxDeviceClient& client = lists.Client();
+        ShaderPropertySheet sheet(kMemShader);
+        {
+            ListTriangle triangle(client);
+            ASSERT_TRUE(client.BeginRecording());
+            triangle.Draw();
+            GfxDisplayList* list = nullptr;
+            ASSERT_TRUE(client.EndRecording(&list, sheet));
+            ASSERT_NE(list, nullptr);
+            list->Call(sheet);
+            list->Call(sheet);
+            lists.Flush();
+            list->Release(kMemGfxDevice);
+        }
+        lists.Flush();
+    }
+    EXPECT_EQ(behind.Log().Count("DrawBuffers"), 3u);
+    EXPECT_EQ(GfxCallLog::Diff(NormalizeStreamComparisonLog(direct.Log()), NormalizeStreamComparisonLog(behind.Log())),
+              "");
 }
 
 // [SECTION] Recording rules
