@@ -211,6 +211,8 @@ void EnlightenSceneMapping::SetSceneHandle(int sceneHandle)
 {
     m_SceneRanges.clear();
     InitializeMainSceneRange(sceneHandle, int(m_Systems.size()), m_SceneRanges);
+    m_ProbesetRanges.clear();
+    InitializeMainSceneRange(sceneHandle, int(m_Probesets.size()), m_ProbesetRanges);
 }
 
 void EnlightenSceneMapping::Append(int sceneHandle, const EnlightenSceneMapping& other)
@@ -218,7 +220,14 @@ void EnlightenSceneMapping::Append(int sceneHandle, const EnlightenSceneMapping&
     const uint32_t R = uint32_t(m_Renderers.size());
     const int32_t S = int32_t(m_Systems.size());
     const int32_t A = int32_t(m_SystemAtlases.size());
-    AppendSceneRange(sceneHandle, S, int(other.m_Systems.size()), m_SceneRanges);
+    if (!other.m_Systems.empty())
+        AppendSceneRange(sceneHandle, S, int(other.m_Systems.size()), m_SceneRanges);
+    // The scene's probe sets join the wanted ones until it unloads.
+    if (!other.m_Probesets.empty())
+    {
+        AppendSceneRange(sceneHandle, int(m_Probesets.size()), int(other.m_Probesets.size()), m_ProbesetRanges);
+        m_Probesets.insert(m_Probesets.end(), other.m_Probesets.begin(), other.m_Probesets.end());
+    }
 
     const size_t r = m_Renderers.size(), s = m_Systems.size(), a = m_SystemAtlases.size(), t = m_TerrainChunks.size();
     m_Renderers.insert(m_Renderers.end(), other.m_Renderers.begin(), other.m_Renderers.end());
@@ -247,9 +256,6 @@ LightmapIndexShift EnlightenSceneMapping::Erase(int sceneIndex)
     const SceneRange range = m_SceneRanges[size_t(sceneIndex)];
     const bool wasLast = size_t(sceneIndex) + 1 == m_SceneRanges.size();
     m_SceneRanges.erase(m_SceneRanges.begin() + sceneIndex);
-    // The probe sets are the main scene's; with its last scene gone nothing wants them.
-    if (m_SceneRanges.empty())
-        m_Probesets.clear();
 
     const int64_t systemCount = int64_t(m_Systems.size());
     const int64_t s64 = std::clamp<int64_t>(range.startIndex, 0, systemCount);
@@ -317,12 +323,29 @@ LightmapIndexShift EnlightenSceneMapping::Erase(int sceneIndex)
     return shift;
 }
 
+bool EnlightenSceneMapping::EraseProbesets(int sceneHandle)
+{
+    const int index = ::FindSceneIndex(m_ProbesetRanges, sceneHandle);
+    if (index < 0)
+        return false;
+    const SceneRange range = m_ProbesetRanges[size_t(index)];
+    m_ProbesetRanges.erase(m_ProbesetRanges.begin() + index);
+    const int64_t count = int64_t(m_Probesets.size());
+    const int64_t first = std::clamp<int64_t>(range.startIndex, 0, count);
+    const int64_t n = std::clamp<int64_t>(range.count, 0, count - first);
+    m_Probesets.erase(m_Probesets.begin() + first, m_Probesets.begin() + first + n);
+    for (size_t i = size_t(index); i < m_ProbesetRanges.size(); ++i)
+        m_ProbesetRanges[i].startIndex -= int32_t(n);
+    return true;
+}
+
 void EnlightenSceneMapping::Clear()
 {
     m_Renderers.clear();
     m_Systems.clear();
     m_Probesets.clear();
     m_SceneRanges.clear();
+    m_ProbesetRanges.clear();
     m_SystemAtlases.clear();
     m_TerrainChunks.clear();
     m_RendererInstanceIDToIndex.clear();

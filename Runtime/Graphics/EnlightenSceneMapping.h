@@ -169,6 +169,8 @@ public:
     void Append(int sceneHandle, const EnlightenSceneMapping& other);
     // Removes the part of the scene at range index `sceneIndex`; the realtime index shift.
     LightmapIndexShift Erase(int sceneIndex);
+    // Removes the probe sets the scene brought (its own range of m_Probesets); false when it had none.
+    bool EraseProbesets(int sceneHandle);
     void Clear();
 
     // The number of entries that name a renderer, system, atlas or chunk outside the tables, plus
@@ -198,6 +200,8 @@ public:
     dynamic_array<EnlightenSystemInformation> m_Systems;
     dynamic_array<SerializedHash128> m_Probesets;
     dynamic_array<SceneRange> m_SceneRanges;
+    // Ranges over m_Probesets, one per scene that brought probe sets (not serialized).
+    dynamic_array<SceneRange> m_ProbesetRanges;
     dynamic_array<EnlightenSystemAtlasInformation> m_SystemAtlases;
     dynamic_array<EnlightenTerrainChunksInformation> m_TerrainChunks;
     vector_map<int32_t, uint32_t> m_RendererInstanceIDToIndex;

@@ -358,7 +358,7 @@ void MergeLightmapData(int sceneHandle, AwakeFromLoadQueue& queue)
         return;
 
     const EnlightenSceneMapping& loadedMapping = loaded->GetEnlightenSceneMapping();
-    if (!loaded->GetLightmaps().empty() || !loadedMapping.m_Systems.empty())
+    if (!loaded->GetLightmaps().empty() || !loadedMapping.m_Systems.empty() || !loadedMapping.m_Probesets.empty())
     {
         if (loaded->m_LightmapsMode != current->m_LightmapsMode)
             WarningString(Format("The loaded level has a different lightmaps mode than the current one. Current: %d. "
@@ -379,7 +379,7 @@ void MergeLightmapData(int sceneHandle, AwakeFromLoadQueue& queue)
             // A terrain module would shift its terrains by (queue, bakedOffset, realtimeOffset); none exists.
         }
         current->AppendLightmaps(sceneHandle, loaded->GetLightmaps());
-        if (!loadedMapping.m_Systems.empty())
+        if (!loadedMapping.m_Systems.empty() || !loadedMapping.m_Probesets.empty())
             current->GetEnlightenSceneMapping().Append(sceneHandle, loadedMapping);
     }
 
@@ -406,11 +406,11 @@ void DidUnloadScene(int sceneHandle)
     LightmapIndexShift realtime;
     const int sceneIndex = mapping.FindSceneIndex(sceneHandle);
     if (sceneIndex >= 0)
-    {
         realtime = mapping.Erase(sceneIndex);
+    const bool probesets = mapping.EraseProbesets(sceneHandle);
+    if (sceneIndex >= 0 || probesets)
         if (IEnlighten* gi = GetIEnlighten())
             gi->SyncRuntimeData(std::string());
-    }
     const LightmapIndexShift baked = settings->RemoveLightmaps(sceneHandle);
     if (baked.amount == 0 && realtime.amount == 0)
         return;

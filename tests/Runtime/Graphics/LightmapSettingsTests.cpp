@@ -588,6 +588,54 @@ TEST_F(LightmapSettingsTest, UnloadingAScenShiftsTheRemainingRenderers)
     EXPECT_EQ(gi.calls.size(), 2u);
 }
 
+TEST_F(LightmapSettingsTest, AdditiveScenesBringTheirProbeSetsAndUnloadingOneTakesOnlyItsOwn)
+{
+    const auto withProbeSets = [](EnlightenSceneMapping m, std::initializer_list<uint64_t> hashes) {
+        for (uint64_t h : hashes)
+            m.m_Probesets.push_back(SerializedHash128{Hash128(h, h)});
+        return m;
+    };
+    const auto probeSets = [this] {
+        dynamic_array<Hash128> hashes(kMemTempAlloc);
+        current->GetEnlightenSceneMapping().GetProbesetHashes(hashes);
+        std::vector<uint64_t> firsts;
+        for (const Hash128& h : hashes)
+            firsts.push_back(h.hashData.u64[0]);
+        return firsts;
+    };
+    RecordingGIModule gi;
+    SetIEnlighten(&gi);
+    current->GetEnlightenSceneMapping() = withProbeSets(MappingOf(2, 2, 2), {1, 2});
+    AwakeFromLoadQueue single(kMemTempAlloc);
+    single.Add(*current);
+    PostLoadSceneStatic_LightmapSettings(1, single, 0);
+
+    // The second scene has systems and a probe set the first also has; the third only a probe set.
+    LightmapSettings* second = LoadedSettings(0, withProbeSets(MappingOf(1, 1, 1, 5000), {3, 2}));
+    AwakeFromLoadQueue secondQueue(kMemTempAlloc);
+    secondQueue.Add(*second);
+    PostLoadSceneStatic_LightmapSettings(2, secondQueue, 1);
+    LightmapSettings* third = LoadedSettings(0, withProbeSets(EnlightenSceneMapping(), {4}));
+    AwakeFromLoadQueue thirdQueue(kMemTempAlloc);
+    thirdQueue.Add(*third);
+    PostLoadSceneStatic_LightmapSettings(3, thirdQueue, 5);
+    EXPECT_EQ(probeSets(), (std::vector<uint64_t>{1, 2, 3, 2, 4}));
+    EXPECT_EQ(current->GetEnlightenSceneMapping().m_SceneRanges.size(), 2u); // the third has no systems
+    EXPECT_EQ(gi.calls, (std::vector<std::string>{"scene 1", "scene 2", "scene 3"}));
+
+    DidUnloadScene(2);
+    EXPECT_EQ(probeSets(), (std::vector<uint64_t>{1, 2, 4}));
+    EXPECT_EQ(current->GetEnlightenSceneMapping().m_Systems.size(), 2u);
+    DidUnloadScene(1);
+    EXPECT_EQ(probeSets(), (std::vector<uint64_t>{4}));
+    DidUnloadScene(99);
+    DidUnloadScene(3);
+    EXPECT_EQ(probeSets(), std::vector<uint64_t>{});
+    EXPECT_EQ(current->GetEnlightenSceneMapping().CountInvalidIndices(), 0);
+    // Each unload that removed something asked the module to catch up.
+    EXPECT_EQ(gi.calls.size(), 6u);
+}
+
 TEST_F(LightmapSettingsTest, AnActiveSceneChangeMovesTheMergedState)
 {
     KorvoScene previousScene(1, "Assets/A.korvo", "", KorvoGUID(), 0);
@@ -738,14 +786,6 @@ TEST(EnlightenSceneMappingTest, AppendRebasesAndEraseRestores)
     EXPECT_EQ(m.m_SceneRanges[1].startIndex, 2);
     EXPECT_EQ(m.CountInvalidIndices(), 0);
     EXPECT_EQ(m.Erase(5).first, -1);
-
-    // The probe sets stay while a scene remains and go with the last one.
-    m.m_Probesets.push_back(SerializedHash128{Hash128(9, 9)});
-    m.Erase(m.FindSceneIndex(8));
-    EXPECT_EQ(m.m_Probesets.size(), 1u);
-    m.Erase(m.FindSceneIndex(1));
-    EXPECT_TRUE(m.m_SceneRanges.empty());
-    EXPECT_TRUE(m.m_Probesets.empty());
 }
 
 TEST(EnlightenSceneMappingTest, TerrainChunksAnswerWithoutATerrainModule)
