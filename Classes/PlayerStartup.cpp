@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
+#include "Runtime/Graphics/Substance/ProceduralRegistration.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -89,6 +90,8 @@ EngineCore& KorvoInstallPlayer()
     InstallScriptRuntime();
     KorvoInstallInputServices();
 
+    // Procedural materials generate their textures once graphics have started.
+    InstallProceduralMaterials();
     // A client device when start-up asks for one (-gfxThreadingMode NonThreadedClient).
     SetGfxClientDeviceFactory(&CreateThreadedClientGfxDevice);
     // The script Camera.Render, Graphics.DrawTexture and GL.ClearWithSkybox.

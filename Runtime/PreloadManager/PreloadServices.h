@@ -38,6 +38,8 @@ public:
     virtual void SubstanceUpdate(bool shuttingDown) {}
     // Raises the procedural-texture system's count of running loads.
     virtual void SubstanceLoadStarted() {}
+    // Main thread: blocks until the procedural-texture system has generated everything queued.
+    virtual void SubstanceWaitFinished() {}
 
     // [SECTION] Script runtime and objects
     virtual void* GetCurrentScriptDomain() { return nullptr; }

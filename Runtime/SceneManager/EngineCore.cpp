@@ -105,6 +105,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/SceneManager/EnginePlayerLoopServices.h"
+#include "Runtime/Graphics/Substance/ProceduralRegistration.h"
 #include "Runtime/Graphics/Substance/SubstanceSystem.h"
 #include "PlatformDependent/iPhonePlayer/ModuleSupport/WebCamTexture.h"
 #include "Runtime/SceneManager/LoadSceneOperation.h"
@@ -175,6 +176,7 @@ void RegisterAllClasses()
     RegisterClass_ShaderVariantCollection();
     Korvo::RegisterClass_Material();
     RegisterClass_ScriptMapper();
+    RegisterProceduralClasses();
     TextRenderingPrivate::RegisterClass_Font();
     TextRenderingPrivate::RegisterClass_TextMesh();
     RegisterClass_ParticleSystem();
@@ -456,6 +458,8 @@ void EngineCore::CleanupEngine()
         GetGfxDevice().FinishRendering();
     Step("CleanupAllObjects");
     CleanupAllObjects();
+    // After the procedural materials released their kit handles.
+    SubstanceSystem::Destroy();
     Step("CleanupAllClasses");
     Object::CleanupAllClasses();
     Step("ModuleCleanup");
@@ -554,7 +558,7 @@ public:
     }
     AsyncFence GetAsyncUploadFence(Object* object) override { return AsyncUploadManager::GetAsyncFence(object); }
     bool HasAsyncUploadCompleted(const AsyncFence& fence) override { return AsyncUploadManager::HasCompleted(fence); }
-    // The player never creates the substance system: these answer "none" there.
+    // Without a substance system (the player creates it once graphics start) these answer "none".
     bool HasSubstanceSystem() override { return GetSubstanceSystemPtr() != nullptr; }
     bool IsSubstanceProcessing() override
     {
@@ -565,6 +569,11 @@ public:
     {
         if (SubstanceSystem* system = GetSubstanceSystemPtr())
             system->Update(skipAnimation);
+    }
+    void SubstanceWaitFinished() override
+    {
+        if (SubstanceSystem* system = GetSubstanceSystemPtr())
+            system->WaitFinished(nullptr);
     }
 };
 

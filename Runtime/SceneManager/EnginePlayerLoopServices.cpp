@@ -67,7 +67,7 @@ void EnginePlayerLoopServices::RenderBufferGarbageCollect(int framesUnused)
         renderBuffers->GarbageCollect(framesUnused);
 }
 
-// The player never creates the substance system: none there.
+// Without a substance system (the player creates one once graphics start) the step is skipped.
 bool EnginePlayerLoopServices::HasSubstanceSystem() { return GetSubstanceSystemPtr() != nullptr; }
 void EnginePlayerLoopServices::SubstanceSystemUpdate(bool skipAnimation)
 {

@@ -20,6 +20,7 @@
 #include "Runtime/Export/Graphics/CameraInternalCalls.h"
 #include "Runtime/Export/Graphics/ScriptDrawingServices.h"
 #include "Runtime/GfxDevice/GfxDeviceResourceHooks.h"
+#include "Runtime/Graphics/Substance/SubstanceSystem.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/RenderTextureCameraHooks.h"
 #include "Runtime/Interfaces/IAudio.h"
@@ -71,6 +72,7 @@ const Point kPoints[] = {
     // Functions: engine core, start-up and platform.
     {"InstallEngineCore", kStartup, "Classes/PlayerStartup.cpp"},
     {"InstallScriptRuntime", kStartup, "Classes/PlayerStartup.cpp"},
+    {"InstallProceduralMaterials", kStartup, "Classes/PlayerStartup.cpp"},
     {"InstallApplePlatformServices", kDefault, "the input layer's services (KorvoInstallInputServices) derive from them and stand in"},
     {"SetPlatformServices", kStartup, "Classes/KorvoAppController.cpp"},
     {"InstallOutsideServiceNatives", kStartup, "Classes/KorvoAppController.cpp"},
@@ -449,6 +451,7 @@ std::map<std::string, std::function<bool()>> Probes()
             };
     }
     probes["SetGfxClientDeviceFactory"] = [] { return SetFn(GetGfxClientDeviceFactory()); };
+    probes["InstallProceduralMaterials"] = [] { return GetSubstanceSystemPtr() != nullptr; };
     probes["SetBehaviourCoroutineQuery"] = [] { return SetFn(GetBehaviourCoroutineQuery()); };
     probes["SetMouseEventCameras"] = [] { return Set(ReravUveruv::GetMouseEventCameras()); };
     probes["SetPlayerLoopServices"] = [] { return &GetPlayerLoopServices() == &GetEnginePlayerLoopServices(); };

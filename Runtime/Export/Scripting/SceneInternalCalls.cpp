@@ -7,6 +7,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/PreloadManager/AsyncOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/PreloadManager/PreloadServices.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/GetComponent.h"
@@ -62,6 +63,7 @@ ScriptingObject* LoadResourceOfType(const std::string& path, ScriptingObject* sy
     std::vector<int> ids;
     for (auto it = entries.first; it != entries.second; ++it)
         ids.push_back(it->second.GetInstanceID());
+    ScriptingObject* result = nullptr;
     for (int id : ids)
     {
         if (id == 0 || InstanceIDToObject(id) == nullptr)
@@ -72,12 +74,17 @@ ScriptingObject* LoadResourceOfType(const std::string& path, ScriptingObject* sy
             continue;
         ScriptingObject* wrapper = ScriptingWrapperFor(object);
         if (wrapper != nullptr && scripting_class_is_subclass_of(scripting_object_get_class(wrapper), klass))
-            return wrapper;
-        if (auto* gameObject = dynamic_cast<Korvo::GameObject*>(object))
-            if (ScriptingObject* component = ScriptingGetComponentsOfTypeFromGameObjectFastPath(gameObject, systemType))
-                return component;
+            result = wrapper;
+        else if (auto* gameObject = dynamic_cast<Korvo::GameObject*>(object))
+            result = ScriptingGetComponentsOfTypeFromGameObjectFastPath(gameObject, systemType);
+        if (result != nullptr)
+            break;
     }
-    return nullptr;
+    // Procedural textures the load queued are generated before the script sees the asset.
+    PreloadServices& services = GetPreloadServices();
+    if (services.HasSubstanceSystem())
+        services.SubstanceWaitFinished();
+    return result;
 }
 } // namespace Scripting
 

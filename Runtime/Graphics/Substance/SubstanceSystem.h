@@ -5,8 +5,8 @@
 // which the per-frame step handles before it uploads at most s_maximumSubstancePerFrame materials'
 // results. All traffic is fixed-size messages; atomic counters tell whether anything is in flight.
 //
-// The player never creates the system (GetSubstanceSystemPtr() stays null there); a build that
-// enables procedural materials creates it with Create().
+// The player creates it once graphics have started (InstallProceduralMaterials); without it
+// GetSubstanceSystemPtr() is null and every caller skips its step.
 
 #include "Platform/Substance/SubstanceKit.h"
 #include "Runtime/BaseClasses/PPtr.h"

@@ -70,13 +70,19 @@ TEST(ClassRegistration, RegisteringAllClassesGivesEachItsBaseAndBasesGoFirst)
     Object::CleanupAllClasses();
 }
 
-TEST(ClassRegistration, ProceduralMaterialsAndTexturesAreLeftOut)
+TEST(ClassRegistration, ProceduralMaterialsAndTexturesAreRegisteredWithTheirOwnFactories)
 {
     Object::StaticInitialize();
     RegisterAllClasses();
-    for (ClassIDType id : {ClassIDType(185), ClassIDType(186)})
+    Object::InitializeAllClasses();
+    const std::pair<ClassIDType, ClassIDType> classes[] = {{ClassIDType(185), ClassIDType(21)},
+                                                           {ClassIDType(186), ClassIDType(27)}};
+    for (const auto& [id, base] : classes)
     {
-        EXPECT_FALSE(HasRegisterClassCallback(id)) << id;
-        EXPECT_EQ(FindClassTableEntry(id), nullptr) << id << " gets no stand-in either";
+        EXPECT_TRUE(HasRegisterClassCallback(id)) << id;
+        EXPECT_EQ(FindClassTableEntry(id), nullptr) << id << " is the real class, not a stand-in";
+        EXPECT_EQ(Object::GetSuperClassID(id), base) << id;
+        EXPECT_NE(Object::ClassIDToRTTI(id)->factory, nullptr) << id;
     }
+    Object::CleanupAllClasses();
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/PreloadManager/AsyncOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
+#include "Runtime/PreloadManager/PreloadServices.h"
 #include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/ScriptApi/TextAsset.h"
@@ -238,6 +239,30 @@ TEST_F(SceneResourcesApiTest, LoadFindsTheFirstEntryOfTheTypeTestedInTheEngine)
     request->m_Path = String("chars/hero");
     request->m_Type = TypeOf<ReravUveruv::TextAsset>();
     EXPECT_EQ(request->get_asset().Get(), text.Get());
+}
+
+TEST_F(SceneResourcesApiTest, LoadWaitsForTheProceduralTexturesOnceAfterEachLookUp)
+{
+    struct WaitCounting : PreloadServices
+    {
+        bool HasSubstanceSystem() override { return present; }
+        void SubstanceWaitFinished() override { ++waits; }
+        bool present = false;
+        int waits = 0;
+    } services;
+    PreloadServices& previous = GetPreloadServices();
+    SetPreloadServices(&services);
+    ResourceManager* resources = MakeResources();
+    Ref<ReravUveruv::TextAsset> text = MakeAsset("hero");
+    resources->GetContainer().emplace("chars/hero", PPtr<::Object>(static_cast<::Object*>(text->GetCachedPtr())));
+
+    EXPECT_EQ(Resources::Load<ReravUveruv::TextAsset>("chars/hero").Get(), text.Get());
+    EXPECT_EQ(services.waits, 0) << "no procedural-texture system: nothing to wait for";
+    services.present = true;
+    EXPECT_EQ(Resources::Load<ReravUveruv::TextAsset>("chars/hero").Get(), text.Get());
+    EXPECT_EQ(Resources::Load<ReravUveruv::TextAsset>("chars/villain"), nullptr);
+    EXPECT_EQ(services.waits, 2);
+    SetPreloadServices(&previous);
 }
 
 TEST_F(SceneResourcesApiTest, LoadWithoutAContainerIsNull)

@@ -63,7 +63,7 @@ void StartSubstanceObjectsOnce()
         RegisterClass_Shader();
         Korvo::RegisterClass_Material();
         RegisterClass_ScriptMapper();
-        RegisterProceduralClassesForTesting();
+        RegisterProceduralClasses();
         RegisterClass_FakeSubstanceArchive();
         RegisterStartupManagerClasses();
         RegisterClassTableStandIns();
