@@ -82,6 +82,7 @@
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Graphics/AsyncUploadManager.h"
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/CapsuleCollider.h"
 #include "Runtime/Dynamics/Collider.h"
@@ -286,6 +287,7 @@ bool EngineCore::InitializeEngineNoGraphics()
     Step("ModuleSetup");
     LinkIMGUIModule();
     LinkEnlightenRuntimeManager();
+    LinkSpeedTreeWindManager();
     ModuleManager::Get().InvokeSetup();
     Step("InitializeScreenManager");
     services.InitializeScreenManager();

@@ -81,6 +81,8 @@ void CleanupCallback(void*) { DestroySpeedTreeWindManager(); }
 RegisterRuntimeInitializeAndCleanup s_Initializer(&InitializeCallback, &CleanupCallback, 1);
 }
 
+void LinkSpeedTreeWindManager() {}
+
 void SpeedTreeWind::SetDirectionAndStrength(const Vector4f& v)
 {
     const Vector3f dir(v.x, v.y, v.z);

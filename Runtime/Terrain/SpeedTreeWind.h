@@ -180,6 +180,9 @@ private:
 
 void InitializeSpeedTreeWindManager();
 void DestroySpeedTreeWindManager();
+// Keeps the manager's start-up registration (and with it the frame's WindUpdate) in a statically
+// linked engine; the engine start calls it.
+void LinkSpeedTreeWindManager();
 // Null outside start-up and shutdown.
 SpeedTreeWindManager* GetSpeedTreeWindManagerPtr();
 

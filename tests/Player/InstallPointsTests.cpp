@@ -323,7 +323,7 @@ const Point kPoints[] = {
     {"PlayerLoopCallbacks.DirectorRenderImage", kStartup, "Runtime/Director/Core/DirectorManager.cpp"},
     {"PlayerLoopCallbacks.DirectorAdvanceTime", kStartup, "Runtime/Director/Core/DirectorManager.cpp"},
     {"PlayerLoopCallbacks.DirectorFixedAdvanceTime", kStartup, "Runtime/Director/Core/DirectorManager.cpp"},
-    {"PlayerLoopCallbacks.WindUpdate", kWaits, "particles"},
+    {"PlayerLoopCallbacks.WindUpdate", kStartup, "Runtime/Terrain/SpeedTreeWind.cpp"},
     {"PlayerLoopCallbacks.UpdateEnlightenRuntimeManager", kStartup, "Runtime/GI/Enlighten/EnlightenRuntimeManager.cpp"},
     {"PlayerLoopCallbacks.IMGUIRenderOverlays", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},
     {"PlayerLoopCallbacks.IMGUISendQueuedEvents", kStartup, "Runtime/IMGUI/IMGUIModule.cpp"},

@@ -4,6 +4,8 @@
 #include "tests/Runtime/ParticleSystem/ParticleTestWorld.h"
 
 #include "Runtime/Containers/MemoryPool.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Modules/PlayerLoopCallbacks.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Terrain/SpeedTreeWind.h"
 #include "Runtime/Terrain/Wind.h"
@@ -241,6 +243,54 @@ TEST_F(TreeWind, ManagerRecomputesTheGlobalCacheOncePerUpdateTime)
     manager.Update(5.0f);
     EXPECT_TRUE(CompareApproximately(Vector3f(0.0f, 0.0f, 1.0f), marked.state.direction, 1e-6f));
     EXPECT_FLOAT_EQ(0.0f, marked.state.strength);
+}
+
+TEST_F(TreeWind, AWindZoneMovesATreesWindOverThePlayerLoopsFrames)
+{
+    // The frame's wind step (the player loop's slot) reads the game time: captured frames of 1/10 s.
+    ASSERT_NE(gPlayerLoopCallbacks.WindUpdate, nullptr);
+    TimeManager* time = ProduceObject<TimeManager>();
+    time->Reset();
+    time->AwakeFromLoad(kDefaultAwakeFromLoad);
+    time->ResetTime(true);
+    SetManagerPtrInContext(kTimeManager, time);
+    time->SetCaptureFramerate(10);
+    WindZone& zone = DirectionalZone(0.0f);
+    SpeedTreeWind tree = QuietWind();
+    tree.parameters.strengthResponse = 1.0f;
+    tree.parameters.directionResponse = 1.0f;
+    for (float& f : tree.parameters.frequencyCurves[0])
+        f = 2.0f;
+    SpeedTreeWindManager& manager = *GetSpeedTreeWindManagerPtr();
+    manager.GetGlobalWinds().push_back({&tree, true});
+
+    // Calm for the first frame, then the zone blows at 0.8.
+    std::vector<float> strengths, phases;
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        zone.strength = frame == 0 ? 0.0f : 0.8f;
+        time->Update();
+        manager.GetGlobalWinds()[0].needsUpdate = true; // the tree renderer marks its visible trees
+        gPlayerLoopCallbacks.WindUpdate();
+        strengths.push_back(tree.outputs[SpeedTreeWind::kVector].w);
+        phases.push_back(tree.outputs[SpeedTreeWind::kGlobal].x);
+    }
+    SetManagerPtrInContext(kTimeManager, nullptr);
+    DestroySingleObject(time);
+
+    // The strength rises to the zone's over the response time (0.9 s for this change) and holds;
+    // the phase advances by dt x its frequency; the direction has turned to the zone's z axis.
+    EXPECT_EQ(strengths[0], 0.0f);
+    EXPECT_GT(strengths[1], 0.0f);
+    EXPECT_LT(strengths[1], 0.1f);
+    for (size_t i = 1; i < strengths.size(); ++i)
+    {
+        EXPECT_GE(strengths[i], strengths[i - 1]) << i;
+        EXPECT_NEAR(phases[i] - phases[i - 1], 0.2f, 1e-4f) << i;
+    }
+    EXPECT_LT(strengths[5], 0.79f);
+    EXPECT_NEAR(strengths.back(), 0.8f, 1e-5f);
+    EXPECT_TRUE(CompareApproximately(Vector3f(0.0f, 0.0f, 1.0f), tree.state.direction, 1e-5f));
 }
 
 TEST_F(TreeWind, EmptySheetsHoldTheWindPropertiesInOrderWithTheirHashes)
