@@ -28,7 +28,9 @@ namespace ScriptRuntime
 {
 namespace
 {
-constexpr size_t kCycleWalkLimit = size_t(1) << 16;
+// A released scene of the game's UI alone holds more than 65536 objects that reference others; the
+// bound keeps one walk's memory and time finite, not small.
+constexpr size_t kCycleWalkLimit = size_t(1) << 20;
 
 // Calls fn(slot) for each counted reference slot of a value laid out at base: the retaining fields
 // of the class and its bases, and those inside value-type fields.

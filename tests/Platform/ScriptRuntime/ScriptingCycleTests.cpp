@@ -119,6 +119,28 @@ TEST_F(ScriptCycleTest, ACycleHoldingMoreLeavesThanTheWalkLimitGoes)
     EXPECT_EQ(0, ScriptRuntime::LiveObjectCount());
 }
 
+// A released scene's objects that reference others can number more than 65536 (the game's panels
+// scene does): a ring of that many goes as a small one does.
+TEST_F(ScriptCycleTest, ARingOfMoreThan65536ObjectsThatReferenceOthersGoes)
+{
+    uint32_t a = 0;
+    {
+        Ref<Husk> head = NewLinked(a);
+        Ref<Husk> last = head;
+        for (int i = 0; i < 100000; ++i)
+        {
+            Ref<Husk> next = NewUnlinked();
+            last->other = next;
+            last = next;
+        }
+        last->other = head;
+        Destroy(head.Get(), a);
+    }
+    ScriptRuntime::SafePoint();
+    EXPECT_EQ(0, Husks());
+    EXPECT_EQ(0, ScriptRuntime::LiveObjectCount());
+}
+
 TEST_F(ScriptCycleTest, AnythingHeldFromOutsideIsKeptWithAllItReaches)
 {
     uint32_t a = 0, b = 0, c = 0, d = 0, e = 0;
