@@ -29,7 +29,10 @@ void DailyActivity::Serialize(IStreamSerializer& stream)
     stream.Serialize(ActivityKey::kExtraText, extraText);
     stream.Serialize(ActivityKey::kGoal, goal);
     stream.Serialize(ActivityKey::kProgress, progress);
-    stream.Serialize(ActivityKey::kStatus, status);
+    // A status of a kind that is not a text (logged by the stream) leaves the entry without one,
+    // rather than with the status of an earlier load.
+    if (!stream.Serialize(ActivityKey::kStatus, status) && stream.isLoading() && stream.HasKey(ActivityKey::kStatus))
+        status = String("");
     ISerializableExtension::SerializeEnum(stream, ActivityKey::kCategory, category);
     stream.Serialize(ActivityKey::kSortPriority, sortPriority);
     ISerializableExtension::SerializeEnum(stream, ActivityKey::kLifetime, lifetime);

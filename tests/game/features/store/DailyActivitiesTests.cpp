@@ -130,6 +130,35 @@ TEST_F(DailyActivitiesTest, ARegisteredServerObjectLoadsItsFieldsAndRaisesChange
     EXPECT_EQ(deleted, 1);
 }
 
+// A status the client cannot read as a text leaves the activity without one, however it was before,
+// with one error line; a reload without a status keeps the one it has.
+TEST_F(DailyActivitiesTest, AStatusThatIsNoTextLeavesNoneAndLogsOnce)
+{
+    const std::string status = std::string("\"") + ActivityKey::kStatus + "\":";
+    const struct
+    {
+        const char* name;
+        std::string members;
+        std::string shown;
+        int errors;
+    } loads[] = {
+        {"a text", status + "\"2 of 3 won\"", "2 of 3 won", 0},
+        {"no status in a reload", std::string("\"") + ActivityKey::kGoal + "\":4", "2 of 3 won", 0},
+        {"an object", status + "{\"unknown\":1}", "", 1},
+        {"a text again", status + "\"back\"", "back", 0},
+        {"a list", status + "[1,2]", "", 1},
+    };
+    for (const auto& load : loads)
+    {
+        SCOPED_TRACE(load.name);
+        Apply(Activity(9, load.members));
+        const Ref<DailyActivity> activity = ReravUveruv::As<DailyActivity>(NetMsg::FirstLiveInstance(String(Protocol::ObjectType::kDailyActivity)).Get());
+        ASSERT_TRUE(activity);
+        EXPECT_EQ(activity->status.IsNull() ? std::string() : activity->status.ToUTF8(), load.shown);
+        EXPECT_EQ(log->TakeAll(0), load.errors);
+    }
+}
+
 TEST_F(DailyActivitiesTest, TheCategoriesAndTheRankRuleComeFromTheNameTable)
 {
     struct Case
