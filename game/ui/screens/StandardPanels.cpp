@@ -3,9 +3,11 @@
 #include "game/core/config/WebSprite.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
+#include "game/features/store/StoreTile.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/hud/LayoutInsert.h"
+#include "game/ui/screens/StoreScreens.h"
 #include "game/ui/screens/TileParts.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -202,6 +204,14 @@ BuiltScreen BuildPurchasePopupPanel(const ScreenStyle& style)
     popup->insertCellWidth = 72;
     popup->insertCellHeight = 44;
     popup->insertSpacing = 4;
+    // The insert's two plain tiles, one and two cells high, which a store front's layout names.
+    const Ref<GameObject> templates = Parts::Named(built, "store.templates", NewPanel("store.templates", store));
+    templates->SetActive(false);
+    const ReravUveruv::Vector2 cell(float(popup->insertCellWidth), float(popup->insertCellHeight));
+    popup->storeInsert->itemPrefabs = ScriptRuntime::NewArray<Ref<StoreContentPrefab>>(2);
+    (*popup->storeInsert->itemPrefabs)[0] = BuildStoreTile(built, "tile_1x1", templates, style, cell);
+    (*popup->storeInsert->itemPrefabs)[1] =
+        BuildStoreTile(built, "tile_1x2", templates, style, Vector2(cell.x, 2 * cell.y + float(popup->insertSpacing)));
     return built;
 }
 } // namespace Game::Screens

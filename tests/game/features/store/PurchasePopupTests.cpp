@@ -20,6 +20,7 @@
 #include "game/features/store/CommerceConfig.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StorePanels.h"
+#include "game/features/store/StoreTile.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -36,6 +37,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace GameTests
@@ -193,6 +195,29 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return done();
+    }
+    // The server's configuration with three currency bundles of 30, 80 and 500 veltrium ("small",
+    // "medium", "large"); null when it could not be made.
+    Ref<ConfigFromServer> UseCurrencyBundles()
+    {
+        const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
+        made->id = 1;
+        NetMsg::OnObjectCreated(*made);
+        const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+        if (!config)
+            return nullptr;
+        config->gameConfig = ScriptRuntime::New<Store::Config>();
+        config->gameConfig->commerce = ScriptRuntime::New<CommerceConfig>();
+        config->gameConfig->commerce->currencyBundles = ScriptRuntime::New<ScriptRuntime::List<Ref<CurrencyBundle>>>();
+        for (const auto& [symbol, amount] : std::vector<std::pair<const char*, int32_t>>{{"small", 30}, {"medium", 80}, {"large", 500}})
+        {
+            const Ref<CurrencyBundle> bundle = ScriptRuntime::New<CurrencyBundle>();
+            bundle->symbol = String(symbol);
+            bundle->obtain = ScriptRuntime::NewArray<Ref<CurrencyAmount>>(1);
+            (*bundle->obtain)[0] = CurrencyAmount::Make(String(Protocol::CommerceRecord::kStandaloneCurrency), amount);
+            config->gameConfig->commerce->currencyBundles->Add(bundle);
+        }
+        return config;
     }
     std::vector<GameServerDouble::Call> Exchanges() const
     {
@@ -448,22 +473,7 @@ TEST_F(SpendingConfirmationTest, AnExchangeThePlayerCannotPayForLeadsToTheStore)
 
 TEST_F(SpendingConfirmationTest, AnUnaffordableVeltriumCostShowsTheAdequateBundleInsideThePopup)
 {
-    const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
-    made->id = 1;
-    NetMsg::OnObjectCreated(*made);
-    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
-    ASSERT_TRUE(config);
-    config->gameConfig = ScriptRuntime::New<Store::Config>();
-    config->gameConfig->commerce = ScriptRuntime::New<CommerceConfig>();
-    config->gameConfig->commerce->currencyBundles = ScriptRuntime::New<ScriptRuntime::List<Ref<CurrencyBundle>>>();
-    for (const auto& [symbol, amount] : std::vector<std::pair<const char*, int32_t>>{{"small", 30}, {"medium", 80}, {"large", 500}})
-    {
-        const Ref<CurrencyBundle> bundle = ScriptRuntime::New<CurrencyBundle>();
-        bundle->symbol = String(symbol);
-        bundle->obtain = ScriptRuntime::NewArray<Ref<CurrencyAmount>>(1);
-        (*bundle->obtain)[0] = CurrencyAmount::Make(String(Protocol::CommerceRecord::kStandaloneCurrency), amount);
-        config->gameConfig->commerce->currencyBundles->Add(bundle);
-    }
+    ASSERT_TRUE(UseCurrencyBundles());
     account->veltrium = 10;
     int ran = 0;
     PurchasePopupPanel::Build().Cost(Cost::Make(50, Currency::Veltrium)).OnCompletion([&ran] { ++ran; }).Show();
@@ -483,6 +493,38 @@ TEST_F(SpendingConfirmationTest, AnUnaffordableVeltriumCostShowsTheAdequateBundl
     Click(popup->cancelButton->get_gameObject());
     EXPECT_FALSE(popup->get_Entered());
     EXPECT_EQ(ran, 0);
+}
+
+// The store front the popup names lays out its tiles from the insert's own prefabs, one and two
+// cells high (an entry whose prefab is missing gets no tile).
+TEST_F(SpendingConfirmationTest, TheBundlesStoreFrontInsideThePopupShowsItsTiles)
+{
+    const Ref<ConfigFromServer> config = UseCurrencyBundles();
+    ASSERT_TRUE(config);
+    config->storeLayouts = ScriptRuntime::New<ScriptRuntime::List<Ref<StoreLayoutInfo>>>();
+    const Ref<StoreLayoutInfo> front = ScriptRuntime::New<StoreLayoutInfo>();
+    front->name = String(std::string(Protocol::CommerceRecord::kStandalonePrefix) + "medium");
+    front->id = String("bundle_front");
+    config->storeLayouts->Add(front);
+    const auto grid = [](const char* prefab, const char* title) {
+        return std::string(R"({"name":")") + prefab + R"(","contents":[{"title":")" + title + R"("}]})";
+    };
+    server.Route("GET", std::string(Protocol::Hud::kStoreLayoutPath) + "bundle_front",
+                 {GameServerDouble::MakeReply(200, R"({"action":"data","symbol":"standalone_medium","grids":[)" + grid("tile_1x1", "80 Veltrium") +
+                                                       "," + grid("tile_1x2", "Best value") + "]}")});
+    account->veltrium = 10;
+    PurchasePopupPanel::Build().Cost(Cost::Make(50, Currency::Veltrium)).Show();
+    const Ref<ReravUveruv::Transform> strip = popup->storeInsert->content->get_transform();
+    ASSERT_TRUE(Await([&] { return strip->get_childCount() == 2; })) << "both tiles placed";
+    for (const auto& [index, name, title] : std::vector<std::tuple<int32_t, const char*, const char*>>{{0, "tile_1x1", "80 Veltrium"},
+                                                                                                      {1, "tile_1x2", "Best value"}})
+    {
+        const Ref<StoreContentPrefab> tile = strip->GetChild(index)->GetComponent<StoreContentPrefab>();
+        ASSERT_TRUE(tile && tile->titleLabel) << name;
+        EXPECT_TRUE(Shown(tile->get_gameObject())) << name;
+        EXPECT_EQ(Text(tile->titleLabel), title) << name;
+    }
+    Click(popup->cancelButton->get_gameObject());
 }
 
 TEST_F(SpendingConfirmationTest, AnUnaffordableVeltriumCostWithoutABundleShowsTheNoBundleError)
