@@ -732,6 +732,11 @@ inline constexpr char kRefreshKey[] = "DAILY_ACTIVITIES_REFRESH_IN"; // {0}: the
 inline constexpr char kCardCountdownSuffix[] = " {0}";
 inline constexpr float kCardRefreshDelay = 2.0f;
 inline constexpr int32_t kLayer = 4;
+// The screen's own labels.
+inline constexpr char kTitleKey[] = "DAILY_ACTIVITIES_TITLE";
+inline constexpr char kDailyTabKey[] = "DAILY_ACTIVITIES_TAB_DAILY";
+inline constexpr char kAchievementTabKey[] = "DAILY_ACTIVITIES_TAB_ACHIEVEMENTS";
+inline constexpr char kEmptyKey[] = "DAILY_ACTIVITIES_EMPTY";
 }
 
 // [SECTION] The daily login rewards: the state's and a day's keys, the requests, the reminder's key
@@ -754,6 +759,8 @@ inline constexpr char kInGameDefinition[] = "daily_reward_in_game";
 inline constexpr char kStatusKey[] = "DAILY_REWARDS_STATUS"; // {0}: the days claimed
 inline constexpr float kSnapBelowTop = 100.0f;
 inline constexpr float kVipDimmedAlpha = 0.5f;
+inline constexpr char kTitleKey[] = "DAILY_REWARDS_TITLE";
+inline constexpr char kClaimKey[] = "DAILY_REWARDS_CLAIM";
 }
 
 // [SECTION] The wheel of chance: the wheel's and a drop's keys, the spin and the loot preview.

@@ -43,6 +43,7 @@
 #include "game/ui/screens/ConflictScreens.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
+#include "game/ui/screens/DailyScreens.h"
 #include "game/ui/screens/FleetHubScreen.h"
 #include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/HudScreens.h"
@@ -387,7 +388,12 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildConflictPanel(style, TileRefs::Full));
         add(BuildMissionResponsePanel(style));
         add(BuildTutorialTooltipPanel(style));
-        standIn(NewStandInPanel<DailyActivityPanel>("DailyActivities"));
+        for (const BuiltScreen& daily : {BuildDailyActivityPanel(style), BuildDailyRewardsPanel(style)})
+        {
+            add(daily);
+            // Its templates too, so that a find of entries under it meets the listed ones only.
+            daily.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
+        }
         add(BuildCrewDetailsPanel(style, TileRefs::Full));
         add(BuildStoreFront(style));
         add(BuildCurrencyStorePanel(style));

@@ -29,6 +29,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -166,5 +167,30 @@ TEST_F(LanguageTables, TheErrorPanelChatTopBarAndMenuHaveATextForEveryKeyTheySho
             keys.push_back(key.replace(key.find("{0}"), 3, std::to_string(status)));
     for (const std::string& key : keys)
         EXPECT_FALSE(Game::LanguageManager::Get(String(key)).IsEmpty()) << key;
+}
+
+// Every text the daily activities, their entries, the monthly cards and the login calendar show
+// is in the English table.
+TEST_F(LanguageTables, TheDailyScreensTextsAreInTheEnglishTable)
+{
+    Game::LanguageManager::set_CurrentLanguage(Game::ISOLanguage::EN);
+    namespace Entry = Game::Protocol::DailyEntry;
+    namespace Screen = Game::Protocol::DailyScreen;
+    namespace Calendar = Game::Protocol::DailyRewards;
+    std::vector<const char*> keys = {Entry::kClaimKey, Entry::kLoginRewardKey, Entry::kGoToKey, Entry::kLoginWaitKey, Entry::kBoostWindowKey,
+                                     Entry::kBoostCountdownKey, Entry::kLockedTitleKey, Entry::kCadetLockedKey, Entry::kGauntletLockedKey,
+                                     Entry::kFleetLockedKey, Entry::kEventLockedKey, Entry::kNoEventTitleKey, Entry::kNoEventMessageKey,
+                                     Screen::kRefreshKey, Screen::kTitleKey, Screen::kDailyTabKey, Screen::kAchievementTabKey, Screen::kEmptyKey,
+                                     Calendar::kStatusKey, Calendar::kTitleKey, Calendar::kClaimKey};
+    // The cards' localised texts by place (4 to 8 and 10 to 13; the others are symbols).
+    for (const auto& card : {Game::Protocol::MonthlyCards::kFirst, Game::Protocol::MonthlyCards::kSecond})
+        for (int place : {4, 5, 6, 7, 8, 10, 11, 12, 13})
+            if (*card[place - 1])
+                keys.push_back(card[place - 1]);
+    for (const char* key : keys)
+    {
+        const String text = Game::LanguageManager::Get(String(key));
+        EXPECT_TRUE(!text.IsEmpty() && text.ToUTF8() != key) << key;
+    }
 }
 } // namespace

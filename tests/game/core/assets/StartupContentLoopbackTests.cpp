@@ -32,6 +32,10 @@
 #include "game/features/fleets/FleetSquadModule.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewCard.h"
+#include "game/features/store/DailyActivityPanel.h"
+#include "game/features/store/DailyActivityPrefab.h"
+#include "game/features/store/DailyRewardsPanel.h"
+#include "game/features/store/StoreTile.h"
 #include "game/features/crew/CrewCardXL.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
@@ -387,7 +391,7 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
         EXPECT_TRUE(crewSelect->ui->Slot(i) && crewSelect->ui->Slot(i)->slotButton && crewSelect->ui->Slot(i)->picker) << "crew slot " << i;
     for (const char* panelClass : {"MenuPanel", "TopMenuPanel", "ConfirmationPopupPanel", "ErrorPanel", "DailyActivityPanel", "CrewDetailsPanel",
                                    "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel",
-                                   "SettingsPanel", "CreditsPanel", "CinematicBarsPanel"})
+                                   "SettingsPanel", "CreditsPanel", "CinematicBarsPanel", "DailyRewardsPanel"})
         EXPECT_TRUE(ui->FindPanelByName(panelClass)) << panelClass;
     const Ref<ConfirmationPopupPanel> confirmation = ui->FindPanel<ConfirmationPopupPanel>();
     ASSERT_TRUE(confirmation);
@@ -401,6 +405,26 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 spending->messageText && spending->defaultGroup && spending->exchangeGroup && spending->footerGroup && spending->storeGroup &&
                 spending->storeInsert && spending->storeInsert->content && spending->insertCellWidth > 0)
         << "the spending confirmation comes wired from the scene";
+    // The daily activities and the calendar keep their parts; their templates lie outside the panels.
+    const Ref<DailyActivityPanel> daily = ui->FindPanel<DailyActivityPanel>();
+    const Ref<DailyRewardsPanel> calendar = ui->FindPanel<DailyRewardsPanel>();
+    ASSERT_TRUE(daily && daily->entryTemplate && calendar && calendar->entryTemplate && calendar->featuredItem);
+    EXPECT_TRUE(daily->closeButton && daily->listContainer && daily->refreshTimerText && daily->emptyNotice && daily->dailyTab &&
+                daily->achievementTab && daily->entryTemplate->statusText && daily->entryTemplate->descriptionText &&
+                daily->entryTemplate->actionButton && daily->entryTemplate->buttonText && daily->entryTemplate->progressBar &&
+                daily->entryTemplate->rewardDisplay && daily->entryTemplate->claimedMark && daily->entryTemplate->claimedCheck)
+        << "the daily activities come wired from the scene";
+    EXPECT_TRUE(calendar->closeButton && calendar->listContainer && calendar->claimButton && calendar->statusText && calendar->vipLevelText &&
+                calendar->entryTemplate->rewardDisplay && calendar->entryTemplate->claimedObject && calendar->entryTemplate->claimableObject &&
+                calendar->entryTemplate->vipSection && calendar->entryTemplate->vipLevelText && calendar->featuredItem->rewardDisplay)
+        << "the calendar comes wired from the scene";
+    EXPECT_FALSE(daily->entryTemplate->get_transform()->IsChildOf(daily->get_transform()));
+    EXPECT_FALSE(calendar->entryTemplate->get_transform()->IsChildOf(calendar->get_transform()));
+    // The spending confirmation's store insert holds its tiles.
+    ASSERT_TRUE(spending->storeInsert->itemPrefabs);
+    EXPECT_EQ(spending->storeInsert->itemPrefabs->GetLength(), 2u);
+    for (const Ref<StoreContentPrefab>& tile : *spending->storeInsert->itemPrefabs)
+        EXPECT_TRUE(tile && tile->titleLabel) << "a tile of the spending confirmation's insert";
     const Ref<FleetHubPanel> fleetHub = ui->FindPanel<FleetHubPanel>();
     EXPECT_TRUE(fleetHub && fleetHub->closeBtn) << "the fleet hub's close button";
     // The hub's join view, fleet view and popups, each reference kept through the written scene.

@@ -12,6 +12,7 @@
 #include "game/core/account/AccessToken.h"
 #include "game/core/config/ServerConfigRecords.h"
 #include "game/core/json/JsonReader.h"
+#include "game/core/serialize/StreamSerializer.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -32,6 +33,7 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/screens/DailyScreens.h"
 #include "game/ui/screens/ScreenParts.h"
 #include "game/ui/screens/TileParts.h"
 #include "game/ui/screens/TileScreens.h"
@@ -42,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -739,6 +742,83 @@ TEST_F(DailyRewardsPanelTest, ClaimingTodayPostsAndAFailureLeavesTheButtonAsItWa
     RunFrames(1);
     EXPECT_FALSE(rewardsPanel->get_Entered());
     EXPECT_TRUE(daily->get_Entered()) << "the close button returns to the daily activities";
+}
+
+// [SECTION] The written screens
+
+// The panel and the calendar as the UI scene writes them, under an overlay canvas.
+class WrittenDailyScreenTest : public DailyScreenTest
+{
+protected:
+    template <class T>
+    Ref<T> Written(const Screens::BuiltScreen& screen)
+    {
+        const Ref<GameObject> canvas = Screens::NewCanvas("Written", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+        screen.root->get_transform()->SetParent(canvas->get_transform(), false);
+        return screen.root->GetComponent<T>();
+    }
+    static void Load(const Ref<DailyActivity>& activity, const std::string& members)
+    {
+        ASSERT_TRUE(JsonSerializable::Deserialize(activity.Get(), Json::Read("{" + members + "}"), 0));
+    }
+};
+
+// Each of the server's activities becomes an entry of the written template with its status line; a
+// status that is no text leaves its entry shown without one (not with the status of an earlier load).
+TEST_F(WrittenDailyScreenTest, TheActivitiesPanelShowsEachEntryWithItsStatusAndAnUnreadableStatusAsNone)
+{
+    daily = Written<DailyActivityPanel>(Screens::BuildDailyActivityPanel(Screens::ScreenStyle()));
+    ASSERT_TRUE(daily && daily->entryTemplate && daily->entryTemplate->statusText && daily->listContainer && daily->dailyTab &&
+                daily->achievementTab && daily->refreshTimerText && daily->emptyNotice && daily->closeButton);
+    const Ref<DailyActivity> won = Activity(31, 3, 2, 1);
+    const Ref<DailyActivity> odd = Activity(32, 3, 1, 1);
+    Load(won, R"("status":"2 of 3 battles won")");
+    Load(odd, R"("status":"an earlier status")");
+    Load(odd, R"("status":{"unknown":1})");
+    captain->dailyActivities->Add(won);
+    captain->dailyActivities->Add(odd);
+    UIMgr::get_Instance()->GotoPanel<DailyActivityPanel>();
+    RunFrames(2);
+    ASSERT_TRUE(daily->get_Entered());
+    std::map<int32_t, Ref<DailyActivityPrefab>> shown;
+    for (const Ref<DailyActivityPrefab>& made : daily->entries)
+        if (made->activity && made->activity->id != 0)
+            shown[made->activity->id] = made;
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& [id, made] : shown)
+    {
+        EXPECT_TRUE(made->get_gameObject()->get_activeInHierarchy()) << id;
+        EXPECT_TRUE(made->get_transform()->IsChildOf(daily->listContainer)) << id;
+        EXPECT_EQ(TextOf(made->descriptionText), "task " + std::to_string(id));
+    }
+    EXPECT_EQ(TextOf(shown[31]->statusText), "2 of 3 battles won");
+    EXPECT_EQ(TextOf(shown[32]->statusText), "");
+    EXPECT_FALSE(daily->entryTemplate->get_gameObject()->get_activeInHierarchy()) << "the template stays hidden";
+}
+
+// The written calendar lays its days out in rows inside its view and scrolls the claimable one into it.
+TEST_F(WrittenDailyScreenTest, TheCalendarLaysOutItsDaysAndKeepsTheClaimableOneInView)
+{
+    ReravUveruv::Object::DestroyImmediate(rewardsPanel->get_gameObject());
+    const Screens::BuiltScreen screen = Screens::BuildDailyRewardsPanel(Screens::ScreenStyle());
+    rewardsPanel = Written<DailyRewardsPanel>(screen);
+    ASSERT_TRUE(rewardsPanel && rewardsPanel->entryTemplate && rewardsPanel->featuredItem && rewardsPanel->listContainer &&
+                rewardsPanel->claimButton && rewardsPanel->closeButton && rewardsPanel->statusText && rewardsPanel->vipLevelText);
+    LoginState(-5.0f, 5, {0, 0, 0, 0, 0, 0, 0});
+    UIMgr::get_Instance()->GotoPanel<DailyRewardsPanel>();
+    RunFrames(2);
+    ASSERT_TRUE(rewardsPanel->get_Entered());
+    ASSERT_EQ(rewardsPanel->listContainer->get_childCount(), 7);
+    const auto at = [&](int32_t day) { return rewardsPanel->listContainer->GetChild(day)->get_position(); };
+    EXPECT_LT(at(0).x, at(1).x) << "side by side";
+    EXPECT_LT(at(4).y, at(0).y) << "the fifth day starts the next row";
+    const Ref<DailyRewardItem> today = rewardsPanel->listContainer->GetChild(5)->GetComponent<DailyRewardItem>();
+    EXPECT_TRUE(today->claimableObject->get_activeSelf());
+    EXPECT_EQ(today->rewardDisplay->nameLabel->get_text().ToUTF8(), "day 6");
+    const Ref<ReravUveruv::RectTransform> view = ReravUveruv::As<ReravUveruv::RectTransform>(screen.Find("view")->get_transform().Get());
+    const float inView = view->InverseTransformPoint(today->get_transform()->get_position()).y;
+    EXPECT_LT(std::abs(inView), view->get_rect().height() / 2) << "the claimable day inside the view";
+    EXPECT_TRUE(rewardsPanel->claimButton->get_interactable());
 }
 }
 }
