@@ -18,13 +18,14 @@
 #include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Toggle.h"
 
+#include "Runtime/ScriptApi/TextRendering.h"
+
 namespace Game::Screens
 {
 using namespace Parts;
 using ReravUveruv::Color;
 using ReravUveruv::GameObject;
 using ReravUveruv::Vector2;
-using ReravUveruv::Vector3;
 namespace UIL = ReravUveruv::UI;
 
 namespace
@@ -87,15 +88,22 @@ Ref<UIL::Button> DailyButton(BuiltScreen& built, const char* name, const Ref<Gam
     return button;
 }
 
-// A reward card under the parent at the scale, its parts named under the key.
+// A reward card under the parent, its parts named under the key.
 Ref<ItemDisplay> DailyCard(BuiltScreen& built, const std::string& key, const Ref<GameObject>& parent, const ScreenStyle& style,
-                           Vector2 anchor, Vector2 offset, float scale)
+                           Vector2 anchor, Vector2 offset)
 {
     const BuiltScreen card = BuildItemDisplay(style, TileRefs::Full, parent);
     Adopt(built, key + ".", card);
     Named(built, key, card.root);
     Place(card.root, anchor, offset, Vector2(64, 64));
-    card.root->get_transform()->set_localScale(Vector3(scale, scale, 1));
+    // The rarity's pips in a row along the card's top edge, each filled in the rarity's gold.
+    for (int i = 0; i < 5; ++i)
+    {
+        const std::string mark = "rarity." + std::to_string(i);
+        Place(card.Find(mark), Vector2(0.5f, 1), Vector2(float(i - 2) * 9, -7), Vector2(7, 7));
+        card.Find(mark)->GetComponent<UIL::Image>()->set_color(kDailyBar);
+        card.Find(mark + ".fill")->GetComponent<UIL::Image>()->set_color(kDailyFill);
+    }
     return card.root->GetComponent<ItemDisplay>();
 }
 
@@ -118,22 +126,35 @@ Ref<DailyActivityPrefab> BuildDailyEntry(BuiltScreen& built, const ScreenStyle& 
     ScreenStyle small = style;
     small.fontSize = 9;
     const Ref<GameObject> root = Named(built, "entry", NewPanel("DailyActivityEntry", parent));
-    Place(root, Vector2(0.5f, 1), Vector2(0, -22), Vector2(168, 44));
-    root->AddComponent<UIL::LayoutElement>()->set_preferredHeight(44); // stacked by the list's column
+    Place(root, Vector2(0.5f, 1), Vector2(0, -32), Vector2(168, 64));
+    // Stacked by the list's column at its full height: the entries past the list's end are cut off.
+    const Ref<UIL::LayoutElement> element = root->AddComponent<UIL::LayoutElement>();
+    element->set_minHeight(64);
+    element->set_preferredHeight(64);
     const Ref<DailyActivityPrefab> entry = root->AddComponent<DailyActivityPrefab>();
     entry->entryGroup = AddCanvasGroup(root);
     entry->frameGraphic = DailyFill(built, "entry.frame", root, kDailyEntry);
-    Place(entry->frameGraphic->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(168, 44));
+    Place(entry->frameGraphic->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(168, 64));
     const Ref<UIL::Image> icon = NewImage(built, "entry.icon", root);
-    Place(icon->get_gameObject(), Vector2(0, 0.5f), Vector2(16, 0), Vector2(24, 24));
+    Place(icon->get_gameObject(), Vector2(0, 1), Vector2(13, -13), Vector2(18, 18));
     entry->iconImage = icon->get_gameObject()->AddComponent<WebSprite>();
+    // The texts, the bar and the button between the icon and the reward card, each text shrinking
+    // to its line.
     const auto left = Text::TextAlignmentOptions::Left;
-    entry->descriptionText = DailyText(built, "entry.description", root, small, Vector2(0, 1), Vector2(79, -9), Vector2(94, 12), left);
-    entry->statusText = DailyText(built, "entry.status", root, small, Vector2(0, 1), Vector2(79, -21), Vector2(94, 12), left);
-    entry->timerText = DailyText(built, "entry.timer", root, small, Vector2(0, 0), Vector2(79, 14), Vector2(94, 10), left);
+    const auto line = [&](const char* name, float y, float height) {
+        const Ref<Text::LumitextUI> text = DailyText(built, name, root, small, Vector2(0, 1), Vector2(62, y), Vector2(72, height), left);
+        text->set_enableAutoSizing(true);
+        text->set_fontSizeMin(6);
+        text->set_fontSizeMax(float(small.fontSize));
+        return text;
+    };
+    entry->descriptionText = line("entry.description", -11, 20);
+    entry->descriptionText->set_enableWordWrapping(true); // two lines for a long task
+    entry->statusText = line("entry.status", -26, 10);
+    entry->timerText = line("entry.timer", -36, 9);
 
     const Ref<UIL::Image> bar = DailyFill(built, "entry.bar", root, kDailyBar);
-    Place(bar->get_gameObject(), Vector2(0, 0), Vector2(79, 6), Vector2(94, 4));
+    Place(bar->get_gameObject(), Vector2(0, 0), Vector2(62, 25), Vector2(72, 4));
     const Ref<GameObject> fillArea = NewPanel("fillArea", bar->get_gameObject());
     fillArea->GetComponent<ReravUveruv::RectTransform>()->set_anchorMin(Vector2(0, 0));
     fillArea->GetComponent<ReravUveruv::RectTransform>()->set_anchorMax(Vector2(1, 1));
@@ -143,36 +164,32 @@ Ref<DailyActivityPrefab> BuildDailyEntry(BuiltScreen& built, const ScreenStyle& 
     entry->progressBar->set_fillRect(ReravUveruv::As<ReravUveruv::RectTransform>(fill->get_transform().Get()));
     entry->progressBar->set_interactable(false);
 
-    entry->rewardDisplay = DailyCard(built, "entry.reward", root, style, Vector2(1, 0.5f), Vector2(-56, 0), 0.6f);
-    entry->actionButton = DailyButton(built, "entry.action", root, Vector2(1, 0.5f), Vector2(-17, 0), Vector2(30, 20));
+    entry->rewardDisplay = DailyCard(built, "entry.reward", root, style, Vector2(1, 1), Vector2(-34, -32));
+    entry->actionButton = DailyButton(built, "entry.action", root, Vector2(0, 0), Vector2(56, 11), Vector2(56, 16));
     entry->buttonText = DailyText(built, "entry.action.label", entry->actionButton->get_gameObject(), small, Vector2(0.5f, 0.5f),
-                                  Vector2(0, 0), Vector2(30, 20));
-    entry->buttonText->set_enableAutoSizing(true); // a long caption shrinks to the button
-    entry->buttonText->set_fontSizeMin(5);
-    entry->buttonText->set_fontSizeMax(float(small.fontSize));
-    entry->videoButton = DailyButton(built, "entry.video", root, Vector2(1, 0.5f), Vector2(-17, 0), Vector2(30, 20));
+                                  Vector2(0, 0), Vector2(56, 16));
+    entry->videoButton = DailyButton(built, "entry.video", root, Vector2(0, 0), Vector2(56, 11), Vector2(56, 16));
     entry->videoButton->get_gameObject()->SetActive(false);
     entry->claimedMark = NewGroup(built, "entry.claimed", root);
-    Place(entry->claimedMark->get_gameObject(), Vector2(1, 0.5f), Vector2(-17, 0), Vector2(20, 20));
+    Place(entry->claimedMark->get_gameObject(), Vector2(0, 0), Vector2(56, 11), Vector2(16, 16));
     entry->claimedCheck = DailyFill(built, "entry.claimed.check", entry->claimedMark->get_gameObject(), Color(0, 0, 0, 0));
     Place(entry->claimedCheck->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(14, 14));
     entry->claimedMark->get_gameObject()->SetActive(false);
     return entry;
 }
 
-Ref<DailyRewardItem> BuildDailyRewardItem(BuiltScreen& built, const std::string& prefix, const Ref<GameObject>& parent, const ScreenStyle& style,
-                                          float scale)
+Ref<DailyRewardItem> BuildDailyRewardItem(BuiltScreen& built, const std::string& prefix, const Ref<GameObject>& parent, const ScreenStyle& style)
 {
     const Ref<GameObject> root = Named(built, prefix, NewPanel(prefix.c_str(), parent));
-    Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(64 * scale, 64 * scale));
+    Place(root, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(64, 64));
     const Ref<DailyRewardItem> item = root->AddComponent<DailyRewardItem>();
     item->claimableObject = DailyFill(built, (prefix + ".claimable").c_str(), root, kDailyHighlight)->get_gameObject();
-    Place(item->claimableObject, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(64 * scale + 4, 64 * scale + 4));
+    Place(item->claimableObject, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(68, 68));
     item->claimableObject->SetActive(false);
-    item->rewardDisplay = DailyCard(built, prefix + ".reward", root, style, Vector2(0.5f, 0.5f), Vector2(0, 0), scale);
+    item->rewardDisplay = DailyCard(built, prefix + ".reward", root, style, Vector2(0.5f, 0.5f), Vector2(0, 0));
     // Claimed: the day shaded, with a check mark in the corner.
     item->claimedOverlay = DailyFill(built, (prefix + ".claimedOverlay").c_str(), root, kDailyShade)->get_gameObject();
-    Place(item->claimedOverlay, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(64 * scale, 64 * scale));
+    Place(item->claimedOverlay, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(64, 64));
     item->claimedObject = DailyFill(built, (prefix + ".claimed").c_str(), root, kDailyFill)->get_gameObject();
     Place(item->claimedObject, Vector2(1, 1), Vector2(-5, -5), Vector2(8, 8));
     for (const Ref<GameObject>& shown : {item->claimedOverlay, item->claimedObject})
@@ -215,7 +232,8 @@ BuiltScreen BuildDailyActivityPanel(const ScreenStyle& style)
     panel->refreshTimerText = DailyText(built, "timer", frame, small, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(168, 14));
 
     const Ref<GameObject> list = Named(built, "list", NewPanel("list", root));
-    Place(list, Vector2(0.5f, 1), Vector2(0, -64 - 125), Vector2(168, 250));
+    Place(list, Vector2(0.5f, 1), Vector2(0, -64 - 126), Vector2(168, 252));
+    list->AddComponent<UIL::RectMask2D>(); // the entries past its end are cut off
     const Ref<UIL::VerticalLayoutGroup> column = list->AddComponent<UIL::VerticalLayoutGroup>();
     column->set_spacing(3);
     column->set_childForceExpandHeight(false);
@@ -244,31 +262,32 @@ BuiltScreen BuildDailyRewardsPanel(const ScreenStyle& style)
     small.fontSize = 10;
     panel->statusText = DailyText(built, "status", root, small, Vector2(0.5f, 1), Vector2(0, -32), Vector2(168, 12));
     panel->vipLevelText = DailyText(built, "vipLevel", root, small, Vector2(0, 1), Vector2(24, -14), Vector2(36, 12));
-    panel->featuredItem = BuildDailyRewardItem(built, "featured", root, style, 1.0f);
-    Place(panel->featuredItem->get_gameObject(), Vector2(0.5f, 1), Vector2(0, -80), Vector2(64, 64));
+    panel->featuredItem = BuildDailyRewardItem(built, "featured", root, style);
+    Place(panel->featuredItem->get_gameObject(), Vector2(0.5f, 1), Vector2(0, -78), Vector2(64, 64));
 
-    // The calendar scrolls inside its view: four days a row, the container's top at the view's.
+    // The calendar scrolls inside its view: two days a row, the container's top at the view's.
     const Ref<GameObject> view = Named(built, "view", NewPanel("view", root));
-    Place(view, Vector2(0.5f, 1), Vector2(0, -126 - 75), Vector2(170, 150));
+    Place(view, Vector2(0.5f, 1), Vector2(0, -116 - 82), Vector2(170, 164));
     view->AddComponent<UIL::RectMask2D>();
     const Ref<GameObject> list = Named(built, "list", NewPanel("list", view));
     const Ref<ReravUveruv::RectTransform> rect = list->GetComponent<ReravUveruv::RectTransform>();
-    Place(list, Vector2(0.5f, 1), Vector2(0, 0), Vector2(170, 150));
+    Place(list, Vector2(0.5f, 1), Vector2(0, 0), Vector2(170, 164));
     rect->set_pivot(Vector2(0.5f, 1));
     const Ref<UIL::GridLayoutGroup> grid = list->AddComponent<UIL::GridLayoutGroup>();
-    grid->set_cellSize(Vector2(40, 40));
-    grid->set_spacing(Vector2(3, 3));
+    grid->set_cellSize(Vector2(64, 64));
+    grid->set_spacing(Vector2(8, 4));
     grid->set_constraint(UIL::GridLayoutGroup::Constraint::FixedColumnCount);
-    grid->set_constraintCount(4);
+    grid->set_constraintCount(2);
+    grid->set_childAlignment(ReravUveruv::TextAnchor::UpperCenter);
     panel->listContainer = rect;
 
-    panel->claimButton = DailyButton(built, "claim", root, Vector2(0.5f, 0), Vector2(0, 20), Vector2(96, 24));
+    panel->claimButton = DailyButton(built, "claim", root, Vector2(0.5f, 0), Vector2(0, 18), Vector2(96, 22));
     DailyKeyedText(built, "claim.label", panel->claimButton->get_gameObject(), style, Keys::kClaimKey, Vector2(0.5f, 0.5f), Vector2(0, 0),
                    Vector2(96, 24));
 
     const Ref<GameObject> templates = Named(built, "templates", NewPanel("templates", root));
     templates->SetActive(false);
-    panel->entryTemplate = BuildDailyRewardItem(built, "day", templates, style, 0.6f);
+    panel->entryTemplate = BuildDailyRewardItem(built, "day", templates, style);
     root->SetActive(true);
     return built;
 }

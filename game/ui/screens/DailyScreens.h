@@ -17,7 +17,7 @@ BuiltScreen BuildDailyActivityPanel(const ScreenStyle& style);
 
 // The login reward calendar (root "DailyRewardsPanel", layer 4): "close", "title", "status",
 // "vipLevel", the featured day "featured." (a day's parts under that prefix), the scrolled
-// calendar "view" holding the grid "list", and "claim" with "claim.label". Its day template
+// calendar "view" holding the grid "list" (two days a row), and "claim" with "claim.label". Its day template
 // "day." lies under the inactive "templates": "day.reward" (the reward card), "day.claimed" (a
 // check mark), "day.claimedOverlay", "day.claimable", and "day.vip" (a group) with "day.vip.level"
 // and "day.vip.reached".
