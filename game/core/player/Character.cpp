@@ -118,6 +118,10 @@ void Character::Init()
 void Character::Serialize(IStreamSerializer& stream)
 {
     const bool loading = stream.isLoading();
+    // A key's reactions (events, notifications, achievements) follow a load or a delete, never a
+    // save: writing the record back changes nothing.
+    const bool saving = stream.isSaving();
+    const auto present = [saving](bool visited) { return visited && !saving; };
     if (loading)
     {
         initialLoad = id == 0;
@@ -130,24 +134,24 @@ void Character::Serialize(IStreamSerializer& stream)
     RootObject::Serialize(stream); // 1
     stream.Serialize(CharacterKey::kItemLimit, itemLimit);
     stream.Serialize(CharacterKey::kCrewLimitIncrement, crewLimitIncrement);
-    if (stream.Serialize(CharacterKey::kCrewLimit, crewLimit))
+    if (present(stream.Serialize(CharacterKey::kCrewLimit, crewLimit)))
         RaiseEvent(CrewLimitChanged);
-    if (stream.Serialize(CharacterKey::kNextCrewLimitCost, nextCrewLimitCost))
+    if (present(stream.Serialize(CharacterKey::kNextCrewLimitCost, nextCrewLimitCost)))
         RaiseEvent(NextCostCrewLimitIncreaseChanged);
-    if (stream.Serialize(CharacterKey::kCrewLimitPurchasable, crewLimitPurchasable))
+    if (present(stream.Serialize(CharacterKey::kCrewLimitPurchasable, crewLimitPurchasable)))
         RaiseEvent(NextCostCrewLimitIncreaseChanged);
-    if (stream.Serialize(CharacterKey::kShuttleBays, shuttleBays))
+    if (present(stream.Serialize(CharacterKey::kShuttleBays, shuttleBays)))
         RaiseAfterResponse(*this, &Character::ShuttleBaysChanged);
-    if (stream.Serialize(CharacterKey::kNextShuttleBayCost, nextShuttleBayCost))
+    if (present(stream.Serialize(CharacterKey::kNextShuttleBayCost, nextShuttleBayCost)))
         RaiseEvent(NextCostShuttleBayChanged);
-    if (stream.Serialize(CharacterKey::kShuttleBayPurchasable, shuttleBayPurchasable))
+    if (present(stream.Serialize(CharacterKey::kShuttleBayPurchasable, shuttleBayPurchasable)))
         RaiseEvent(NextCostShuttleBayChanged);
-    if (stream.SerializeList(CharacterKey::kGauntlets, gauntlets)) // 10
+    if (present(stream.SerializeList(CharacterKey::kGauntlets, gauntlets))) // 10
         RaiseEvent(GauntletDataChanged);
     stream.Serialize(CharacterKey::kNeedsName, needsName);
-    if (stream.Serialize(CharacterKey::kDisplayName, displayName))
+    if (present(stream.Serialize(CharacterKey::kDisplayName, displayName)))
         RaiseEvent(DisplayNameChanged);
-    if (stream.Serialize(CharacterKey::kLevel, level))
+    if (present(stream.Serialize(CharacterKey::kLevel, level)))
     {
         if (!initialLoad && previousLevel < level)
         {
@@ -160,18 +164,18 @@ void Character::Serialize(IStreamSerializer& stream)
     stream.Serialize(CharacterKey::kMaxLevel, maxLevel);
     stream.Serialize(CharacterKey::kXpLevelStart, xpLevelStart); // 15
     stream.Serialize(CharacterKey::kXpNextLevel, xpNextLevel);
-    if (stream.Serialize(CharacterKey::kXp, xp))
+    if (present(stream.Serialize(CharacterKey::kXp, xp)))
         RaiseEvent(XpChanged);
-    if (stream.Serialize(CharacterKey::kLocation, location))
+    if (present(stream.Serialize(CharacterKey::kLocation, location)))
         RaiseEvent(LocationChanged);
-    if (stream.Serialize(CharacterKey::kDestination, destination) && destination && !destination->place.IsEmpty())
+    if (present(stream.Serialize(CharacterKey::kDestination, destination)) && destination && !destination->place.IsEmpty())
         RaiseEvent(DestinationChanged);
-    if (stream.SerializeList(CharacterKey::kShips, ships) && !initialLoad && previousShipCount < CountOf(ships)) // 20
+    if (present(stream.SerializeList(CharacterKey::kShips, ships)) && !initialLoad && previousShipCount < CountOf(ships)) // 20
     {
         newShipPending = true;
         CheckForDivisionUnlock();
     }
-    if (stream.Serialize(CharacterKey::kNavMap, navMap))
+    if (present(stream.Serialize(CharacterKey::kNavMap, navMap)))
         RaiseEvent(NavMapChanged);
     bool snapshotTaken = false; // 22
     if (loading && loadedOnce)
@@ -183,7 +187,7 @@ void Character::Serialize(IStreamSerializer& stream)
             crewSnapshot->Add((*crew)[i]);
         snapshotTaken = true;
     }
-    if (stream.SerializeList(CharacterKey::kCrew, crew))
+    if (present(stream.SerializeList(CharacterKey::kCrew, crew)))
     {
         if (snapshotTaken)
             for (int32_t i = 0; i < CountOf(crew); ++i)
@@ -196,27 +200,27 @@ void Character::Serialize(IStreamSerializer& stream)
     stream.SerializeList(CharacterKey::kBorrowedCrew, borrowedCrew);
     stream.SerializeList(CharacterKey::kCrewShares, crewShares); // 25
     stream.SerializeArray(CharacterKey::kCrewSellValues, crewSellValues);
-    if (stream.SerializeList(CharacterKey::kItems, items))
+    if (present(stream.SerializeList(CharacterKey::kItems, items)))
         RaiseEvent(ItemsChanged);
-    if (stream.SerializeList(CharacterKey::kEvents, events))
+    if (present(stream.SerializeList(CharacterKey::kEvents, events)))
     {
         SortByStatus(events);
         RaiseEvent(EventsChanged);
         SetupEventBoundryTrigger();
     }
     stream.SerializeList(CharacterKey::kFactions, factions);
-    if (stream.SerializeList(CharacterKey::kMissions, missions)) // 30
+    if (present(stream.SerializeList(CharacterKey::kMissions, missions))) // 30
         RaiseEvent(MissionsChanged);
-    if (stream.SerializePolymorphicList<Quest>(CharacterKey::kFreestandingQuests, freestandingQuests, &Quest::QuestFactory))
+    if (present(stream.SerializePolymorphicList<Quest>(CharacterKey::kFreestandingQuests, freestandingQuests, &Quest::QuestFactory)))
         RaiseEvent(FreestandingQuestsChanged);
-    if (stream.SerializeList(CharacterKey::kShuttleAdventures, shuttleAdventures))
+    if (present(stream.SerializeList(CharacterKey::kShuttleAdventures, shuttleAdventures)))
         RaiseAfterResponse(*this, &Character::ShuttlesChanged);
-    if (stream.SerializeList(CharacterKey::kDisputes, disputes))
+    if (present(stream.SerializeList(CharacterKey::kDisputes, disputes)))
         RaiseEvent(DisputesChanged);
-    if (stream.Serialize(CharacterKey::kCurrentShipId, currentShipId))
+    if (present(stream.Serialize(CharacterKey::kCurrentShipId, currentShipId)))
         RaiseEvent(CurrentShipChanged);
     stream.SerializeList(CharacterKey::kOpenPacks, openPacks); // 35
-    if (replayEnergy && replayEnergy->Serialize(stream))
+    if (replayEnergy && present(replayEnergy->Serialize(stream)))
     {
         RaiseEvent(EnergyDataUpdated);
         UpdateEnergyNotifications();
@@ -237,7 +241,7 @@ void Character::Serialize(IStreamSerializer& stream)
     stream.Serialize(CharacterKey::kHiddenGameLevel, hiddenGameLevel);
     JsonSerializableExtensions::SerializeTimestamp(stream, CharacterKey::kDailyActivitiesRefresh, dailyActivitiesRefresh); // 45
     JsonSerializableExtensions::SerializeTimestamp(stream, CharacterKey::kNextStarbaseDonationReset, nextStarbaseDonationReset);
-    if (stream.SerializeList(CharacterKey::kDailyActivities, dailyActivities))
+    if (present(stream.SerializeList(CharacterKey::kDailyActivities, dailyActivities)))
     {
         RaiseEvent(DailyActivitiesChanged);
         if (initialLoad || stream.Mode() == 1)
@@ -249,20 +253,20 @@ void Character::Serialize(IStreamSerializer& stream)
     stream.SerializeList(CharacterKey::kVoyages, voyages);
     stream.Serialize(CharacterKey::kVoyageSummaryFlavor, voyageSummaryFlavor);
     JsonSerializableExtensions::SerializeTimestamp(stream, CharacterKey::kFleetActivitiesRefresh, fleetActivitiesRefresh);
-    if (stream.SerializeList(CharacterKey::kFleetActivities, fleetActivities))
+    if (present(stream.SerializeList(CharacterKey::kFleetActivities, fleetActivities)))
         RaiseEvent(FleetActivitiesChanged);
-    if (stream.Serialize(CharacterKey::kCrewAvatar, crewAvatar)) // 55
+    if (present(stream.Serialize(CharacterKey::kCrewAvatar, crewAvatar))) // 55
         RaiseEvent(CrewAvatarChanged);
-    if (stream.Serialize(CharacterKey::kDailyRewardsState, dailyRewardsState))
+    if (present(stream.Serialize(CharacterKey::kDailyRewardsState, dailyRewardsState)))
         RaiseEvent(DailyRewardsStateChanged);
     stream.SerializeList(CharacterKey::kPvpDivisions, pvpDivisions);
     stream.Serialize(CharacterKey::kPvpRewardTimer, pvpRewardTimer);
-    if (stream.SerializeList(CharacterKey::kDisputeHistories, disputeHistories))
+    if (present(stream.SerializeList(CharacterKey::kDisputeHistories, disputeHistories)))
         RaiseEvent(DisputeHistoriesChanged);
-    if (stream.Serialize(CharacterKey::kCadetSchedule, cadetSchedule)) // 60
+    if (present(stream.Serialize(CharacterKey::kCadetSchedule, cadetSchedule))) // 60
         RaiseEvent(CadetScheduleChanged);
     stream.Serialize(CharacterKey::kZelboWheel, zelboWheel);
-    if (stream.Serialize(CharacterKey::kStimPack, stimPack))
+    if (present(stream.Serialize(CharacterKey::kStimPack, stimPack)))
         RaiseEvent(StimPackChanged);
     stream.Serialize(CharacterKey::kSeenOfferPopup, seenOfferPopup);
     stream.SerializeList(CharacterKey::kBossFights, bossFights);

@@ -73,8 +73,11 @@ bool Character::ReplayEnergy::Serialize(IStreamSerializer& stream)
     stream.Serialize(Energy::kBoostReward, boostReward);
     changed |= stream.Serialize(Energy::kCap, regenerationCap);
     changed |= stream.Serialize(Energy::kSecondsPerUnit, secondsPerUnit);
-    float fromBasis = -1.0f;
-    if (stream.isLoading() && stream.Serialize(Energy::kSecondsFromBasis, fromBasis))
+    // Saved as the seconds they are loaded from (-1: none), so a written record reads back the same.
+    float fromBasis = stream.isSaving() ? float(get_SecondsFromBasis()) : -1.0f;
+    if (stream.isSaving())
+        stream.Serialize(Energy::kSecondsFromBasis, fromBasis);
+    else if (stream.isLoading() && stream.Serialize(Energy::kSecondsFromBasis, fromBasis))
     {
         regenerationBasis = fromBasis != -1.0f ? SecondsAgo(LocalNowTicks(), fromBasis, kLocalKind) : DateTime{0};
         changed = true;
@@ -82,6 +85,11 @@ bool Character::ReplayEnergy::Serialize(IStreamSerializer& stream)
     changed |= stream.Serialize(Energy::kOverflow, overflow);
     const bool windows = stream.SerializeArray(Energy::kBoostWindows, boostWindows);
     float fromBoost = -1.0f;
+    if (stream.isSaving())
+    {
+        fromBoost = IsMinimum(lastBoostClaim) ? -1.0f : float(Saturate((UtcNowTicks() - Ticks(lastBoostClaim)) / kTicksPerSecond));
+        stream.Serialize(Energy::kSecondsFromLastBoost, fromBoost);
+    }
     const bool boost = stream.isLoading() && stream.Serialize(Energy::kSecondsFromLastBoost, fromBoost);
     const Ref<Character> character = owner.Lock();
     if (boost)
