@@ -32,6 +32,18 @@ bool SerializeEnum(IStreamSerializer& stream, std::string_view key, E& value)
     return true;
 }
 
+// An enum field kept as its 32-bit number, read and written through the enum's names as above.
+template <class E>
+bool SerializeEnumNumber(IStreamSerializer& stream, std::string_view key, int32_t& field)
+{
+    E value = E(field);
+    if (!SerializeEnum(stream, key, value))
+        return false;
+    if (stream.isLoading())
+        field = int32_t(value);
+    return true;
+}
+
 // The field's integer through the stream's 32-bit overload; set from it when loading.
 template <class E>
 bool SerializeBitfield(IStreamSerializer& stream, std::string_view key, E& value)

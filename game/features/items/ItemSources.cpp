@@ -16,17 +16,6 @@ namespace Member = Protocol::Items;
 using ScriptRuntime::List;
 using ScriptRuntime::Ref;
 
-template <>
-struct EnumNames<ItemSource::Type>
-{
-    static constexpr std::pair<const char*, ItemSource::Type> kValues[] = {
-        {"Quest", ItemSource::Type::Quest},
-        {"Token", ItemSource::Type::Token},
-        {"Dispute", ItemSource::Type::Dispute},
-        {"Jackpot", ItemSource::Type::Jackpot},
-    };
-};
-
 void ItemSource::Serialize(IStreamSerializer& stream)
 {
     ISerializableExtension::SerializeEnum(stream, Member::kType, kind);

@@ -39,6 +39,17 @@ public:
     static ScriptRuntime::Ref<ItemSource> Factory(const Json::ArrayDict& payload);
 };
 
+template <>
+struct EnumNames<ItemSource::Type>
+{
+    static constexpr std::pair<const char*, ItemSource::Type> kValues[] = {
+        {"Quest", ItemSource::Type::Quest},
+        {"Token", ItemSource::Type::Token},
+        {"Dispute", ItemSource::Type::Dispute},
+        {"Jackpot", ItemSource::Type::Jackpot},
+    };
+};
+
 class QuestSource : public ItemSource
 {
     KORVO_SCRIPT_CLASS(QuestSource, ItemSource)

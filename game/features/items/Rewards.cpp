@@ -23,26 +23,6 @@ namespace Key = Protocol::RewardMember;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 
-template <>
-struct EnumNames<Reward::Type>
-{
-    static constexpr std::pair<const char*, Reward::Type> kValues[] = {
-        {"Loot", Reward::Type::Loot},
-        {"Crew", Reward::Type::Crew},
-        {"Equipment", Reward::Type::Equipment},
-        {"Currency", Reward::Type::Currency},
-        {"Reputation", Reward::Type::Reputation},
-        {"Influence", Reward::Type::Influence},
-        {"Pack", Reward::Type::Pack},
-        {"Ship", Reward::Type::Ship},
-        {"Schematic", Reward::Type::Schematic},
-        {"LevelGatedItem", Reward::Type::LevelGatedItem},
-        {"Bundle", Reward::Type::Bundle},
-        {"VictoryPoints", Reward::Type::VictoryPoints},
-        {"PlainItem", Reward::Type::PlainItem},
-    };
-};
-
 // [SECTION] Instance
 void RewardInstance::Serialize(IStreamSerializer& stream)
 {

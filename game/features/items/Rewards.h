@@ -126,6 +126,26 @@ private:
     ScriptRuntime::Ref<ScriptRuntime::Dictionary<ScriptRuntime::String, int32_t>> m_SkillIds; // as sent, for saving
 };
 
+template <>
+struct EnumNames<Reward::Type>
+{
+    static constexpr std::pair<const char*, Reward::Type> kValues[] = {
+        {"Loot", Reward::Type::Loot},
+        {"Crew", Reward::Type::Crew},
+        {"Equipment", Reward::Type::Equipment},
+        {"Currency", Reward::Type::Currency},
+        {"Reputation", Reward::Type::Reputation},
+        {"Influence", Reward::Type::Influence},
+        {"Pack", Reward::Type::Pack},
+        {"Ship", Reward::Type::Ship},
+        {"Schematic", Reward::Type::Schematic},
+        {"LevelGatedItem", Reward::Type::LevelGatedItem},
+        {"Bundle", Reward::Type::Bundle},
+        {"VictoryPoints", Reward::Type::VictoryPoints},
+        {"PlainItem", Reward::Type::PlainItem},
+    };
+};
+
 // The stacks of one flattening: an ordered list of (reward, total), keyed by type, id and symbol;
 // unstackable rewards each take an entry of their own.
 class RewardStacks

@@ -581,7 +581,7 @@ void ConflictQuest::ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool flag)
 // [SECTION] Progress
 void Bonus::Serialize(IStreamSerializer& stream)
 {
-    stream.Serialize(MKey::kType, type);
+    ISerializableExtension::SerializeEnumNumber<BonusType>(stream, MKey::kType, type);
     stream.Serialize(MKey::kName, name);
     stream.Serialize(CKey::kValue, value);
 }
@@ -670,7 +670,7 @@ void ConflictProgress::Serialize(IStreamSerializer& stream)
     stream.SerializeList(CKey::kChallenges, challenges);
     stream.Serialize(CKey::kStarBackground, starBackground);
     stream.Serialize(CKey::kMaterial, materialBundle);
-    const bool statusRead = stream.Serialize(MKey::kStatus, status);
+    const bool statusRead = ISerializableExtension::SerializeEnumNumber<ConflictStatus>(stream, MKey::kStatus, status);
     if (stream.isLoading() && statusRead && status == int32_t(ConflictStatus::InProgress))
         if (const Ref<TutorialStateMachineManager> tutorial = TutorialStateMachineManager::get_Instance())
         {

@@ -230,10 +230,21 @@ enum class ConflictStatus : int32_t
     Finished = 3,
     Value4 = 4,
 };
+KORVO_SERIALIZED_ENUM(ConflictStatus, {"NotBegun", ConflictStatus::NotBegun}, {"InProgress", ConflictStatus::InProgress},
+                      {"Succeeded", ConflictStatus::Succeeded}, {"Finished", ConflictStatus::Finished}, {"Value4", ConflictStatus::Value4})
+
+// A bonus's kind; bonuses are shown in ascending order of it.
+enum class BonusType : int32_t
+{
+    SkillBonus = 0, // shown with the challenge's skill icon
+    Kind1 = 1,
+    Kind2 = 2,
+};
+KORVO_SERIALIZED_ENUM(BonusType, {"SkillBonus", BonusType::SkillBonus}, {"Kind1", BonusType::Kind1}, {"Kind2", BonusType::Kind2})
 
 // One part of a result's competency.
 KORVO_DATA_RECORD(Bonus)
-    int32_t type; // 0 skill bonus, 1 and 2 kinds of their own
+    int32_t type; // BonusType
     ScriptRuntime::String name;
     int32_t value;
 };

@@ -71,14 +71,7 @@ namespace Captain = Protocol::CaptainMember;
 namespace Key = Protocol::MissionMember;
 namespace Texts = Protocol::MissionText;
 
-// An enum field kept as its number: read and written through the enum's names.
-template <class E>
-void SerializeEnumNumber(IStreamSerializer& stream, std::string_view key, int32_t& field)
-{
-    E value = E(field);
-    if (ISerializableExtension::SerializeEnum(stream, key, value) && stream.isLoading())
-        field = int32_t(value);
-}
+using ISerializableExtension::SerializeEnumNumber;
 
 std::string Utf8(const ScriptRuntime::String& text) { return text.IsNull() ? std::string() : text.ToUTF8(); }
 
