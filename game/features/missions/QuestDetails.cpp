@@ -244,8 +244,12 @@ void QuestPopup::FetchDescription()
         }
         if (response)
             response->DeserializeInto(read.Get());
+        if (!DetailAlive(popup.Get()) || popup->generation != asked)
+            return;
         popup->fetchedQuest = read;
         popup->fetchedPlace = read->place;
+        // The label waits for the place: engage when the quest is where the captain is.
+        popup->SetActionLabel();
     });
     auto onError = ErrorPanel::StandardErrorUnlockCallback();
     if (kind == int32_t(QuestType::ShipBattle))

@@ -475,6 +475,7 @@ TEST_F(QuestScreenTest, ThePopupShowsItsStarsFetchesTheDescriptionAndLocksAction
     ASSERT_TRUE(WaitUntil([&] { return bool(popup->fetchedQuest); }));
     EXPECT_FALSE(UILocked());
     EXPECT_EQ(popup->fetchedQuest->place, String("here"));
+    EXPECT_EQ(GameUITest::TextOf(popup->actionLabel->get_gameObject()), "Engage") << "the label follows the place that arrived";
 
     const Ref<Quest>* handed = nullptr;
     Ref<Quest> selected;
@@ -497,6 +498,36 @@ TEST_F(QuestScreenTest, ThePopupShowsItsStarsFetchesTheDescriptionAndLocksAction
     RunFrames(20);
     EXPECT_TRUE(CallsTo(Protocol::MissionRequest::kConflictInfoPath).empty());
     EXPECT_FALSE(UILocked());
+}
+
+TEST_F(QuestScreenTest, TheActionLabelFollowsThePlaceOfTheDescriptionThatArrivesAfterThePopupOpened)
+{
+    struct Case
+    {
+        const char* answer;   // the description's members
+        const char* captain;  // the captain's place
+        const char* label;
+    };
+    const Case cases[] = {
+        {R"("id":5,"place":"here","type":"Conflict")", "here", "Engage"},
+        {R"("id":5,"place":"far","type":"Conflict")", "here", "Travel"},
+        {R"("id":5,"type":"Conflict")", "here", "Travel"},
+        {R"("id":5,"place":"far","type":"Conflict")", "far", "Engage"},
+    };
+    for (const Case& c : cases)
+    {
+        server.Route("GET", Protocol::MissionRequest::kConflictInfoPath, {{200, GameServerDouble::PlainReply(c.answer), {}, 0, true}});
+        server.ClearCalls();
+        captain->location->place = String(c.captain);
+        const Ref<ReplayableQuest> entry = Entry(5, QuestType::Conflict, false, 1, 3);
+        MissionOf(42, {entry});
+        QuestPopup::Build().CurrentQuest(entry).State(0).Show();
+        ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; })) << c.answer;
+        server.Release();
+        ASSERT_TRUE(WaitUntil([&] { return bool(popup->fetchedQuest); })) << c.answer;
+        EXPECT_EQ(GameUITest::TextOf(popup->actionLabel->get_gameObject()), c.label) << c.answer << " with the captain at " << c.captain;
+        popup->Close();
+    }
 }
 
 TEST_F(QuestScreenTest, RowsNameTheTaskByKindAndShowTheSummaryOfAQuestPlayableAnywhere)
