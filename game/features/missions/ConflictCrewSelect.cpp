@@ -139,11 +139,7 @@ void ConflictCrewSlot::Init(const Ref<ConflictQuest>& shown, const Ref<Crew>& cr
     quest = shown;
     expedition = nullptr;
     if (const Ref<Mission> mission = quest ? quest->FindMission() : nullptr; mission && mission->get_IsExpedition())
-    {
-        const Ref<Character> captain = Account::get_Captain();
-        const Ref<GameEvent> event = captain ? captain->FindGameEvent(mission->eventId) : nullptr;
-        expedition = event ? Ref<ExpeditionContent>(ReravUveruv::As<ExpeditionContent>(event->content.Get())) : nullptr;
-    }
+        expedition = mission->FindEventContentStrict<ExpeditionContent>();
     SetCrew(crew);
     if (Present(cardDecorator))
         cardDecorator->Init(expedition, crewCard);

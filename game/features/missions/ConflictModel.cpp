@@ -77,10 +77,7 @@ const ICrewSkillModifierSource& ConflictUtil::FindModifierSource(const Ref<Missi
 {
     if (!mission || !mission->get_IsExpedition())
         return TiredModifierSource::Instance();
-    // The event's content stands for its phase's content (the events keep one content each).
-    const Ref<Character> captain = Account::get_Captain();
-    const Ref<GameEvent> event = captain ? captain->FindGameEvent(mission->eventId) : nullptr;
-    if (const auto* content = event ? dynamic_cast<const ExpeditionContent*>(event->content.Get()) : nullptr)
+    if (const Ref<ExpeditionContent> content = mission->FindEventContentStrict<ExpeditionContent>())
         return *content;
     return TiredModifierSource::Instance();
 }

@@ -1025,9 +1025,7 @@ Ref<ExpeditionContent> ConflictPanel::FindExpedition() const
 {
     if (!mission || !mission->get_IsExpedition())
         return nullptr;
-    const Ref<Character> captain = Account::get_Captain();
-    const Ref<GameEvent> event = captain ? captain->FindGameEvent(mission->eventId) : nullptr;
-    return event ? Ref<ExpeditionContent>(ReravUveruv::As<ExpeditionContent>(event->content.Get())) : nullptr;
+    return mission->FindEventContentStrict<ExpeditionContent>();
 }
 
 // The screen's scene references and its buttons' and result card's, once the cards, tiles, texts,

@@ -8,6 +8,7 @@
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
+#include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
@@ -649,6 +650,13 @@ void Mission::Init()
 {
     contentIndex = -1;
     percentComplete = 0.0f;
+}
+
+Ref<EventContent> Mission::FindEventContent() const
+{
+    const Ref<Character> captain = Account::get_Captain();
+    const Ref<GameEvent> event = captain ? captain->FindGameEvent(eventId) : nullptr;
+    return event ? event->GetPhaseContentStrict(phase, phase) : nullptr;
 }
 
 Ref<Dispute> Mission::GetDispute() const

@@ -27,6 +27,7 @@ class NetMsgResponse;
 class Mission;
 class Reward;
 class NavMapSystem;
+class EventContent;
 
 enum class MissionType : int32_t
 {
@@ -425,6 +426,14 @@ public:
     bool get_IsCadetChallenge() const { return missionType == int32_t(MissionType::CadetChallenge); }
     bool get_IsExpedition() const { return missionType == int32_t(MissionType::Expedition); }
     bool ShowQuests() const { return !hideQuests && get_IsStandard(); }
+    // The content of the captain's event `eventId` made for this mission's phase: none without the
+    // event, or while the event's opened phase is another one or no longer the current phase.
+    ScriptRuntime::Ref<EventContent> FindEventContent() const;
+    template <class T>
+    ScriptRuntime::Ref<T> FindEventContentStrict() const
+    {
+        return ScriptRuntime::Ref<T>(dynamic_cast<T*>(FindEventContent().Get()));
+    }
     // The captain's dispute with `disputeId`; none for 0 or an unknown one.
     ScriptRuntime::Ref<Dispute> GetDispute() const;
     void GetCompletion(int32_t& completed, int32_t& total) const;

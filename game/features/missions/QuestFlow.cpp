@@ -87,10 +87,11 @@ void Mission::ShowSectorMapUI()
     if (get_IsExpedition())
     {
         const Ref<GameEvent> event = captain ? captain->FindGameEvent(eventId) : nullptr;
-        const Ref<ExpeditionContent> content = event ? Ref<ExpeditionContent>(ReravUveruv::As<ExpeditionContent>(event->content.Get())) : nullptr;
-        if (!content)
+        const Ref<ExpeditionContent> content = FindEventContentStrict<ExpeditionContent>();
+        if (!event || !content)
             return;
-        if (!event->start.get_IsIncomplete())
+        // A running attempt is played in the dispute screen; without one the expedition screen opens.
+        if (!content->attemptEnd.get_IsIncomplete())
             ExpeditionPanel::Open(content, event);
         else
             DisputePanel::Open(Ref<Mission>(this), 0, 0);

@@ -208,13 +208,13 @@ protected:
         root->SetActive(true);
         return field;
     }
-    // An expedition mission (id 60) whose event (id 50, held by the filed captain) carries the
-    // expedition content.
+    // An expedition mission (id 60) of phase 0 whose event (id 50, held by the filed captain, in
+    // its opened phase 0 for the next hour) carries the expedition content.
     static Ref<Game::Mission> ExpeditionMission()
     {
         const Ref<Game::Character> captain = FileAccount()->character;
         const Ref<Game::GameEvent> event = ScriptRuntime::New<Game::GameEvent>();
-        LoadRecord(*event, R"({"id":50,"content":{"content_type":"ExpeditionKind","debuff_per_stack":0.25,"crew_debuffs":[]}})");
+        LoadRecord(*event, R"({"id":50,"phases":[{"id":501,"seconds_to_end":3600}],"opened_phase":0,"content":{"content_type":"ExpeditionKind","debuff_per_stack":0.25,"crew_debuffs":[]}})");
         if (!captain->events)
             captain->events = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::GameEvent>>>();
         captain->events->Add(event);

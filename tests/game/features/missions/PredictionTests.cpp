@@ -109,7 +109,7 @@ TEST_F(PredictionTest, AModifierLowersTheDifficultyAtTheProgressOnly)
 TEST_F(PredictionTest, AnExpeditionsDebuffsScaleTheCrewInPlaceOfTiredness)
 {
     const Ref<GameEvent> event = New<GameEvent>();
-    Load(*event, R"({"id":50,"content":{"content_type":"ExpeditionKind","debuff_per_stack":0.25,"crew_debuffs":[{"id":5,"stacks":4},{"id":6,"stacks":2}]}})");
+    Load(*event, R"({"id":50,"phases":[{"id":501,"seconds_to_end":3600}],"opened_phase":0,"content":{"content_type":"ExpeditionKind","debuff_per_stack":0.25,"crew_debuffs":[{"id":5,"stacks":4},{"id":6,"stacks":2}]}})");
     if (!captain->events)
         captain->events = New<ScriptRuntime::List<Ref<GameEvent>>>();
     captain->events->Add(event);

@@ -4,6 +4,7 @@
 // start's failure, and travelling first with or without asking.
 #include "tests/game/features/missions/QuestScreensTestSupport.h"
 
+#include "tests/Shared/game/kit/GameEventKit.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
 
 #include "game/core/config/ConfigFromServer.h"
@@ -13,6 +14,7 @@
 #include "game/features/map/SectorMap.h"
 #include "game/features/map/TravelConfirmation.h"
 #include "game/features/missions/CadetChallenges.h"
+#include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/ships/ShipsPanels.h"
@@ -20,6 +22,8 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Text.h"
+
+#include <functional>
 
 namespace GameTests
 {
@@ -193,28 +197,7 @@ TEST_F(QuestFlowTest, TheSectorMapUIFollowsTheMissionsKind)
     mission->state = int32_t(MissionState::Complete);
     mission->ShowSectorMapUI();
     EXPECT_TRUE(MapOpenedAt(-2, 5));
-
-    // An expedition: its panel once the content's time has come, the dispute panel before; nothing
-    // without its event.
     rig.map->set_open(false);
-    StandInCalls::Clear();
-    const Ref<DisputePanel> disputePanel = MakePanel<DisputePanel>("DisputePanel");
-    RunFrames(1);
-    const Ref<GameEvent> event = New<GameEvent>();
-    event->id = 4;
-    event->content = New<ExpeditionContent>();
-    captain->events = New<ScriptRuntime::List<Ref<GameEvent>>>();
-    captain->events->Add(event);
-    Current("", R"(,"mission_type":"Expedition","event_id":4)");
-    mission->ShowSectorMapUI();
-    event->start = Timestamp::FromOffset(60);
-    mission->ShowSectorMapUI();
-    mission->eventId = 5;
-    mission->ShowSectorMapUI();
-    EXPECT_EQ(Recorded("ExpeditionPanel.Open(event 4)"), 1u);
-    EXPECT_EQ(disputePanel->mission.Get(), mission.Get()) << "the dispute panel on the mission";
-    disputePanel->Close();
-    EXPECT_FALSE(rig.map->get_open());
 
     // A cadet challenge without access: nothing; with access: the cadet panel.
     const Ref<CadetChallengePanel> cadetPanel = MakePanel<CadetChallengePanel>("CadetChallengePanel");
@@ -231,6 +214,68 @@ TEST_F(QuestFlowTest, TheSectorMapUIFollowsTheMissionsKind)
     EXPECT_TRUE(cadetPanel->get_Entered());
     EXPECT_FALSE(rig.map->get_open());
     cadetPanel->Close();
+}
+
+TEST_F(QuestFlowTest, AnExpeditionsContentFollowsItsEventsOpenedPhaseThroughTwoPhases)
+{
+    const Ref<DisputePanel> disputePanel = MakePanel<DisputePanel>("DisputePanel");
+    RunFrames(1);
+    const Ref<GameEvent> event = New<GameEvent>();
+    event->id = 4;
+    AddPhaseEndingAt(*event, Timestamp::FromOffset(600));
+    AddPhaseEndingAt(*event, Timestamp::FromOffset(1200));
+    const Ref<ExpeditionContent> first = New<ExpeditionContent>();
+    event->openedPhaseIndex = 0;
+    event->content = first;
+    captain->events = New<ScriptRuntime::List<Ref<GameEvent>>>();
+    captain->events->Add(event);
+    Current("", R"(,"mission_type":"Expedition","event_id":4)");
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int32_t missionPhase;
+        bool found;             // the mission finds the content
+        const char* opens;      // "expedition", "dispute" or "" for nothing
+    };
+    const Step steps[] = {
+        {"phase 0 opened, no attempt", [] {}, 0, true, "expedition"},
+        {"an attempt runs", [&] { first->attemptEnd = Timestamp::FromOffset(60); }, 0, true, "dispute"},
+        {"the attempt ended", [&] { first->attemptEnd = Timestamp(); }, 0, true, "expedition"},
+        {"phase 0 over, the content still of phase 0", [&] { (*event->phases)[0]->end = Timestamp(); }, 0, false, ""},
+        {"phase 1 opened with its content", [&] {
+             event->openedPhaseIndex = 1;
+             event->content = New<ExpeditionContent>();
+         }, 1, true, "expedition"},
+        {"phase 1 opened, a mission of phase 0", [] {}, 0, false, ""},
+        {"every phase over", [&] { (*event->phases)[1]->end = Timestamp(); }, 1, false, ""},
+    };
+    size_t panels = 0;
+    for (const Step& step : steps)
+    {
+        step.change();
+        mission->phase = step.missionPhase;
+        StandInCalls::Clear();
+        disputePanel->mission = nullptr;
+        const Ref<ExpeditionContent> found = mission->FindEventContentStrict<ExpeditionContent>();
+        EXPECT_EQ(bool(found), step.found) << step.what;
+        if (found)
+            EXPECT_EQ(found.Get(), event->content.Get()) << step.what;
+        EXPECT_EQ(&ConflictUtil::FindModifierSource(mission) == static_cast<const ICrewSkillModifierSource*>(found.Get()), step.found)
+            << step.what << ": the crew's skills follow the same content";
+        mission->ShowSectorMapUI();
+        const std::string opens = step.opens;
+        EXPECT_EQ(Recorded("ExpeditionPanel.Open(event 4)"), opens == "expedition" ? 1u : 0u) << step.what;
+        EXPECT_EQ(disputePanel->mission.Get() == mission.Get(), opens == "dispute") << step.what;
+        if (disputePanel->get_Entered())
+            disputePanel->Close();
+        panels += opens == "expedition";
+    }
+    EXPECT_EQ(panels, 3u);
+    mission->eventId = 5;
+    EXPECT_FALSE(mission->FindEventContentStrict<ExpeditionContent>()) << "another event's mission finds none";
+    EXPECT_FALSE(rig.map->get_open());
 }
 
 TEST_F(QuestFlowTest, ResumeStartsTheQuestAndOpensItByWhetherItHasAnIntro)
