@@ -3,6 +3,8 @@
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/ResultsProtocol.h"
+#include "game/features/arena/gauntlet/Gauntlet.h"
+#include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewInfo.h"
 #include "game/features/crew/CrewRecords.h"
@@ -25,6 +27,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UIColor.h"
+#include "game/util/WidgetHelpers.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -639,7 +642,19 @@ void ItemInfoPopup::ShowLootBoxes(String, String)
             for (size_t i = 0; i < popup->lootBoxUI->images->GetLength() && i < std::size(Texts::kLootBoxImages); ++i)
                 if (const Ref<WebSprite> image = (*popup->lootBoxUI->images)[i])
                     image->set_ImageRef(ImageRef::New(String(Texts::kLootBoxImages[i])));
-        // The gauntlet's jackpot avatar arrives with the arena's records.
+        // The tile shows the active gauntlet's jackpot crew avatar, and nothing without one.
+        const Ref<Gauntlet> gauntlet = Gauntlet::Active();
+        const Ref<CrewAvatar> jackpot = gauntlet ? gauntlet->GetJackPotAvatar() : nullptr;
+        if (const Ref<ItemDisplay> tile = popup->lootBoxUI->tile; WidgetHelpers::Alive(tile))
+        {
+            tile->get_gameObject()->SetActive(bool(jackpot));
+            if (jackpot)
+            {
+                tile->SetRarity(1, 5);
+                if (tile->icon)
+                    tile->icon->set_ImageRef(jackpot->portrait);
+            }
+        }
     }
     popup->Open();
 }

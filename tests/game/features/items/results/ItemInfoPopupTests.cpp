@@ -5,7 +5,11 @@
 #include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 #include "tests/game/features/items/ItemsTestSupport.h"
 
+#include "game/core/protocol/GauntletProtocol.h"
 #include "game/core/protocol/ResultsProtocol.h"
+#include "game/core/serialize/Streams.h"
+#include "game/features/arena/gauntlet/Gauntlet.h"
+#include "game/features/crew/CrewAvatar.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/EquipmentSlot.h"
@@ -16,6 +20,8 @@
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/text/canvas/LumitextUI.h"
+
+#include "game/core/json/JsonReader.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +275,58 @@ TEST_F(ItemInfoPopupTest, ShipAndOpponentViews)
     EXPECT_EQ(popup->shipUI->statText->get_text().ToUTF8(), "");
     EXPECT_TRUE(popup->shipUI->actionsContainer->get_activeSelf());
     EXPECT_FALSE((*popup->shipUI->actions)[0]->get_gameObject()->get_activeSelf()) << "no opponent: no action tiles";
+}
+
+TEST_F(ItemInfoPopupTest, TheLootBoxesTileShowsTheActiveGauntletsJackpotAvatar)
+{
+    const auto load = [](Game::ISerializable& record, const std::string& json) {
+        Game::LoadStream stream(Game::Json::Read(json), 0);
+        record.Serialize(stream);
+    };
+    Game::Account::get_Instance()->crewAvatars = ScriptRuntime::New<ScriptRuntime::List<Ref<CrewAvatar>>>();
+    for (const char* avatar : {R"({"id":1,"symbol":"gauntlet_jackpot_crew","icon":{"file":"jackpot.png"}})",
+                               R"({"id":2,"symbol":"ace","icon":{"file":"ace.png"}})"})
+    {
+        const Ref<CrewAvatar> record = ScriptRuntime::New<CrewAvatar>();
+        load(*record, avatar);
+        Game::Account::get_Instance()->crewAvatars->Add(record);
+    }
+    struct Case
+    {
+        const char* gauntlet; // the active gauntlet's record; null: no gauntlet
+        const char* portrait; // the tile's picture; null: the tile hidden
+        bool logged;          // the jackpot symbol names no avatar
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, false},
+        {"{}", "jackpot.png", false}, // no symbol: the default jackpot crew
+        {R"({"jackpot_crew":"ace"})", "ace.png", false},
+        {R"({"jackpot_crew":"nobody"})", nullptr, true},
+    };
+    for (const Case& c : cases)
+    {
+        captain->gauntlets = nullptr;
+        if (c.gauntlet)
+        {
+            const Ref<Gauntlet> gauntlet = ScriptRuntime::New<Gauntlet>();
+            load(*gauntlet, c.gauntlet);
+            captain->gauntlets = ScriptRuntime::New<ScriptRuntime::List<Ref<Gauntlet>>>();
+            captain->gauntlets->Add(gauntlet);
+        }
+        popup->lootBoxUI->tile->SetRarity(0, 0);
+        ItemInfoPopup::ShowLootBoxes(String(), String());
+        EXPECT_EQ(info->Shown(), "lootBox") << c.gauntlet;
+        const Ref<ItemDisplay> tile = popup->lootBoxUI->tile;
+        EXPECT_EQ(tile->get_gameObject()->get_activeSelf(), c.portrait != nullptr) << c.gauntlet;
+        if (c.portrait)
+        {
+            EXPECT_EQ(tile->rarity, 5) << c.gauntlet;
+            ASSERT_TRUE(tile->icon->get_ImageRef()) << c.gauntlet;
+            EXPECT_EQ(tile->icon->get_ImageRef()->path, String(c.portrait)) << c.gauntlet;
+        }
+        EXPECT_EQ(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Error, "nobody"), c.logged) << c.gauntlet;
+        popup->Close();
+    }
 }
 
 TEST_F(ItemInfoPopupTest, MessagesJackpotsAndABarePopup)
