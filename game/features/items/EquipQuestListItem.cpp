@@ -193,6 +193,7 @@ void EquipQuestListItem::SetSource(const Ref<EquipmentArchetype>& wanted, const 
         }
         return;
     }
+    UpdateStars();
     const Ref<QuestSource> quest = ReravUveruv::As<QuestSource>(source.Get());
     canPlay = quest && quest->get_PlaceKnown() && record->quest;
     if (!canPlay)
@@ -216,6 +217,19 @@ void EquipQuestListItem::SetSource(const Ref<EquipmentArchetype>& wanted, const 
                 entry->ShowMission();
         }));
     }
+}
+
+void EquipQuestListItem::UpdateStars()
+{
+    if (starsGroup)
+        starsGroup->SetActive(true);
+    const Ref<QuestSource> source = sourceRecord ? ReravUveruv::As<QuestSource>(sourceRecord->source.Get()) : nullptr;
+    const Ref<ReplayableQuest> quest = sourceRecord ? sourceRecord->quest : nullptr;
+    const int32_t count = stars ? int32_t(stars->GetLength()) : 0;
+    const int32_t lit = source && quest ? quest->Stars(int32_t(source->masteryLevel), count) : 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (const Ref<StarDisplay> star = (*stars)[i]; star && ReravUveruv::Object::IsNativeObjectAlive(star.Get()))
+            star->SetActive(i < lit);
 }
 
 void EquipQuestListItem::SetPlayOrShowMe()
@@ -393,6 +407,7 @@ void RegisterEquipQuestListItemClasses(ScriptRuntime::ImageBuilder& image)
         .Field("button", &EquipQuestListItem::button)
         .Field("buttonLabel", &EquipQuestListItem::buttonLabel)
         .Field("starsGroup", &EquipQuestListItem::starsGroup)
+        .Field("stars", &EquipQuestListItem::stars)
         .Field("showHint", &EquipQuestListItem::showHint);
     image.Class<ItemGetPanel>("", "ItemGetPanel")
         .Field("closeButton", &ItemGetPanel::closeButton)

@@ -24,6 +24,7 @@ class DisplayRec;
 class EquipmentArchetype;
 class Quest;
 class QuestContext;
+class StarDisplay;
 
 class EquipQuestListItem final : public ReravUveruv::ViroZizuvadez
 {
@@ -36,6 +37,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> button;
     ScriptRuntime::Ref<Text::LumitextUI> buttonLabel;
     ScriptRuntime::Ref<ReravUveruv::GameObject> starsGroup;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<StarDisplay>>> stars; // mastery stars
     ScriptRuntime::Ref<QuestContext> context;
     bool showHint = false;
     bool canPlay = false;
@@ -66,6 +68,9 @@ public:
     void SetReplicateSource(const ScriptRuntime::Ref<EquipmentArchetype>& wanted, const ScriptRuntime::Ref<QuestContext>& returnTo);
     void GoReplicate();
     void SetPlayOrShowMe();
+    // Shows the star group; lights as many stars as the record's quest has at the source's mastery
+    // level (none without the quest).
+    void UpdateStars();
     void GotoMission();
     void ShowMission();
     // Replays at once where the quest may be played, else after a successful travel there (the

@@ -10,6 +10,8 @@
 #include "game/features/items/SelectItemPanel.h"
 #include "game/features/items/ItemSlotControl.h"
 #include "game/features/items/SpecialistCraftingPanel.h"
+#include "game/features/missions/QuestDetails.h"
+#include "game/core/config/WebSprite.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/ui/framework/AnimatedWidgets.h"
 #include "game/text/canvas/LumitextUI.h"
@@ -34,6 +36,7 @@ namespace UIL = ReravUveruv::UI;
 
 namespace
 {
+constexpr size_t kSourceStars = 3; // a source entry's mastery stars
 // The screen's parts, each named in the built screen.
 class ItemPanelParts
 {
@@ -86,6 +89,15 @@ public:
         entry->extraLabel = Text(name + ".extra", object);
         entry->button = Button(name + ".button", object);
         entry->buttonLabel = Text(name + ".buttonLabel", entry->button->get_gameObject());
+        entry->starsGroup = Panel(name + ".stars", object);
+        entry->stars = ScriptRuntime::NewArray<Ref<StarDisplay>>(kSourceStars);
+        for (size_t i = 0; i < kSourceStars; ++i)
+        {
+            const Ref<UIL::Image> image = Image(name + ".stars." + std::to_string(i), entry->starsGroup);
+            const Ref<StarDisplay> star = image->get_gameObject()->AddComponent<StarDisplay>();
+            star->image = image->get_gameObject()->AddComponent<WebSprite>();
+            (*entry->stars)[i] = star;
+        }
         return entry;
     }
     void Adopt(const std::string& prefix, const BuiltScreen& part)

@@ -118,6 +118,57 @@ TEST_F(ItemSourceListTest, AQuestSourceWhosePlaceIsUnknownShowsNoEntry)
     EXPECT_FALSE(Entry(withoutQuest)->get_gameObject()->get_activeSelf()) << "no quest found: not playable";
 }
 
+TEST_F(ItemSourceListTest, AQuestSourceLightsTheStarsOfItsQuestAtItsMasteryLevel)
+{
+    // The replayable quest's progress per level: Normal 0 of 3, Elite 2 of 3, Epic 3 of 3.
+    const auto questOf = [] {
+        const Ref<ReplayableQuest> quest = ScriptRuntime::New<ReplayableQuest>();
+        quest->id = 7;
+        quest->mastery = ScriptRuntime::New<ScriptRuntime::List<Ref<QuestMastery>>>();
+        for (const int32_t done : {0, 2, 3})
+        {
+            const Ref<QuestMastery> level = ScriptRuntime::New<QuestMastery>();
+            level->progress = ScriptRuntime::New<Completion>();
+            level->progress->done = done;
+            level->progress->total = 3;
+            quest->mastery->Add(level);
+        }
+        return quest;
+    };
+    struct Case
+    {
+        MasteryLevel level;
+        bool withQuest;
+        std::vector<bool> lit;
+    };
+    const Case cases[] = {
+        {MasteryLevel::Normal, true, {false, false, false}},
+        {MasteryLevel::Elite, true, {true, true, false}},
+        {MasteryLevel::Epic, true, {true, true, true}},
+        {MasteryLevel::Epic, false, {false, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        const Ref<DisplayRec> record = QuestRecord("earth");
+        ReravUveruv::As<QuestSource>(record->source.Get())->masteryLevel = c.level;
+        record->quest = c.withQuest ? questOf() : nullptr;
+        const Ref<EquipQuestListItem> entry = Entry(record);
+        ASSERT_TRUE(entry->stars);
+        ASSERT_EQ(entry->stars->GetLength(), 3u);
+        std::vector<bool> lit;
+        for (size_t i = 0; i < entry->stars->GetLength(); ++i)
+            lit.push_back((*entry->stars)[i]->on);
+        EXPECT_EQ(lit, c.lit) << int32_t(c.level) << (c.withQuest ? "" : " without its quest");
+        EXPECT_TRUE(entry->starsGroup->get_activeSelf());
+    }
+
+    // The replicate entry shows no stars.
+    const Ref<ItemGetPanel> panel = built.root->GetComponent<ItemGetPanel>();
+    const Ref<EquipQuestListItem> replicate = EquipQuestListItem::NewEntry(panel->listContainer, panel->entryPrefab);
+    replicate->SetReplicateSource(nullptr, nullptr);
+    EXPECT_FALSE(replicate->starsGroup->get_activeSelf());
+}
+
 TEST_F(ItemSourceListTest, AQuestElsewhereIsReplayedOnlyAfterASuccessfulTravel)
 {
     const Ref<EquipQuestListItem> entry = Entry(QuestRecord("vega_port"));
