@@ -60,6 +60,7 @@ inline constexpr char kDefaultAction[] = "source_action";
 inline constexpr char kTokenText[] = "source_token_text";
 inline constexpr char kTokenHint[] = "source_token_hint";
 inline constexpr char kLockedText[] = "source_locked";
+inline constexpr char kEpisodeText[] = "source_episode"; // {0}: the dispute history's episode
 inline constexpr char kKindPrefix[] = "source_kind_";
 // The debug entry's three fixed texts.
 inline constexpr char kCheatTitle[] = "Debug";

@@ -201,11 +201,21 @@ void EquipQuestListItem::SetSource(const Ref<EquipmentArchetype>& wanted, const 
         get_gameObject()->SetActive(false);
         return;
     }
+    // A dispute's source names the episode the captain's history of the dispute has reached.
+    isDispute = quest->disputeId != -1;
+    const Ref<History> history = isDispute ? quest->get_DisputeHistory() : nullptr;
     const Ref<Mission> mission = record->mission;
-    if (mission && mission->state != 0)
+    missionStarted = mission && mission->state != 0;
+    if (missionStarted)
     {
-        SetEntryText(extraLabel, mission->description);
+        SetEntryText(extraLabel, history && history->episode != -1 ? LanguageManager::Get(String(SourceKeys::kEpisodeText), history->episode)
+                                                                   : mission->description);
         SetPlayOrShowMe();
+    }
+    else if (history && history->completed)
+    {
+        get_gameObject()->SetActive(false);
+        return;
     }
     else
     {

@@ -41,6 +41,8 @@ public:
     ScriptRuntime::Ref<QuestContext> context;
     bool showHint = false;
     bool canPlay = false;
+    bool isDispute = false;      // the quest source belongs to a dispute
+    bool missionStarted = false; // the record's mission has begun
     ScriptRuntime::String actionLabel, hintText;
     ScriptRuntime::Ref<DisplayRec> sourceRecord;
     ScriptRuntime::Ref<EquipmentArchetype> archetype;

@@ -3,11 +3,14 @@
 // elsewhere is replayed only after a successful travel (the HUD's pending action); the replay by
 // quest kind; OnFollow exactly when the player is sent elsewhere; the token sources' two actions.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 
+#include "game/core/protocol/ItemScreensProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemSources.h"
 #include "game/features/map/Map.h"
+#include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/QuestDetails.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
@@ -167,6 +170,56 @@ TEST_F(ItemSourceListTest, AQuestSourceLightsTheStarsOfItsQuestAtItsMasteryLevel
     const Ref<EquipQuestListItem> replicate = EquipQuestListItem::NewEntry(panel->listContainer, panel->entryPrefab);
     replicate->SetReplicateSource(nullptr, nullptr);
     EXPECT_FALSE(replicate->starsGroup->get_activeSelf());
+}
+
+TEST_F(ItemSourceListTest, ADisputeSourceNamesItsHistorysEpisodeAndHidesOnceTheDisputeIsFinished)
+{
+    SetLanguageText(Protocol::SourceList::kEpisodeText, "Episode {0}");
+    SetLanguageText(Protocol::SourceList::kLockedText, "Locked");
+    struct Case
+    {
+        int32_t disputeId;    // -1: not a dispute's source
+        int32_t missionState;
+        bool history;         // the captain's history of dispute 4
+        int32_t episode;
+        bool completed;
+        bool shown;
+        const char* extra;
+        bool hint;
+    };
+    const Case cases[] = {
+        {4, 1, true, 3, false, true, "Episode 3", false},
+        {4, 1, true, -1, false, true, "Patrol", false},
+        {4, 1, false, 0, false, true, "Patrol", false},
+        {4, 0, true, 3, true, false, "", false},
+        {4, 0, true, 3, false, true, "Locked", true},
+        {-1, 1, true, 3, false, true, "Patrol", false},
+        {-1, 0, true, 3, true, true, "Locked", true},
+    };
+    for (const Case& c : cases)
+    {
+        captain->disputeHistories = ScriptRuntime::New<ScriptRuntime::List<Ref<History>>>();
+        if (c.history)
+        {
+            const Ref<History> history = ScriptRuntime::New<History>();
+            history->id = 4;
+            history->episode = c.episode;
+            history->completed = c.completed;
+            captain->disputeHistories->Add(history);
+        }
+        const Ref<DisplayRec> record = QuestRecord("earth");
+        ReravUveruv::As<QuestSource>(record->source.Get())->disputeId = c.disputeId;
+        record->mission->state = c.missionState;
+        const Ref<EquipQuestListItem> entry = Entry(record);
+        const std::string what = std::to_string(c.disputeId) + "/" + std::to_string(c.missionState) + "/" + std::to_string(c.episode) +
+                                 (c.completed ? " finished" : "");
+        EXPECT_EQ(entry->get_gameObject()->get_activeSelf(), c.shown) << what;
+        EXPECT_EQ(entry->isDispute, c.disputeId != -1) << what;
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(entry->extraLabel->get_text().ToUTF8(), c.extra) << what;
+        EXPECT_EQ(entry->showHint, c.hint) << what;
+    }
 }
 
 TEST_F(ItemSourceListTest, AQuestElsewhereIsReplayedOnlyAfterASuccessfulTravel)
