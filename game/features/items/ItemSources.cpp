@@ -64,7 +64,12 @@ void QuestSource::Serialize(IStreamSerializer& stream)
     ISerializableExtension::SerializeEnum(stream, Member::kMasteryLevel, masteryLevel);
 }
 
-bool QuestSource::get_PlaceKnown() const { return !place.IsNull() && place.Length() > 0 && NavMap::FindSystemOfPlace(place) != nullptr; }
+bool QuestSource::get_PlaceKnown() const
+{
+    const Ref<NavMap> map = NavMap::Current();
+    const Ref<NavMap::Place> known = map && !place.IsNull() ? map->FindPlace(place) : nullptr;
+    return known && !known->name.IsNull() && known->name.Length() > 0;
+}
 
 Ref<Dispute> QuestSource::get_Dispute() const
 {

@@ -36,6 +36,9 @@ protected:
         ItemScreensWorld::SetUp();
         PutOnTheMap("Sol", 0, 0, "earth");
         PutOnTheMap("Vega", 5, 5, "vega_port");
+        PutOnTheMap("Vega", 5, 5, "vega_moon"); // on the map without a name
+        for (const char* place : {"earth", "vega_port"})
+            captain->navMap->FindPlace(String(place))->name = String(place);
         captain->location = ScriptRuntime::New<Location>();
         captain->location->place = String("earth");
         hud = Screens::BuildHUD(Screens::ScreenStyle()).root->GetComponent<HUD>();
@@ -112,10 +115,11 @@ protected:
     int follows = 0;
 };
 
-TEST_F(ItemSourceListTest, AQuestSourceWhosePlaceIsUnknownShowsNoEntry)
+TEST_F(ItemSourceListTest, AQuestSourceWhosePlaceIsUnknownOrUnnamedShowsNoEntry)
 {
     EXPECT_FALSE(Entry(QuestRecord("atlantis"))->get_gameObject()->get_activeSelf());
     EXPECT_TRUE(Entry(QuestRecord("vega_port"))->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(Entry(QuestRecord("vega_moon"))->get_gameObject()->get_activeSelf()) << "a place without a name is not known";
     const Ref<DisplayRec> withoutQuest = QuestRecord("vega_port");
     withoutQuest->quest = nullptr;
     EXPECT_FALSE(Entry(withoutQuest)->get_gameObject()->get_activeSelf()) << "no quest found: not playable";
