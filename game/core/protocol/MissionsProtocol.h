@@ -46,6 +46,7 @@ inline constexpr char kScreens[] = "screens";
 inline constexpr char kPaths[] = "paths";
 inline constexpr char kSequenceNumber[] = "sequence_number";
 inline constexpr char kMasteryLevels[] = "mastery_levels";
+inline constexpr char kOpponent[] = "opponent"; // a ship battle mastery level's opponent
 inline constexpr char kAnimationEvents[] = "animation_events";
 inline constexpr char kCinematicBars[] = "cinematic_bars";
 inline constexpr char kPortrait[] = "portrait";

@@ -9,6 +9,7 @@
 #include "game/core/protocol/TutorialProtocol.h"
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/ships/ShipsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
@@ -166,6 +167,12 @@ void QuestMastery::Serialize(IStreamSerializer& stream)
     stream.SerializeArray(Key::kRewards, rewards);
     stream.Serialize(Key::kProgress, progress);
     stream.SerializeList(Key::kJackpots, jackpots);
+}
+
+void Mastery::Serialize(IStreamSerializer& stream)
+{
+    QuestMastery::Serialize(stream);
+    stream.Serialize(Key::kOpponent, opponent);
 }
 
 int32_t QuestMastery::get_EnergyCostDiscount() const

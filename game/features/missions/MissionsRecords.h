@@ -28,6 +28,7 @@ class Mission;
 class Reward;
 class NavMapSystem;
 class EventContent;
+class OpponentInfo;
 
 enum class MissionType : int32_t
 {
@@ -220,9 +221,14 @@ KORVO_DATA_RECORD(QuestMastery)
 };
 
 // A ship battle quest's mastery level.
+// A ship battle quest's mastery level, with the opponent met at it.
 class Mastery final : public QuestMastery
 {
     KORVO_SCRIPT_CLASS(Mastery, QuestMastery)
+public:
+    ScriptRuntime::Ref<OpponentInfo> opponent; // none until sent
+
+    void Serialize(IStreamSerializer& stream) override;
 };
 
 class ShipBattleQuest final : public Quest

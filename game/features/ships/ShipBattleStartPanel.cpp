@@ -265,9 +265,11 @@ Ref<Cost> ShipBattleStartPanel::ExpectedCost() const
 
 void ShipBattleStartPanel::UpdateOpponents()
 {
-    // The quest's opponent card (the mastery entry carries no opponent of its own yet).
-    if (Present(opponentItem))
-        opponentItem->SetQuest(nullptr);
+    // The selected mastery level's opponent; the card is cleared without one.
+    if (!Present(opponentItem))
+        return;
+    const Ref<Mastery> level = CurrentMastery();
+    opponentItem->SetQuest(level ? level->opponent : nullptr);
 }
 
 void ShipBattleStartPanel::UpdateStats()

@@ -21,6 +21,7 @@
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/core/serialize/StreamSerializer.h"
+#include "game/core/serialize/Streams.h"
 #include "game/features/arena/ArenaRecords.h"
 #include "game/features/arena/ArenaWidgets.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
@@ -285,6 +286,38 @@ TEST_F(ShipBattleStartTest, TheDifficultyWrapsAndALevelIsLockedByTheServerOrTheC
     EXPECT_FALSE(start->CurrentDifficultyLocked());
     start->OnDifficultyChange(+1);
     EXPECT_TRUE(start->CurrentDifficultyLocked()) << "level 1 below its unlock level";
+}
+
+TEST_F(ShipBattleStartTest, TheOpponentCardShowsTheOpponentOfTheSelectedLevelAndHidesWithoutOne)
+{
+    // The quest's three levels as the server sends them: an opponent at levels 0 and 2 only.
+    const Ref<ShipBattleQuest> quest = Quest();
+    const char* levels[] = {R"({"id":0,"opponent":{"name":"Raider","flavor":"Captain Ro","rarity":2}})", R"({"id":1})",
+                            R"({"id":2,"opponent":{"name":"Warlord","flavor":"Captain Vex","rarity":5}})"};
+    for (size_t i = 0; i < std::size(levels); ++i)
+        ASSERT_TRUE(Game::JsonSerializable::Deserialize((*quest->masteryLevels)[i].Get(), Game::Json::Read(levels[i]), 0));
+    ShipBattleStartPanel::OpenForQuest(quest, context, false, MasteryLevel(0));
+    ASSERT_TRUE(start->get_Entered());
+    const struct
+    {
+        int delta;
+        const char* opponent; // null: the card hidden
+    } steps[] = {{0, "Raider"}, {+1, nullptr}, {+1, "Warlord"}, {+1, "Raider"}};
+    for (const auto& step : steps)
+    {
+        start->OnDifficultyChange(step.delta);
+        const Ref<PvpOpponentItem> card = start->opponentItem;
+        EXPECT_EQ(card->get_gameObject()->get_activeSelf(), step.opponent != nullptr) << int(start->mastery);
+        if (step.opponent)
+        {
+            ASSERT_TRUE(card->opponent) << int(start->mastery);
+            EXPECT_EQ(card->opponent->name, String(step.opponent)) << int(start->mastery);
+            EXPECT_EQ(card->opponent.Get(), (*quest->masteryLevels)[size_t(start->mastery)]->opponent.Get());
+        }
+    }
+    start->Close();
+    RunFrames(1);
+    EXPECT_FALSE(start->opponentItem->opponent) << "the card is cleared on leaving";
 }
 
 TEST_F(ShipBattleStartTest, AQuestsOpenShowsTheStartScreenAtItsLevelWithoutStarting)
