@@ -268,7 +268,7 @@ void Character::Serialize(IStreamSerializer& stream)
     stream.Serialize(CharacterKey::kZelboWheel, zelboWheel);
     if (present(stream.Serialize(CharacterKey::kStimPack, stimPack)))
         RaiseEvent(StimPackChanged);
-    stream.Serialize(CharacterKey::kSeenOfferPopup, seenOfferPopup);
+    stream.Serialize(CharacterKey::kStimpackNotice, stimpackNotice);
     stream.SerializeList(CharacterKey::kBossFights, bossFights);
     stream.SerializeList(CharacterKey::kTutorialProgress, tutorialProgress); // 65
     stream.Serialize(CharacterKey::kLocationChannel, locationChannel);

@@ -174,7 +174,7 @@ public:
     ListOf<VoyageDescription> voyageDescriptions;
     ScriptRuntime::Ref<VoyageSummaryFlavor> voyageSummaryFlavor;
     ListOf<TutorialProgress> tutorialProgress;
-    bool seenOfferPopup; // kept, not read here
+    bool stimpackNotice; // the login queue shows the stimpack notice
 
     // Client-side state, never loaded.
     bool initialLoad;      // a load runs on a record whose id was 0
@@ -184,7 +184,6 @@ public:
     ListOf<OwnedCrew> crewSnapshot;
     bool levelUpPending;
     bool newShipPending;
-    bool stimpackNotice; // the login queue shows the stimpack notice
     int32_t itemDebugMode; // the item debug mode the console sets: 0 off, 1 grants offered, 2 grants at once
 
     // The change events.

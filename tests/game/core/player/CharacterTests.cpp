@@ -228,7 +228,7 @@ TEST_F(CharacterTest, TheLoadReadsItsKeysInOrderWithTheEnergyInPlace)
         CharacterKey::kDailyActivitiesRefresh, CharacterKey::kNextStarbaseDonationReset, CharacterKey::kDailyActivities, CharacterKey::kStarbases, CharacterKey::kStarbaseRooms,
         CharacterKey::kVoyageDescriptions, CharacterKey::kVoyages, CharacterKey::kVoyageSummaryFlavor, CharacterKey::kFleetActivitiesRefresh, CharacterKey::kFleetActivities,
         CharacterKey::kCrewAvatar, CharacterKey::kDailyRewardsState, CharacterKey::kPvpDivisions, CharacterKey::kPvpRewardTimer, CharacterKey::kDisputeHistories, CharacterKey::kCadetSchedule,
-        CharacterKey::kZelboWheel, CharacterKey::kStimPack, CharacterKey::kSeenOfferPopup, CharacterKey::kBossFights, CharacterKey::kTutorialProgress, CharacterKey::kLocationChannel};
+        CharacterKey::kZelboWheel, CharacterKey::kStimPack, CharacterKey::kStimpackNotice, CharacterKey::kBossFights, CharacterKey::kTutorialProgress, CharacterKey::kLocationChannel};
     EXPECT_EQ(stream.Keys(), expected);
     EXPECT_EQ(expected.size(), 65u + 7u - 1u) << "65 keyed rows, the energy's seven in place of its one";
     EXPECT_EQ(captain->maxLevel, 99) << "the unnamed rows are kept";

@@ -124,6 +124,13 @@ TEST_F(RecordRoundTripTest, AMemberTheServerLeavesOutKeepsTheRecordsDefault)
     EXPECT_EQ(TheCaptain()->level, 1);
     EXPECT_EQ(TheCaptain()->previousLevel, 1) << "the load ran";
     EXPECT_FALSE(TheAccount()->npeComplete);
+    EXPECT_FALSE(TheCaptain()->stimpackNotice);
+
+    // The login queue's stimpack notice is the captain's own flag, read and written back.
+    Exchange(R"({"action":"update","character":{"id":100,"stimpack_notice":true}})");
+    EXPECT_TRUE(TheCaptain()->stimpackNotice);
+    EXPECT_EQ(TheCaptain()->level, 1) << "the other members keep their values";
+    EXPECT_TRUE(Written(TheCaptain().Get()).AsDict()->get_Item(Game::Protocol::CharacterMember::kStimpackNotice).AsBool());
 }
 }
 }
