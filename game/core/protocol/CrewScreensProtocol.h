@@ -43,9 +43,6 @@ inline constexpr char kFreezeConfirmKey[] = "crew_freeze_confirm";
 inline constexpr char kSellTitleKey[] = "crew_sell_confirm_title";
 inline constexpr char kSellMessageKey[] = "crew_sell_confirm_message";
 inline constexpr char kSellConfirmKey[] = "crew_sell_confirm";
-inline constexpr char kHonorNameKey[] = "currency_honor";
-inline constexpr char kHonorFlavorKey[] = "currency_honor_flavor";
-inline constexpr char kHonorIcon[] = "ui/currency/honor";
 // Buy back and overflow.
 inline constexpr char kBuyBackLabelKey[] = "crew_buy_back";
 inline constexpr char kBuyBackTitleKey[] = "crew_buy_back_expiry";

@@ -856,9 +856,10 @@ Ref<Reward::List> CrewDetailsPanel::_createRewardForSell()
     const Ref<Reward> reward = ScriptRuntime::New<Reward>();
     reward->Init();
     reward->type = Reward::Type::Currency;
-    reward->icon = ImageRef::New(String(Keys::kHonorIcon));
-    reward->name = Localized(Keys::kHonorNameKey);
-    reward->flavor = Localized(Keys::kHonorFlavorKey);
+    // The honor currency as every reward shows a currency.
+    reward->icon = CurrencyUtils::ToIconRef(Currency(kHonorCurrency));
+    reward->name = CurrencyUtils::ToLocalizedName(Currency(kHonorCurrency));
+    reward->flavor = CurrencyUtils::ToLocalizedFlavor(Currency(kHonorCurrency));
     reward->quantity = value;
     const Ref<Reward::List> list = ScriptRuntime::New<Reward::List>();
     list->Add(reward);

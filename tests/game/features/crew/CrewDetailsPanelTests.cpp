@@ -13,6 +13,8 @@
 #include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/CrewScreensProtocol.h"
 #include "game/core/protocol/StasisVaultProtocol.h"
+#include "game/core/protocol/StoreProtocol.h"
+#include "game/features/store/StoreTypes.h"
 #include "game/features/crew/CrewCardXL.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
@@ -413,12 +415,19 @@ TEST_F(CrewDetailsTest, AnImmortalGetsTheFreezeConfirmationOthersTheDismissalWit
     EXPECT_FALSE(popup->shown->rewards) << "no honor flag";
     ClosePopup();
     account->environment->honorStoreEnabled = true;
+    SetLanguageText(Protocol::Currencies::kNameKeys[int32_t(Currency::Honor)], "Honor");
+    SetLanguageText(Protocol::Currencies::kFlavorKeys[int32_t(Currency::Honor)], "Earned by dismissing crew");
     panel->SellCrew();
     const auto rewards = ReravUveruv::As<Reward::List>(popup->shown->rewards.Get());
     ASSERT_TRUE(rewards);
     ASSERT_EQ(rewards->Count(), 1);
     EXPECT_EQ((*rewards)[0]->quantity, 3 * 50) << "rarity 3 × the fifth entry";
     EXPECT_EQ((*rewards)[0]->type, Reward::Type::Currency);
+    const Ref<ImageRef> honorIcon = CurrencyUtils::ToIconRef(Currency::Honor);
+    ASSERT_TRUE((*rewards)[0]->icon);
+    EXPECT_TRUE(ImageRef::Equivalent((*rewards)[0]->icon, honorIcon)) << "the honor currency's own icon";
+    EXPECT_EQ((*rewards)[0]->name, String("Honor")) << "the honor currency's own name";
+    EXPECT_EQ((*rewards)[0]->flavor, String("Earned by dismissing crew"));
     EXPECT_EQ(panel->_createCostForBuyBack()->currency, 7);
     ClosePopup();
 
