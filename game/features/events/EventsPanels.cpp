@@ -21,7 +21,6 @@
 #include "game/ui/hud/LayoutInsert.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
@@ -65,8 +64,6 @@ void WireHeader(const Ref<EventsPanelHeader>& header, Ref<ReravUveruv::UI::Butto
     if (Alive(header))
         Wire((header.Get()->*button), self, method);
 }
-
-std::string IdText(const Ref<GameEvent>& event) { return event ? std::to_string(event->id) : std::string("none"); }
 }
 
 // [SECTION] The HUD button
@@ -94,7 +91,6 @@ void EventHUDBtn::OnDestroy() { LeaveTick(); }
 
 void EventHUDBtn::SetEvent(Ref<GameEvent> gameEvent)
 {
-    StandInCalls::Record("EventHUDBtn.SetEvent(" + std::to_string(gameEvent ? gameEvent->id : 0) + ")");
     shownEvent = gameEvent;
     if (!gameEvent)
         return;
@@ -308,7 +304,6 @@ void EventRulesPopup::OnEnter()
 
 Ref<UIPanel> EventsPanel::Open(Ref<GameEvent> event)
 {
-    StandInCalls::Record("EventsPanel.Open(" + IdText(event) + ")");
     const Ref<EventsPanel> panel = Registered<EventsPanel>("EventsPanel");
     if (!panel)
         return nullptr;
@@ -479,7 +474,6 @@ EventsIntroPanel::EventsIntroPanel()
 
 Ref<UIPanel> EventsIntroPanel::Open(Ref<GameEvent> event)
 {
-    StandInCalls::Record("EventsIntroPanel.Open(" + IdText(event) + ")");
     const Ref<EventsIntroPanel> panel = Registered<EventsIntroPanel>("EventsIntroPanel");
     if (!panel)
         return nullptr;

@@ -148,8 +148,7 @@ public:
     ScriptRuntime::Ref<GameEvent> gameEvent;
 
     int32_t get_Layer() override { return kLayer; }
-    // The registered panel given the event and entered; none without one. Also recorded
-    // ("EventsPanel.Open(<id>)") for callers' tests.
+    // The registered panel given the event and entered; none without one.
     static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<GameEvent> event);
     void SetEvent(const ScriptRuntime::Ref<GameEvent>& event);
     // Sets the event held now and opens the panel.
@@ -194,7 +193,7 @@ public:
 
     EventsIntroPanel();
     int32_t get_Layer() override { return kLayer; }
-    // Also recorded ("EventsIntroPanel.Open(<id>)") for callers' tests.
+    // The registered panel given the event and entered; none without one.
     static ScriptRuntime::Ref<UIPanel> Open(ScriptRuntime::Ref<GameEvent> event);
     // Header Set, store.
     void SetEvent(const ScriptRuntime::Ref<GameEvent>& event);

@@ -11,7 +11,6 @@
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StoreTypes.h"
-#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -32,7 +31,6 @@ Ref<Cost> AttemptCost() { return Cost::Make(ExpeditionPanel::kAttemptCost, Curre
 
 void ExpeditionPanel::Open(Ref<ExpeditionContent> shown, Ref<GameEvent> event)
 {
-    StandInCalls::Record("ExpeditionPanel.Open(event " + std::to_string(event ? event->id : 0) + ")");
     const Ref<ExpeditionPanel> panel = Registered<ExpeditionPanel>("ExpeditionPanel");
     if (!panel)
         return;

@@ -38,8 +38,7 @@ public:
     int32_t openedPhaseIndex = 0;
 
     int32_t get_Layer() override { return kLayer; }
-    // The registered panel given the content and event, the opened phase captured, entered. Also
-    // recorded ("ExpeditionPanel.Open(event <id>)") for callers' tests.
+    // The registered panel given the content and event, the opened phase captured, entered.
     static void Open(ScriptRuntime::Ref<ExpeditionContent> shown, ScriptRuntime::Ref<GameEvent> event);
     void Start();
     void OnEnter() override;

@@ -415,7 +415,11 @@ protected:
             const auto open = std::find_if(panels.begin(), panels.end(), [](const Ref<UIPanel>& panel) { return panel->get_Entered(); });
             if (open == panels.end())
                 break;
-            order.push_back((*open)->get_gameObject()->get_name().ToUTF8());
+            std::string shown = (*open)->get_gameObject()->get_name().ToUTF8();
+            // The intro with the event it was opened on.
+            if (const Ref<EventsIntroPanel> intro = ReravUveruv::As<EventsIntroPanel>(open->Get()))
+                shown += "(" + (intro->gameEvent ? std::to_string(intro->gameEvent->id) : std::string("none")) + ")";
+            order.push_back(shown);
             (*open)->Exit();
         }
         return order;
@@ -449,9 +453,9 @@ TEST_F(LoginQueueTest, AccountDrivenEntriesComeInOrderAndAConflictEndsTheQueue)
         {"all, with a conflict",
          {.motd = "Servers restart at noon", .packs = 2, .stimpack = true, .event = true, .offerAtLogin = true, .conflict = true},
          {"mail_new"},
-         {"motd", "results", toast, "EventsIntroPanel.Open(5)", "intro", "RenderingStack.Push(2)", "conflict", "RenderingStack.Pop(2)"}},
+         {"motd", "results", toast, "intro(5)", "RenderingStack.Push(2)", "conflict", "RenderingStack.Pop(2)"}},
         {"all, without a conflict", {.motd = "Hello", .packs = 1, .stimpack = true, .event = true}, {"daily_reset", "mail_new"},
-         {"motd", "results", toast, "EventsIntroPanel.Open(5)", "intro", "mail"}},
+         {"motd", "results", toast, "intro(5)", "mail"}},
         {"a conflict whose quest the captain lacks", {.conflict = true, .conflictQuest = 9}, {"mail_new"},
          {"RenderingStack.Push(2)", "conflict", "RenderingStack.Pop(2)"}},
         {"nothing: only the notification", {}, {"daily_reset"}, {"daily"}},

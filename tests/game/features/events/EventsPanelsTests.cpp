@@ -200,18 +200,18 @@ TEST_F(EventsPanelsTest, ALockedEventsFeatureShowsTheUnlockLevelAndOpensNothing)
     MakeHudButton();
     SetUnlockLevel(30);
     hudButton->SetEvent(event);
-    StandInCalls::Clear();
     hudButton->OnClick();
     RunFrames(2);
     ASSERT_TRUE(ErrorShown());
     EXPECT_NE(UIMgr::get_Instance()->FindPanel<ErrorPanel>()->message.ToUTF8().find("Unlocks at level 30"), std::string::npos);
-    EXPECT_FALSE(Recorded("EventsPanel.Open(4)"));
+    EXPECT_FALSE(host->get_Entered());
     UIMgr::get_Instance()->FindPanel<ErrorPanel>()->Close();
 
     SetUnlockLevel(10);
     hudButton->OnClick();
     RunFrames(1);
-    EXPECT_TRUE(Recorded("EventsPanel.Open(4)")) << "an opened event in its phase opens the panel at once";
+    EXPECT_TRUE(host->get_Entered()) << "an opened event in its phase opens the panel at once";
+    EXPECT_EQ(host->gameEvent.Get(), event.Get());
 }
 
 // [SECTION] The header

@@ -16,6 +16,7 @@
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/ExpeditionPanel.h"
 #include "game/features/events/GatherScreen.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
@@ -58,6 +59,13 @@ Ref<T> RegisteredPanel(const char* name)
     const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String(name));
     host->AddComponent<ReravUveruv::CanvasGroup>();
     return host->AddComponent<T>();
+}
+
+// Whether the panel is entered on the event.
+template <class T>
+bool OpenedOn(const Ref<T>& panel, const Ref<GameEvent>& event)
+{
+    return panel && panel->get_Entered() && panel->gameEvent.Get() == event.Get();
 }
 
 class GameEventRequestsTest : public LoopbackNetMsgWorld
@@ -144,8 +152,8 @@ TEST_F(GameEventRequestsTest, EveryRequestSendsItsMethodPathAndOrderedParameters
 
 TEST_F(GameEventRequestsTest, OpeningAnEventChoosesTheIntroARequestOrThePanel)
 {
-    RegisteredPanel<EventsPanel>("events");
-    RegisteredPanel<EventsIntroPanel>("intro");
+    const Ref<EventsPanel> panel = RegisteredPanel<EventsPanel>("events");
+    const Ref<EventsIntroPanel> intro = RegisteredPanel<EventsIntroPanel>("intro");
     struct Case
     {
         const char* name;
@@ -164,7 +172,9 @@ TEST_F(GameEventRequestsTest, OpeningAnEventChoosesTheIntroARequestOrThePanel)
     for (const Case& c : cases)
     {
         captain->events->Clear();
-        StandInCalls::Clear();
+        for (const Ref<UIPanel>& shown : {Ref<UIPanel>(panel.Get()), Ref<UIPanel>(intro.Get())})
+            if (shown->get_Entered())
+                shown->Close();
         EventRoutes routes(*server, 4);
         routes.AnswerWithEvent(Path::kOpenEventPath, R"("status":"opened","opened_phase":1)");
         routes.AnswerWithEvent(Path::kRefreshEventPath, R"("status":"opened","opened_phase":1)");
@@ -176,21 +186,21 @@ TEST_F(GameEventRequestsTest, OpeningAnEventChoosesTheIntroARequestOrThePanel)
         event->OpenUI();
         if (c.startIn > 0)
         {
-            EXPECT_TRUE(Recorded("EventsIntroPanel.Open(4)")) << c.name;
-            EXPECT_FALSE(Recorded("EventsPanel.Open(4)")) << c.name;
+            EXPECT_TRUE(OpenedOn(intro, event)) << c.name;
+            EXPECT_FALSE(panel->get_Entered()) << c.name;
         }
         else if (!c.path)
-            EXPECT_TRUE(Recorded("EventsPanel.Open(4)")) << c.name << ": at once";
+            EXPECT_TRUE(OpenedOn(panel, event)) << c.name << ": at once";
         else
         {
             EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked()) << c.name;
-            EXPECT_FALSE(Recorded("EventsPanel.Open(4)")) << c.name << ": only after the answer";
+            EXPECT_FALSE(panel->get_Entered()) << c.name << ": only after the answer";
             FramesUntil([&] {
-                if (Recorded("EventsPanel.Open(4)") && openedWhenShown < 0)
+                if (OpenedOn(panel, watched) && openedWhenShown < 0)
                     openedWhenShown = watched->openedPhaseIndex;
                 return openedWhenShown >= 0;
             });
-            EXPECT_TRUE(Recorded("EventsPanel.Open(4)")) << c.name;
+            EXPECT_TRUE(OpenedOn(panel, event)) << c.name;
             EXPECT_EQ(openedWhenShown, 1) << c.name << ": the answer is applied before the panel opens";
             EXPECT_EQ(event->status, 1) << c.name;
             EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << c.name;
@@ -212,7 +222,7 @@ TEST_F(GameEventRequestsTest, OpeningAnEventChoosesTheIntroARequestOrThePanel)
 
 TEST_F(GameEventRequestsTest, AFailedOpenShowsTheErrorAndOpensNoPanel)
 {
-    RegisteredPanel<EventsPanel>("events");
+    const Ref<EventsPanel> panel = RegisteredPanel<EventsPanel>("events");
     server->Refuse("POST", Path::kOpenEventPath, 500);
     const Ref<GameEvent> event = Event({100}, 0, 0);
     event->OpenUI();
@@ -220,7 +230,7 @@ TEST_F(GameEventRequestsTest, AFailedOpenShowsTheErrorAndOpensNoPanel)
     for (int i = 0; i < 20; ++i)
         loop->Frame();
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked()) << "the error unlocks";
-    EXPECT_FALSE(Recorded("EventsPanel.Open(4)"));
+    EXPECT_FALSE(panel->get_Entered());
     log->TakeAll(0);
 }
 
@@ -272,17 +282,21 @@ TEST_F(GameEventRequestsTest, OpeningTheContentSendsTheAnalyticsEventThenOpensIt
 
 TEST_F(GameEventRequestsTest, AnExpeditionOpensTheDisputeWhileAnAttemptRunsElseItsScreen)
 {
+    const Ref<ExpeditionPanel> panel = RegisteredPanel<ExpeditionPanel>("expedition");
     const Ref<GameEvent> event = Event({100}, 1, 0);
+    event->openedPhaseIndex = 3;
     Load(*event, R"({"content":{"content_type":"ExpeditionKind","mission_id":12,"seconds_to_attempt_end":10}})");
     server->ClearCalls();
     event->OpenContentUI(nullptr);
     EXPECT_TRUE(Recorded("MissionFetcher.FetchById(12, lock)")) << "a running attempt fetches the mission for its dispute";
-    EXPECT_FALSE(Recorded("ExpeditionPanel.Open(event 4)"));
+    EXPECT_FALSE(panel->get_Entered());
     UIMgr::get_Instance()->set_IsUILocked(false);
 
     Load(*event, R"({"content":{"seconds_to_attempt_end":null}})");
     event->OpenContentUI(nullptr);
-    EXPECT_TRUE(Recorded("ExpeditionPanel.Open(event 4)"));
+    EXPECT_TRUE(OpenedOn(panel, event)) << "its screen on the content and the event";
+    EXPECT_EQ(panel->content.Get(), event->content.Get());
+    EXPECT_EQ(panel->openedPhaseIndex, 3) << "the phase opened, captured";
     log->TakeAll(0);
 }
 

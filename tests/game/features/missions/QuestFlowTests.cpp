@@ -10,6 +10,7 @@
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/ExpeditionPanel.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/map/TravelConfirmation.h"
@@ -219,6 +220,7 @@ TEST_F(QuestFlowTest, TheSectorMapUIFollowsTheMissionsKind)
 TEST_F(QuestFlowTest, AnExpeditionsContentFollowsItsEventsOpenedPhaseThroughTwoPhases)
 {
     const Ref<DisputePanel> disputePanel = MakePanel<DisputePanel>("DisputePanel");
+    const Ref<ExpeditionPanel> expeditionPanel = MakePanel<ExpeditionPanel>("ExpeditionPanel");
     RunFrames(1);
     const Ref<GameEvent> event = New<GameEvent>();
     event->id = 4;
@@ -256,7 +258,6 @@ TEST_F(QuestFlowTest, AnExpeditionsContentFollowsItsEventsOpenedPhaseThroughTwoP
     {
         step.change();
         mission->phase = step.missionPhase;
-        StandInCalls::Clear();
         disputePanel->mission = nullptr;
         const Ref<ExpeditionContent> found = mission->FindEventContentStrict<ExpeditionContent>();
         EXPECT_EQ(bool(found), step.found) << step.what;
@@ -266,7 +267,13 @@ TEST_F(QuestFlowTest, AnExpeditionsContentFollowsItsEventsOpenedPhaseThroughTwoP
             << step.what << ": the crew's skills follow the same content";
         mission->ShowSectorMapUI();
         const std::string opens = step.opens;
-        EXPECT_EQ(Recorded("ExpeditionPanel.Open(event 4)"), opens == "expedition" ? 1u : 0u) << step.what;
+        EXPECT_EQ(expeditionPanel->get_Entered(), opens == "expedition") << step.what;
+        if (expeditionPanel->get_Entered())
+        {
+            EXPECT_EQ(expeditionPanel->gameEvent.Get(), event.Get()) << step.what << ": the expedition's panel on its event";
+            EXPECT_EQ(expeditionPanel->content.Get(), event->content.Get()) << step.what;
+            expeditionPanel->Close();
+        }
         EXPECT_EQ(disputePanel->mission.Get() == mission.Get(), opens == "dispute") << step.what;
         if (disputePanel->get_Entered())
             disputePanel->Close();

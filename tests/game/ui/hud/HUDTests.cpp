@@ -601,7 +601,7 @@ TEST_F(HUDTest, AnEndedEventStillShowsWhileItHasVictoryPoints)
     ASSERT_TRUE(event->HasEnded());
     MakeHUD();
     EXPECT_TRUE(Visible(hud->eventsGroup));
-    EXPECT_EQ(Count("EventHUDBtn.SetEvent(77)"), 1u);
+    EXPECT_EQ(hud->eventsBtn->shownEvent.Get(), event.Get());
 
     event->victoryPoints = 0;
     captain->EventsChanged();
