@@ -44,6 +44,13 @@ namespace Keys = Protocol::EventScreen;
 
 namespace
 {
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 int32_t PhasesOf(const Ref<GameEvent>& event) { return event && event->phases ? event->phases->Count() : 0; }
 
 void ShowImage(const Ref<WebSprite>& sprite, const Ref<ImageRef>& image)
@@ -229,7 +236,8 @@ void EventsPanelHeader::UpdateDurationTime()
     const Timestamp nextEnd = event->get_NextEnd();
     if (event->start.get_IsIncomplete())
     {
-        SetText(timeLabelText, Localized(Keys::kBeginsInKey));
+        // The countdown's text without its time: the value beside it shows the time.
+        SetText(timeLabelText, String(Trimmed(LanguageManager::Get(String(Keys::kBeginsInKey), String("")).ToUTF8())));
         SetText(timeValueText, event->start.FormatSecondsFromNow());
     }
     else if (phases == 1)

@@ -241,7 +241,7 @@ TEST_F(EventsPanelsTest, TheHeaderShowsTheEndOrThePhaseAndUpdatesOnTheTick)
 
     event->start = Timestamp::FromOffset(300);
     header->Set(event);
-    EXPECT_EQ(header->timeLabelText->get_text().ToUTF8(), "Begins in {0}") << "the countdown's key, unformatted";
+    EXPECT_EQ(header->timeLabelText->get_text().ToUTF8(), "Begins in") << "the countdown's text without its time, which the value shows";
     header->Cleanup();
 
     // The tints of the back button and the icon.
