@@ -26,6 +26,15 @@ inline constexpr char kRankingTitleKey[] = "EVENT_RANKING_TITLE";
 inline constexpr char kRewardsTitleKey[] = "EVENT_REWARDS_TITLE";
 inline constexpr char kLockedTitleKey[] = "EVENT_LOCKED_TITLE";
 inline constexpr char kLockedMessageKey[] = "EVENT_LOCKED_MESSAGE"; // {0}: the unlock level
+// The screens' fixed labels.
+inline constexpr char kRankingButtonKey[] = "EVENT_BUTTON_RANKING";
+inline constexpr char kRewardsButtonKey[] = "EVENT_BUTTON_REWARDS";
+inline constexpr char kContinueButtonKey[] = "EVENT_BUTTON_CONTINUE";
+inline constexpr char kFactionWinnerKey[] = "EVENT_BUTTON_FACTION_WINNER";
+inline constexpr char kFooterClaimButtonKey[] = "EVENT_BUTTON_CLAIM";
+inline constexpr char kSquadronJoinKey[] = "EVENT_SQUADRON_JOIN";
+inline constexpr char kSquadronJoinTextKey[] = "EVENT_SQUADRON_JOIN_TEXT";
+inline constexpr char kSquadronChangeCrewKey[] = "EVENT_SQUADRON_CHANGE_CREW";
 // The fixed HUD icons, by EventHUDIcon.
 inline constexpr char kHudIconBundle[] = "event_icons";
 inline constexpr const char* kHudIconNames[] = {"hud_event_ended", "hud_event_running", "hud_event_default"};

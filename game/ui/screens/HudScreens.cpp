@@ -1,4 +1,5 @@
 #include "game/ui/screens/HudScreens.h"
+#include "game/ui/screens/EventScreens.h"
 
 #include "game/core/protocol/VoyageProtocol.h"
 
@@ -399,6 +400,8 @@ BuiltScreen BuildHUD(const ScreenStyle& style)
     hud->eventsBtn = eventButton->AddComponent<EventHUDBtn>();
     hud->eventsBtn->button = eventButton->AddComponent<ReravUveruv::UI::Button>();
     hud->eventsBtn->button->set_transition(ReravUveruv::UI::Selectable::Transition::None); // the box keeps its colour
+    BuildEventHUDButtonFace(screen, hud->eventsBtn, style);
+    AddLock(screen, "Event", hud->eventsBtn->button, style, LockKind::Explains);
     screen.named["SpecialOffer"] = specialTile;
     screen.named["AdaptiveOffer"] = adaptiveTile;
     screen.named["Event"] = eventButton;

@@ -44,6 +44,7 @@
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
 #include "game/ui/screens/DailyScreens.h"
+#include "game/ui/screens/EventScreens.h"
 #include "game/ui/screens/FleetHubScreen.h"
 #include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/HudScreens.h"
@@ -435,7 +436,9 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         for (const BuiltScreen& part : BuildGauntletScreens(style))
             add(part);
         add(BuildSpecialRewardPopup(style, TileRefs::Full)); // the reveal of a contest's and a gauntlet's rewards
-        standIn(NewStandInPanel<EventsIntroPanel>("EventsIntro"));
+        add(BuildEventsIntroPanel(style));
+        add(BuildEventsPanel(style));
+        add(BuildExpeditionPanel(style));
         add(BuildPanelsRegistration(style));
     }
     else if (name == Assets::kUISceneNames[2])

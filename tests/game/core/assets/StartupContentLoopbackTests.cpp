@@ -26,10 +26,13 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
 #include "game/debug/admin/TolvariCommands.h"
+#include "game/features/events/EventsPanels.h"
+#include "game/features/events/ExpeditionPanel.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetMemberModule.h"
 #include "game/features/fleets/FleetSquadModule.h"
+#include "game/features/fleets/SquadronFactionEventModule.h"
 #include "game/core/startup/LoginMessages.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/store/DailyActivityPanel.h"
@@ -649,6 +652,25 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     const Ref<MOTDPanel> motd = ui->FindPanel<MOTDPanel>();
     ASSERT_TRUE(motd && motd->closeButton && motd->titleText && motd->bodyText && motd->bannerImage && motd->bannerButton)
         << "the message of the day's panel comes wired from the scene";
+    // The panels scene holds the event screens, each with its header: the events panel with its
+    // pages, footer and squadron module, the intro and the expedition panel.
+    const Ref<EventsPanel> events = ui->FindPanel<EventsPanel>();
+    EXPECT_TRUE(events && events->get_Header() && events->mainEventScreen && events->scrollContent && events->rankingButton &&
+                events->rewardsButton && events->continueButton && events->thresholdProgress && events->leaderboardPage && events->rewardsPage &&
+                events->modules && events->modules->GetLength() == 1)
+        << "the events panel comes wired from the scene";
+    const Ref<SquadronFactionEventModule> squadron =
+        events && events->modules && events->modules->GetLength() == 1 ? ReravUveruv::As<SquadronFactionEventModule>((*events->modules)[0].Get()) : nullptr;
+    EXPECT_TRUE(squadron && squadron->noSquadSection && squadron->inSquadSection && squadron->joinButton && squadron->changeCrewButton &&
+                squadron->crewCard && squadron->bonusText && squadron->crewPicker && squadron->memberTitleText)
+        << "its squadron module comes wired";
+    const Ref<EventsIntroPanel> intro = ui->FindPanel<EventsIntroPanel>();
+    EXPECT_TRUE(intro && intro->get_Header() && intro->splashGroup && intro->descriptionText && intro->introText && intro->firstRewardName &&
+                intro->firstRewardRarity && intro->secondRewardName && intro->rewardsPage && intro->storeRoot && intro->factionWinnerButton)
+        << "the intro comes wired from the scene";
+    const Ref<ExpeditionPanel> expedition = ui->FindPanel<ExpeditionPanel>();
+    EXPECT_TRUE(expedition && expedition->get_Header() && expedition->beginButton && expedition->panelText && expedition->image)
+        << "the expedition panel comes wired from the scene";
 
     // The running game's menu opens the settings (layer 9), and the settings the credits.
     ASSERT_TRUE(hud->btnMenu);

@@ -214,6 +214,24 @@ TEST_F(EventsPanelsTest, ALockedEventsFeatureShowsTheUnlockLevelAndOpensNothing)
     EXPECT_EQ(host->gameEvent.Get(), event.Get());
 }
 
+// The first tap on an event never opened asks the server; a refused answer shows the standard
+// error, unlocked, and leaves the panels as they were.
+TEST_F(EventsPanelsTest, AFailedOpenRequestShowsTheStandardErrorAndOpensNothing)
+{
+    MakeHudButton();
+    event->status = 0;
+    Answer(Protocol::Startup::kOpenEventPath, 500);
+    const Ref<UIPanel> shown = UIMgr::get_Instance()->PanelOnLayer(EventsPanel::kLayer);
+    hudButton->SetEvent(event);
+    hudButton->OnClick();
+    EXPECT_TRUE(Locked()) << "the request locks the UI";
+    ASSERT_TRUE(AwaitAnswer([&] { return ErrorShown(); }));
+    EXPECT_FALSE(host->get_Entered());
+    EXPECT_EQ(UIMgr::get_Instance()->PanelOnLayer(EventsPanel::kLayer).Get(), shown.Get());
+    EXPECT_EQ(CallsTo(Protocol::Startup::kOpenEventPath), 1);
+    UIMgr::get_Instance()->FindPanel<ErrorPanel>()->Close();
+}
+
 // [SECTION] The header
 
 TEST_F(EventsPanelsTest, TheHeaderShowsTheEndOrThePhaseAndUpdatesOnTheTick)

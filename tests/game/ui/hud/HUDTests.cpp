@@ -19,6 +19,7 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/protocol/EventScreenProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -31,6 +32,9 @@
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsPanels.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/core/config/WebSprite.h"
+#include "game/ui/framework/LanguageManager.h"
+#include "game/util/ImageRef.h"
 #include "game/features/fleets/FleetsRecords.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlesRecords.h"
@@ -602,6 +606,13 @@ TEST_F(HUDTest, AnEndedEventStillShowsWhileItHasVictoryPoints)
     MakeHUD();
     EXPECT_TRUE(Visible(hud->eventsGroup));
     EXPECT_EQ(hud->eventsBtn->shownEvent.Get(), event.Get());
+    // The scene's button shows it on its own label and icon: the ended text and look.
+    const Ref<EventHUDBtn> button = hud->eventsBtn;
+    ASSERT_TRUE(button->label && button->icon && button->unclaimedMarker);
+    EXPECT_EQ(button->label->get_text().ToUTF8(), LanguageManager::Get(String(Protocol::EventScreen::kEndedKey)).ToUTF8());
+    ASSERT_TRUE(button->icon->get_ImageRef());
+    EXPECT_TRUE(ImageRef::Equivalent(button->icon->get_ImageRef(), EventHUDBtn::FixedIcon(EventHUDIcon::Ended)));
+    EXPECT_FALSE(button->unclaimedMarker->get_activeSelf());
 
     event->victoryPoints = 0;
     captain->EventsChanged();
@@ -616,6 +627,11 @@ TEST_F(HUDTest, AnEndedEventStillShowsWhileItHasVictoryPoints)
     account->npeComplete = false;
     captain->EventsChanged();
     EXPECT_FALSE(Visible(hud->eventsGroup)) << "the new-player experience comes first";
+    // This world has no bundles for the button's fixed icons: each look asks for them once.
+    EXPECT_TRUE(log->Take(0, "no dependencies of event_icons"));
+    while (log->Take(0, "no dependencies of event_icons"))
+    {
+    }
 }
 
 TEST_F(HUDTest, ABossFightPromptsOutsideTheFirstLoadOnly)
