@@ -31,6 +31,7 @@ struct RoadFeature
     std::string captainMembers;     // ",\"member\":value..." inside the captain
     std::string playerMembers;      // "\"member\":value,..." inside the player
     std::string environmentMembers; // ",\"member\":value..." inside the player's environment
+    std::string events;             // the captain's events (a JSON array) in place of the road's running one
     RoadTicketExchange exchange;
     std::function<void(GameServerDouble&)> routes;
     std::function<void(AdminRoutes&)> adminRoutes;

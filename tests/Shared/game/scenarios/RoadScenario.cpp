@@ -30,6 +30,7 @@
 #include "tests/Shared/game/scenarios/ArenaScenario.h"
 #include "tests/Shared/game/scenarios/CadetScenario.h"
 #include "tests/Shared/game/scenarios/FleetScenario.h"
+#include "tests/Shared/game/scenarios/EventsScenario.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/VoyageRoutes.h"
 #include "tests/Shared/game/scenarios/NewPlayerFreeCrew.h"
@@ -133,6 +134,8 @@ RoadFeature FeatureRoad(const std::string& scenario)
         return ArenaScenario::Road();
     if (scenario == "fleet")
         return FleetScenario::Road();
+    if (scenario == "events" || scenario == "events-intro")
+        return EventsScenario::Road(scenario == "events-intro");
     return RoadFeature();
 }
 
@@ -277,7 +280,7 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                    feature.playerMembers + exchanges +
                    member(Member::kCharacter, "{\"id\":2,\"" + std::string(Captain::kNameMember) + "\":\"Jan\",\"" +
                                                   Captain::kLevelMember + "\":" + std::to_string(m_CaptainLevel) + "," +
-                                                  member(Game::Protocol::CharacterMember::kEvents, "[" + event + "]") + sector + voyage + gatedSchedule +
+                                                  member(Game::Protocol::CharacterMember::kEvents, feature.events.empty() ? "[" + event + "]" : feature.events) + sector + voyage + gatedSchedule +
                                                   (newPlayer ? NewPlayerCaptainMembers(newPlayer) : std::string()) + feature.captainMembers + tickets +
                                                   (scenario == "dispute" ? "," + DisputeScenario::CaptainMembers() : std::string()) +
                                                   (scenario == "store" ? "," + StoreScenario::CaptainMembers() : std::string()) + "}"));

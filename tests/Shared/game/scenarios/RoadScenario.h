@@ -40,6 +40,8 @@
 // gauntlet open for joining, the crew grants, the join, the opponents, the contests, the end and the
 // rank rewards).
 // "fleet" (the new guest's road with the fleet hub's captain and routes: FleetScenario.h).
+// "events" and "events-intro" (the new guest's road with the captain's event running or about to
+// begin, and the event routes: EventsScenario.h).
 // "cadet" and "arena" (the new guest's road with a feature's captain: CadetScenario.h, ArenaScenario.h;
 // a premium exchange into the feature's tickets answered with the new counts).
 // In every scenario the guest holds the admin right: its account claims the admin entitlement (so
@@ -73,7 +75,8 @@ inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",       
                                                  "voyage",         "feature-gates", "level-6", "new-player",
                                                  "new-player-2",   "new-player-3", "new-player-4", "new-player-5",
                                                  "store",          "cadet",        "arena",
-                                                 "dispute",        "gauntlet",     "fleet"};
+                                                 "dispute",        "gauntlet",     "fleet",
+                                                 "events",         "events-intro"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
                                                      Game::Protocol::AccountMember::kGauntletFeature, Game::Protocol::CaptainText::kShipMatchFeature};
