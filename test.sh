@@ -23,8 +23,8 @@
 # left. The expected time comes from the cost table (tools/ci-cost-table.txt, tools/ci-plan.py),
 # the usable cores and the compiler cache's hit rate in the release build. The include check then
 # checks CI's share of the files (tools/include-check.py --ci). Each stage of the rotation runs as
-# a child (./test.sh --unit NAME), stopped five minutes past the budget if its estimate was short:
-# it then counts as deferred, never as passed. A budget that is not a number, or a
+# a child (./test.sh --unit NAME), stopped KORVO_CI_GRACE seconds (default 300) past the budget if
+# its estimate was short: it then counts as stopped, never as passed. A budget that is not a number, or a
 # cost table that cannot be read, runs every stage as ./test.sh does, saying why.
 # With KORVO_PRUNE_BUILDS=1 (CI sets it) each build folder is removed once its last stage has
 # passed, and the benchmark programs are built, run and removed a batch at a time, so the disk holds
@@ -58,6 +58,7 @@ cpu_now() {
     printf "%.0f\n", s }')
 }
 stage=""
+failed_stage_file=""
 stage_start=0
 stage_cpu=0
 begin() {
@@ -96,9 +97,11 @@ finish() {
     if [ -z "$only" ]; then
       print_table
       echo "FAILED in stage: $stage (exit $status)"
+    elif [ -n "${KORVO_FAILED_STAGE_FILE:-}" ]; then
+      echo "$stage" >"$KORVO_FAILED_STAGE_FILE"
     fi
   fi
-  rm -f "$times_file"
+  rm -f "$times_file" ${failed_stage_file:+"$failed_stage_file"}
   exit $status
 }
 trap finish EXIT
@@ -292,20 +295,27 @@ estimate() {
 pending_release=2
 budget_s=$(awk -v m="$budget" 'BEGIN { printf "%.0f", m * 60 }')
 # CI's limit is ten minutes past the default budget: a stage whose estimate was short is stopped
-# five minutes past the budget, and counts as deferred, so the run still lands.
-deadline_s=$((budget_s + 300))
+# KORVO_CI_GRACE seconds (default 300) past the budget and counts as stopped, never as passed, so
+# the run still lands.
+deadline_s=$((budget_s + ${KORVO_CI_GRACE:-300}))
+failed_stage_file="$(mktemp)"
 # run_bounded <unit> <estimate>: the stage as a child (./test.sh --unit), stopped at the deadline.
 run_bounded() {
-  local status=0
+  local status=0 limit=$((deadline_s - SECONDS))
+  [ $limit -lt 1 ] && limit=1
   start_unit "$1"
   stage="$1"
-  KORVO_INCLUDE_SHARE=ci timeout -k 60 "$((deadline_s - SECONDS))" ./test.sh --unit "$1" || status=$?
+  : >"$failed_stage_file"
+  KORVO_INCLUDE_SHARE=ci KORVO_FAILED_STAGE_FILE="$failed_stage_file" \
+    timeout -k 60 "$limit" ./test.sh --unit "$1" || status=$?
   case $status in
     0) end_unit ;;
     124|137)
       echo "CI mode: $1 stopped at the run's deadline, $((SECONDS - unit_start)) s in (estimate $2 s)"
-      result[$1]="deferred"; detail[$1]="stopped at the deadline after $((SECONDS - unit_start)) s (estimate $2 s)"; unit="" ;;
-    *) exit "$status" ;;
+      result[$1]="stopped"; detail[$1]="at the deadline after $((SECONDS - unit_start)) s (estimate $2 s)"; unit="" ;;
+    *)
+      [ -s "$failed_stage_file" ] && stage="$(cat "$failed_stage_file")"
+      exit "$status" ;;
   esac
 }
 for u in "${order[@]}"; do
@@ -327,9 +337,16 @@ for u in "${order[@]}"; do
 done
 print_table
 deferred=()
-for u in "${units[@]}"; do [ "${result[$u]:-}" = deferred ] && deferred+=("$u"); done
-if [ ${#deferred[@]} -gt 0 ]; then
-  echo "Every stage run passed; deferred or stopped at the deadline (not passed): ${deferred[*]}."
+stopped=()
+for u in "${units[@]}"; do
+  [ "${result[$u]:-}" = deferred ] && deferred+=("$u")
+  [ "${result[$u]:-}" = stopped ] && stopped+=("$u")
+done
+if [ ${#deferred[@]} -gt 0 ] || [ ${#stopped[@]} -gt 0 ]; then
+  line="Every stage run passed"
+  [ ${#deferred[@]} -gt 0 ] && line+="; deferred (not run, not passed): ${deferred[*]}"
+  [ ${#stopped[@]} -gt 0 ] && line+="; stopped at the deadline (not passed): ${stopped[*]}"
+  echo "$line."
 else
   echo "All tests passed."
 fi

@@ -10,6 +10,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import time
 import types
 import unittest
 
@@ -142,6 +143,7 @@ echo "stub $(basename "$0") $*"
 # About a second and a half of CPU, for the stage's CPU figure.
 [ -n "${BURN_STEP:-}" ] && [ "${BURN_STEP}" = "$(basename "$0") $*" ] && python3 -c "sum(range(40000000))"
 [ "${FAIL_STEP:-}" = "$(basename "$0") $*" ] && exit 3
+[ "${SLEEP_STEP:-}" = "$(basename "$0") $*" ] && sleep 60
 exit 0
 """
 
@@ -225,6 +227,22 @@ class BudgetRunTests(unittest.TestCase):
         self.assertIn("deferred (not run, not passed): include-check sanitize tsan.", output)
         self.assertNotIn("All tests passed.", output)
         self.assertNotIn("stub build.sh sanitize", output)
+
+    def test_a_stage_past_the_deadline_is_stopped_and_never_passes(self):
+        # Estimates of a second each; the long stage outruns the budget (6 s, no grace): stopped
+        # with what it started; what follows it in the rotation is deferred.
+        self.table(1)
+        started = time.monotonic()
+        status, output = self.run_script("--ci", KORVO_CI_BUDGET="0.1", KORVO_CI_GRACE="0",
+                                         SLEEP_STEP="ctest --test-dir build/release -j 1 -L long --no-tests=ignore")
+        self.assertEqual(status, 0, output)
+        self.assertLess(time.monotonic() - started, 50, "the sleeping stage was stopped")
+        table = self.stage_table(output)
+        self.assertEqual(table["long"], "stopped", output)
+        for unit in ("benchmarks", "include-check", "sanitize", "tsan"):
+            self.assertIn(table[unit], ("passed", "deferred"), unit)  # before the long stage, or after the deadline
+        self.assertIn("stopped at the deadline (not passed): long.", output.splitlines()[-1])
+        self.assertNotIn("All tests passed.", output)
 
     def test_a_budget_that_fits_runs_everything_and_the_include_share(self):
         status, output = self.run_script("--ci", KORVO_CI_BUDGET="500")
