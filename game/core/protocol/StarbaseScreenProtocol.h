@@ -23,6 +23,22 @@ inline constexpr char kUnrecommendedIcon[] = "icons/starbase_unrecommended";
 // "<color=#{hex}>{current}</color><color=#{hex}>/{total}</color>"
 inline constexpr char kProgressOpen[] = "<color=#";
 inline constexpr char kProgressClose[] = "</color>";
+// The screens' captions.
+inline constexpr char kTitleKey[] = "STARBASE_TITLE";
+inline constexpr char kCloseLabelKey[] = "STARBASE_CLOSE";
+inline constexpr char kBackLabelKey[] = "STARBASE_BACK";
+inline constexpr char kFleetHubLabelKey[] = "STARBASE_FLEET_HUB";
+inline constexpr char kRoomsLabelKey[] = "STARBASE_ROOMS";
+inline constexpr char kBuffsLabelKey[] = "STARBASE_BUFFS";
+inline constexpr char kDonationsLabelKey[] = "STARBASE_DONATIONS";
+inline constexpr char kResetLabelKey[] = "STARBASE_RESET";
+inline constexpr char kDonateLabelKey[] = "STARBASE_DONATE";
+inline constexpr char kDoneLabelKey[] = "STARBASE_DONE";
+inline constexpr char kUpgradeLabelKey[] = "STARBASE_UPGRADE";
+inline constexpr char kMaxLevelLabelKey[] = "STARBASE_MAX_LEVEL";
+inline constexpr char kRemainingLabelKey[] = "STARBASE_DONATIONS_LEFT";
+inline constexpr char kAmountLabelKey[] = "STARBASE_AMOUNT";
+inline constexpr char kMaximumLabelKey[] = "STARBASE_MAXIMUM";
 inline constexpr char kUnknownRoomState[] = "StarbaseRoom: unknown room state ";
 inline constexpr char kSpeedUpFailed[] = "StarbaseRoom: the speed-up failed";
 }

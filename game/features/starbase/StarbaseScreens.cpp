@@ -159,6 +159,12 @@ Ref<Item> FleetItem(const Ref<Starbase>& starbase, const String& symbol)
     return nullptr;
 }
 
+template <class T>
+size_t SizeOf(const Ref<ScriptRuntime::Array<T>>& array)
+{
+    return array ? array->GetLength() : 0;
+}
+
 bool IsLeaderOrOfficer()
 {
     const Ref<Account> account = Account::get_Instance();
@@ -317,8 +323,8 @@ void StarbaseRoom::Set(Ref<StarbaseRoomData> room)
     if (Alive(recommendIcon))
         recommendIcon->set_sprite(notRecommendedSprite);
     const Color frame = room->recommended ? recommendedColor : room->level > 0 ? builtColor : unbuiltColor;
-    for (const Ref<ReravUveruv::UI::Graphic>& graphic : frames)
-        Tint(graphic, frame);
+    for (size_t i = 0; i < SizeOf(frames); ++i)
+        Tint((*frames)[i], frame);
     if (room->recommended)
     {
         Tint(recommendIcon, UIColor::Get(kMidBlue));
@@ -369,8 +375,8 @@ void StarbaseRoom::TransitionRoomState(RoomState state)
         ShowComponent(recommendButton, false);
         if (Alive(backgroundImage))
             backgroundImage->set_material(upgradingMaterial);
-        for (const Ref<ReravUveruv::UI::Graphic>& graphic : frames)
-            Tint(graphic, upgradingColor);
+        for (size_t i = 0; i < SizeOf(frames); ++i)
+            Tint((*frames)[i], upgradingColor);
         Subscribe(true);
         if (Alive(speedUpButton))
         {
@@ -428,14 +434,14 @@ void StarbaseRoom::InstantiateBuff(const Ref<Item>& item, const Ref<ReravUveruv:
 
 void StarbaseRoom::CreateDonationItems()
 {
-    for (const Ref<StarbaseDonationItemPrefab>& row : donationItems)
-        ShowComponent(row, false);
+    for (size_t i = 0; i < SizeOf(donationItems); ++i)
+        ShowComponent((*donationItems)[i], false);
     const StarbaseList<DonationCost> costs = get_DonationOptions();
     const Ref<Starbase> starbase = get_Starbase();
-    for (int32_t j = 0; costs && j < costs->Count() && size_t(j) < donationItems.size(); ++j)
+    for (int32_t j = 0; costs && j < costs->Count() && size_t(j) < SizeOf(donationItems); ++j)
     {
         const Ref<DonationCost>& cost = (*costs)[j];
-        const Ref<StarbaseDonationItemPrefab>& row = donationItems[size_t(j)];
+        const Ref<StarbaseDonationItemPrefab> row = (*donationItems)[size_t(j)];
         if (!cost || !Alive(row))
             continue;
         const Ref<Item> item = FleetItem(starbase, cost->itemSymbol);
@@ -714,10 +720,10 @@ void StarbaseMainPanel::SetStarbaseItems()
 {
     if (!m_Starbase || !m_Starbase->fleetItems)
         return;
-    for (int32_t i = 0; i < m_Starbase->fleetItems->Count() && size_t(i) < itemSlots.size(); ++i)
+    for (int32_t i = 0; i < m_Starbase->fleetItems->Count() && size_t(i) < SizeOf(itemSlots); ++i)
     {
         const Ref<Item>& item = (*m_Starbase->fleetItems)[i];
-        const Ref<StarbaseItemPrefab>& slot = itemSlots[size_t(i)];
+        const Ref<StarbaseItemPrefab> slot = (*itemSlots)[size_t(i)];
         if (!item || !Alive(slot))
             continue;
         SetImage(slot->icon, item->image);
@@ -1082,8 +1088,9 @@ void StarbaseDonationPanel::OnDonationSuccess(const Ref<NetMsgResponse>&)
     if (!ReravUveruv::Object::IsNativeObjectAlive(this))
         return;
     if (Alive(m_Room))
-        for (const Ref<StarbaseDonationItemPrefab>& row : m_Room->donationItems)
-            if (Alive(row) && row->get_gameObject()->get_activeInHierarchy() && row->DonationItem && row->DonationItem->id == m_DonatingItem)
+        for (size_t i = 0; i < SizeOf(m_Room->donationItems); ++i)
+            if (const Ref<StarbaseDonationItemPrefab> row = (*m_Room->donationItems)[i];
+                Alive(row) && row->get_gameObject()->get_activeInHierarchy() && row->DonationItem && row->DonationItem->id == m_DonatingItem)
                 PlayEffect(donationEffect, PositionOf(Alive(row->icon) ? static_cast<ReravUveruv::Component*>(row->icon.Get()) : row.Get()));
     if (const Ref<StarbaseMainPanel> panel = get_StarbaseMainPanel())
         panel->RefreshStarbaseData(false);
@@ -1115,11 +1122,83 @@ void RegisterStarbaseScreenClasses(ScriptRuntime::ImageBuilder& image)
         .Field("heldText", &StarbaseDonationItemPrefab::heldText)
         .Field("display", &StarbaseDonationItemPrefab::display);
     image.Class<StarbaseRoom>("", "StarbaseRoom")
+        .Field("builtColor", &StarbaseRoom::builtColor)
+        .Field("upgradingColor", &StarbaseRoom::upgradingColor)
+        .Field("recommendedColor", &StarbaseRoom::recommendedColor)
+        .Field("unbuiltColor", &StarbaseRoom::unbuiltColor)
+        .Field("frames", &StarbaseRoom::frames)
+        .Field("background", &StarbaseRoom::background)
+        .Field("backgroundImage", &StarbaseRoom::backgroundImage)
+        .Field("upgradingMaterial", &StarbaseRoom::upgradingMaterial)
+        .Field("builtMaterial", &StarbaseRoom::builtMaterial)
+        .Field("unbuiltMaterial", &StarbaseRoom::unbuiltMaterial)
+        .Field("speedUpEffect", &StarbaseRoom::speedUpEffect)
+        .Field("roomNameTxt", &StarbaseRoom::roomNameTxt)
+        .Field("levelText", &StarbaseRoom::levelText)
+        .Field("recommendedMarker", &StarbaseRoom::recommendedMarker)
+        .Field("recommendButton", &StarbaseRoom::recommendButton)
+        .Field("recommendIcon", &StarbaseRoom::recommendIcon)
+        .Field("recommendedSprite", &StarbaseRoom::recommendedSprite)
+        .Field("notRecommendedSprite", &StarbaseRoom::notRecommendedSprite)
+        .Field("speedUpArea", &StarbaseRoom::speedUpArea)
+        .Field("currentBonusRoot", &StarbaseRoom::currentBonusRoot)
+        .Field("nextBonusRoot", &StarbaseRoom::nextBonusRoot)
+        .Field("bonusTemplate", &StarbaseRoom::bonusTemplate)
+        .Field("donateGrp", &StarbaseRoom::donateGrp)
+        .Field("donationItems", &StarbaseRoom::donationItems)
+        .Field("donateButton", &StarbaseRoom::donateButton)
+        .Field("completeGrp", &StarbaseRoom::completeGrp)
+        .Field("messageGrp", &StarbaseRoom::messageGrp)
+        .Field("upgradeButton", &StarbaseRoom::upgradeButton)
+        .Field("messageText", &StarbaseRoom::messageText)
+        .Field("maxLevelMarker", &StarbaseRoom::maxLevelMarker)
+        .Field("upgradingGrp", &StarbaseRoom::upgradingGrp)
+        .Field("upgradeProgress", &StarbaseRoom::upgradeProgress)
+        .Field("upgradeTimerText", &StarbaseRoom::upgradeTimerText)
+        .Field("speedUpButton", &StarbaseRoom::speedUpButton)
+        .Field("startEffect", &StarbaseRoom::startEffect)
+        .Field("completeEffect", &StarbaseRoom::completeEffect)
+        .Field("overlayImage", &StarbaseRoom::overlayImage)
         .Method<&StarbaseRoom::OnDisable>("OnDisable")
         .Method<&StarbaseRoom::UpdateUpgradeTimer>("UpdateUpgradeTimer");
     image.Class<StarbaseMainPanel>("", "StarbaseMainPanel")
+        .Field("topBar", &StarbaseMainPanel::topBar)
+        .Field("fleetHubButton", &StarbaseMainPanel::fleetHubButton)
+        .Field("closeButton", &StarbaseMainPanel::closeButton)
+        .Field("roomsView", &StarbaseMainPanel::roomsView)
+        .Field("buffsView", &StarbaseMainPanel::buffsView)
+        .Field("buffsViewButton", &StarbaseMainPanel::buffsViewButton)
+        .Field("roomsViewButton", &StarbaseMainPanel::roomsViewButton)
+        .Field("pulseGraphic", &StarbaseMainPanel::pulseGraphic)
+        .Field("pulse", &StarbaseMainPanel::pulse)
+        .Field("resetEffect", &StarbaseMainPanel::resetEffect)
+        .Field("itemSlots", &StarbaseMainPanel::itemSlots)
+        .Field("buyResetButton", &StarbaseMainPanel::buyResetButton)
+        .Field("countdownText", &StarbaseMainPanel::countdownText)
+        .Field("donationCountText", &StarbaseMainPanel::donationCountText)
+        .Field("roomsList", &StarbaseMainPanel::roomsList)
+        .Field("screenBackground", &StarbaseMainPanel::screenBackground)
+        .Field("buffContainer", &StarbaseMainPanel::buffContainer)
+        .Field("buffTemplate", &StarbaseMainPanel::buffTemplate)
+        .Field("newBuffBadge", &StarbaseMainPanel::newBuffBadge)
+        .Field("newBuffCountText", &StarbaseMainPanel::newBuffCountText)
         .Method<static_cast<void (StarbaseMainPanel::*)()>(&StarbaseMainPanel::RefreshStarbaseData)>("RefreshStarbaseData")
         .Method<&StarbaseMainPanel::UpdateRefreshTimer>("UpdateRefreshTimer");
-    image.Class<StarbaseDonationPanel>("", "StarbaseDonationPanel");
+    image.Class<StarbaseDonationPanel>("", "StarbaseDonationPanel")
+        .Field("closeButton", &StarbaseDonationPanel::closeButton)
+        .Field("backButton", &StarbaseDonationPanel::backButton)
+        .Field("titleText", &StarbaseDonationPanel::titleText)
+        .Field("donationEffect", &StarbaseDonationPanel::donationEffect)
+        .Field("roomImage", &StarbaseDonationPanel::roomImage)
+        .Field("step1", &StarbaseDonationPanel::step1)
+        .Field("rowContainer", &StarbaseDonationPanel::rowContainer)
+        .Field("rowTemplate", &StarbaseDonationPanel::rowTemplate)
+        .Field("step2", &StarbaseDonationPanel::step2)
+        .Field("remainingText", &StarbaseDonationPanel::remainingText)
+        .Field("quantitySlider", &StarbaseDonationPanel::quantitySlider)
+        .Field("quantityText", &StarbaseDonationPanel::quantityText)
+        .Field("maxText", &StarbaseDonationPanel::maxText)
+        .Field("confirmButton", &StarbaseDonationPanel::confirmButton)
+        .Field("selectedRow", &StarbaseDonationPanel::selectedRow);
 }
 }

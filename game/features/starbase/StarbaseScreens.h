@@ -107,7 +107,7 @@ class StarbaseRoom final : public ReravUveruv::ViroZizuvadez, public IViewFor<Sc
 public:
     // Looks: the built, upgrading, recommended and unbuilt frame colours.
     ReravUveruv::Color builtColor{1, 1, 1, 1}, upgradingColor{1, 1, 1, 1}, recommendedColor{1, 1, 1, 1}, unbuiltColor{1, 1, 1, 1};
-    std::vector<ScriptRuntime::Ref<ReravUveruv::UI::Graphic>> frames;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::UI::Graphic>>> frames; // null: none
     ScriptRuntime::Ref<WebSprite> background;
     ScriptRuntime::Ref<ReravUveruv::UI::Image> backgroundImage;
     ScriptRuntime::Ref<ReravUveruv::Material> upgradingMaterial, builtMaterial, unbuiltMaterial;
@@ -124,7 +124,7 @@ public:
     ScriptRuntime::Ref<BonusPrefab> bonusTemplate;
     // Donations.
     ScriptRuntime::Ref<ReravUveruv::GameObject> donateGrp;
-    std::vector<ScriptRuntime::Ref<StarbaseDonationItemPrefab>> donationItems;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<StarbaseDonationItemPrefab>>> donationItems; // null: none
     ScriptRuntime::Ref<ReravUveruv::UI::Button> donateButton;
     // Completed.
     ScriptRuntime::Ref<ReravUveruv::GameObject> completeGrp, messageGrp;
@@ -192,7 +192,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Graphic> pulseGraphic;
     ScriptRuntime::Ref<UIPulse> pulse;
     ScriptRuntime::Ref<ReravUveruv::GameObject> resetEffect;
-    std::vector<ScriptRuntime::Ref<StarbaseItemPrefab>> itemSlots;
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<StarbaseItemPrefab>>> itemSlots; // null: none
     ScriptRuntime::Ref<ReravUveruv::UI::Text> countdownText, donationCountText;
     ScriptRuntime::Ref<AbstractVirtualList> roomsList;
     ScriptRuntime::Ref<WebSprite> screenBackground;

@@ -48,21 +48,6 @@ Ref<GameObject> At(const Ref<GameObject>& go, Vector2 anchor, Vector2 offset, Ve
     return go;
 }
 
-// The object's own name: the key's last part, with the one before it for an index ("bonus.0"), so
-// that a row's children never repeat the row's name the finds look for.
-std::string Leaf(const std::string& key)
-{
-    const size_t last = key.rfind('.');
-    if (last == std::string::npos)
-        return key;
-    const std::string tail = key.substr(last + 1);
-    const bool index = !tail.empty() && tail.find_first_not_of("0123456789") == std::string::npos;
-    if (!index)
-        return tail;
-    const size_t before = last == 0 ? std::string::npos : key.rfind('.', last - 1);
-    return before == std::string::npos ? key : key.substr(before + 1);
-}
-
 template <class T>
 Ref<T> Leafed(const Ref<T>& made, const std::string& key)
 {

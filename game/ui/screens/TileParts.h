@@ -41,6 +41,9 @@ Ref<T> NewStretchedRoot(BuiltScreen& built, const char* name)
 }
 
 Ref<ReravUveruv::GameObject> Named(BuiltScreen& built, const std::string& key, Ref<ReravUveruv::GameObject> go);
+// The object's own name for a key: its last part, with the one before it for an index ("bonus.0"),
+// so that a row's children never repeat the row's name the finds look for.
+std::string Leaf(const std::string& key);
 // The screen's root, a rect under the optional parent.
 Ref<ReravUveruv::GameObject> NewRoot(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);
 Ref<ReravUveruv::UI::Image> NewImage(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent);

@@ -46,6 +46,19 @@ Ref<GameObject> Named(BuiltScreen& built, const std::string& key, Ref<GameObject
     return go;
 }
 
+std::string Leaf(const std::string& key)
+{
+    const size_t last = key.rfind('.');
+    if (last == std::string::npos)
+        return key;
+    const std::string tail = key.substr(last + 1);
+    const bool index = !tail.empty() && tail.find_first_not_of("0123456789") == std::string::npos;
+    if (!index)
+        return tail;
+    const size_t before = last == 0 ? std::string::npos : key.rfind('.', last - 1);
+    return before == std::string::npos ? key : key.substr(before + 1);
+}
+
 Ref<GameObject> NewRoot(BuiltScreen& built, const char* name, const Ref<GameObject>& parent)
 {
     built.root = GameObject::New(String(name));

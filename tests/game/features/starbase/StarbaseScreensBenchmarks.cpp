@@ -90,7 +90,9 @@ Screen& Twelve()
 
             const Ref<GameObject> object = Child("room", canvas);
             const Ref<StarbaseRoom> row = object->AddComponent<StarbaseRoom>();
-            row->frames = {Child("frame", object)->AddComponent<ReravUveruv::UI::Image>()};
+            row->frames = ScriptRuntime::NewArray<Ref<ReravUveruv::UI::Graphic>>(1);
+            (*row->frames)[0] = Child("frame", object)->AddComponent<ReravUveruv::UI::Image>();
+            row->donationItems = ScriptRuntime::NewArray<Ref<StarbaseDonationItemPrefab>>(2);
             row->backgroundImage = Child("background", object)->AddComponent<ReravUveruv::UI::Image>();
             row->roomNameTxt = Label("name", object);
             row->levelText = Label("level", object);
@@ -106,7 +108,7 @@ Screen& Twelve()
                 const Ref<StarbaseDonationItemPrefab> prefab = cost->AddComponent<StarbaseDonationItemPrefab>();
                 prefab->progressText = Label("progress", cost);
                 prefab->heldText = Label("held", cost);
-                row->donationItems.push_back(prefab);
+                (*row->donationItems)[size_t(c)] = prefab;
             }
             screen->rows.push_back(row);
         }

@@ -18,8 +18,13 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/UIColor.h"
+#include "game/ui/screens/StandardPanels.h"
+#include "game/ui/screens/StarbaseScreen.h"
 
 #include "ReravUveruv.UI/Slider.h"
+
+#include "tests/Shared/TestPaths.h"
+
 
 #include "Runtime/ScriptApi/Application.h"
 
@@ -28,6 +33,8 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +88,8 @@ protected:
         main = nullptr;
         donation = nullptr;
         room = nullptr;
+        mainScreen = donationScreen = errorScreen = Screens::BuiltScreen();
+        listed.reset();
         starbase = nullptr;
         canvas = nullptr;
         StarbaseMainPanel::PollSeed() = 0;
@@ -141,7 +150,8 @@ protected:
     {
         const Ref<GameObject> object = Child("room", parent);
         const Ref<StarbaseRoom> widget = object->AddComponent<StarbaseRoom>();
-        widget->frames = {Child("frame", object)->AddComponent<ReravUveruv::UI::Image>()};
+        widget->frames = ScriptRuntime::NewArray<Ref<ReravUveruv::UI::Graphic>>(1);
+        (*widget->frames)[0] = Child("frame", object)->AddComponent<ReravUveruv::UI::Image>();
         widget->builtColor = ReravUveruv::Color(0, 1, 0);
         widget->unbuiltColor = ReravUveruv::Color(0, 0, 1);
         widget->recommendedColor = ReravUveruv::Color(1, 0, 0);
@@ -157,7 +167,9 @@ protected:
         widget->nextBonusRoot = Child("nextBuffs", object)->get_transform();
         widget->bonusTemplate = Buff("buffTemplate", object);
         widget->donateGrp = Child("donateGrp", object);
-        widget->donationItems = {DonationRow("cost0", widget->donateGrp), DonationRow("cost1", widget->donateGrp)};
+        widget->donationItems = ScriptRuntime::NewArray<Ref<StarbaseDonationItemPrefab>>(2);
+        (*widget->donationItems)[0] = DonationRow("cost0", widget->donateGrp);
+        (*widget->donationItems)[1] = DonationRow("cost1", widget->donateGrp);
         widget->donateButton = Button("donateButton", widget->donateGrp);
         widget->completeGrp = Child("completeGrp", object);
         widget->messageGrp = Child("messageGrp", widget->completeGrp);
@@ -242,13 +254,15 @@ protected:
         main->pulse = main->pulseGraphic->get_gameObject()->AddComponent<UIPulse>();
         main->countdownText = Label("countdown", root);
         main->donationCountText = Label("donations", root);
+        main->itemSlots = ScriptRuntime::NewArray<Ref<StarbaseItemPrefab>>(2);
+        size_t slots = 0;
         for (const char* name : {"slot0", "slot1"})
         {
             const Ref<GameObject> slot = Child(name, root);
             const Ref<StarbaseItemPrefab> prefab = slot->AddComponent<StarbaseItemPrefab>();
             prefab->countText = Label("count", slot);
             slot->SetActive(false);
-            main->itemSlots.push_back(prefab);
+            (*main->itemSlots)[slots++] = prefab;
         }
         main->buffContainer = Child("buffs", main->buffsView)->get_transform();
         main->buffTemplate = Buff("buffTemplate", root);
@@ -283,6 +297,62 @@ protected:
         donation->donationEffect = Child("donationEffect", holder);
         RunFrames(1);
         return donation;
+    }
+    // Both screens as their builders make them (the donation panel and the error panel with them),
+    // the labels in the test's font.
+    void BuildScreens()
+    {
+        listed.emplace(true); // the rows' texts keep their font data when copied
+        Screens::ScreenStyle style;
+        style.font = LabelFont(9);
+        style.textFont = TextFont();
+        for (Screens::BuiltScreen* screen : {&mainScreen, &donationScreen, &errorScreen})
+        {
+            *screen = screen == &mainScreen       ? Screens::BuildStarbaseMainPanel(style)
+                      : screen == &donationScreen ? Screens::BuildStarbaseDonationPanel(style)
+                                                  : Screens::BuildErrorPanel(style);
+            screen->root->get_transform()->SetParent(canvas->get_transform(), false);
+        }
+        main = mainScreen.root->GetComponent<StarbaseMainPanel>();
+        donation = donationScreen.root->GetComponent<StarbaseDonationPanel>();
+        RunFrames(1);
+    }
+    // The rows the rooms list shows, in order.
+    std::vector<Ref<StarbaseRoom>> ShownRooms() const
+    {
+        std::vector<Ref<StarbaseRoom>> rows;
+        const auto found = main->roomsList->GetComponentsInChildren<StarbaseRoom>(false);
+        for (size_t i = 0; found && i < found->GetLength(); ++i)
+            rows.push_back((*found)[i]);
+        std::sort(rows.begin(), rows.end(), [](const Ref<StarbaseRoom>& a, const Ref<StarbaseRoom>& b) {
+            return a->get_transform()->get_position().y > b->get_transform()->get_position().y;
+        });
+        return rows;
+    }
+    // A starbase of four rooms, one of each look: upgrading, donating, at its last level, and done
+    // with its donations but blocked by the upgrade (the player an ordinary member).
+    void FourRooms()
+    {
+        SetRank(Protocol::Fleets::kMemberRank);
+        // Pictures that this world has no bundles of: each shows its slot.
+        FleetItem(7, "a")->image = ImageRef::New(String("items/alloy"));
+        FleetItem(8, "b")->image = ImageRef::New(String("items/crystal"));
+        Hold(7, 12);
+        Hold(8, 3);
+        starbase->donationsToday = 2;
+        const Ref<StarbaseRoomData> bridge = AddRoom(1, 2, {{30, 50}, {4, 10}});
+        bridge->name = String("Bridge");
+        (*bridge->upgrades)[2]->buffs->Add(BuffItem("Shields +4%"));
+        (*bridge->upgrades)[3]->buffs->Add(BuffItem("Shields +6%"));
+        const Ref<StarbaseRoomData> bay = AddRoom(2, 1, {}, true);
+        bay->name = String("Shuttle Bay");
+        bay->upgradedFinishTime = Timestamp::FromOffset(90);
+        const Ref<StarbaseRoomData> lab = AddRoom(3, 0, {{10, 10}});
+        lab->name = String("Science Lab");
+        const Ref<StarbaseRoomData> hall = AddRoom(4, 5, {}, false, 5);
+        hall->name = String("Mess Hall");
+        for (int32_t i = 0; i < captain->starbaseRooms->Count(); ++i)
+            (*captain->starbaseRooms)[i]->background = String("starbase/room");
     }
     void Enter(const Ref<UIPanel>& panel)
     {
@@ -322,6 +392,8 @@ protected:
     Ref<StarbaseMainPanel> main;
     Ref<StarbaseDonationPanel> donation;
     Ref<StarbaseRoom> room;
+    Screens::BuiltScreen mainScreen, donationScreen, errorScreen;
+    std::optional<GameUITests::GameAssemblyListed> listed;
 };
 
 // [SECTION] Room widget
@@ -407,14 +479,14 @@ TEST_F(StarbaseScreensTest, ARowShowsItsLevelColoursProgressTextAndTheLastBuffOf
     room->Set(unbuilt);
     EXPECT_TRUE(SameRGB(room->levelText->get_color(), 126, 126, 126));
     EXPECT_TRUE(SameRGB(room->backgroundImage->get_color(), 65, 72, 88));
-    EXPECT_TRUE(SameRGB(room->frames[0]->get_color(), 0, 0, 255)) << "the unbuilt colour";
-    const Ref<StarbaseDonationItemPrefab> first = room->donationItems[0];
+    EXPECT_TRUE(SameRGB((*room->frames)[0]->get_color(), 0, 0, 255)) << "the unbuilt colour";
+    const Ref<StarbaseDonationItemPrefab> first = (*room->donationItems)[0];
     EXPECT_EQ(first->progressText->get_text().ToUTF8(), "<color=#FDD26A>4</color><color=#7E7E7E>/4</color>") << "clamped to the total";
     EXPECT_EQ(first->DonationItem->id, 7);
     EXPECT_EQ(first->heldText->get_text().ToUTF8(), "3");
     EXPECT_FLOAT_EQ(first->progressBar->get_value(), 1.0f);
-    EXPECT_EQ(room->donationItems[1]->DonationItem, nullptr) << "no fleet item b";
-    EXPECT_FLOAT_EQ(room->donationItems[1]->progressBar->get_value(), 1.0f) << "a total of 0 is complete, no NaN";
+    EXPECT_EQ((*room->donationItems)[1]->DonationItem, nullptr) << "no fleet item b";
+    EXPECT_FLOAT_EQ((*room->donationItems)[1]->progressBar->get_value(), 1.0f) << "a total of 0 is complete, no NaN";
 
     const Ref<StarbaseRoomData> built = AddRoom(2, 2, {{1, 4}});
     built->recommended = true;
@@ -425,7 +497,7 @@ TEST_F(StarbaseScreensTest, ARowShowsItsLevelColoursProgressTextAndTheLastBuffOf
     RunFrames(1);
     EXPECT_TRUE(SameRGB(room->levelText->get_color(), 253, 210, 106));
     EXPECT_TRUE(SameRGB(room->backgroundImage->get_color(), 225, 225, 225));
-    EXPECT_TRUE(SameRGB(room->frames[0]->get_color(), 255, 0, 0)) << "recommended";
+    EXPECT_TRUE(SameRGB((*room->frames)[0]->get_color(), 255, 0, 0)) << "recommended";
     EXPECT_TRUE(SameRGB(room->recommendIcon->get_color(), 97, 138, 182));
     ASSERT_EQ(room->currentBonusRoot->get_childCount(), 1);
     const Ref<BonusPrefab> shown = room->currentBonusRoot->GetChild(0)->get_gameObject()->GetComponent<BonusPrefab>();
@@ -447,7 +519,7 @@ TEST_F(StarbaseScreensTest, AnUpgradeShowsItsProgressAndCompletesOnceWhenItsTime
     EXPECT_TRUE(room->get_IsTicking());
     room->UpdateUpgradeTimer();
     EXPECT_NEAR(room->upgradeProgress->get_value(), 0.75f, 1e-3f) << "90 of 360 s left";
-    EXPECT_TRUE(SameRGB(room->frames[0]->get_color(), 255, 255, 0)) << "the upgrading colour";
+    EXPECT_TRUE(SameRGB((*room->frames)[0]->get_color(), 255, 255, 0)) << "the upgrading colour";
 
     (*data->upgrades)[2]->timeToUpgrade = 0;
     room->UpdateUpgradeTimer();
@@ -686,9 +758,9 @@ TEST_F(StarbaseScreensTest, FleetItemsFillTheSlotsInOrderAndTheRestAreNotShown)
     Hold(8, 12);
     MakeMain();
     main->SetStarbase(starbase, true);
-    EXPECT_EQ(main->itemSlots[0]->countText->get_text().ToUTF8(), "0");
-    EXPECT_EQ(main->itemSlots[1]->countText->get_text().ToUTF8(), "12");
-    EXPECT_TRUE(main->itemSlots[1]->get_gameObject()->get_activeSelf());
+    EXPECT_EQ((*main->itemSlots)[0]->countText->get_text().ToUTF8(), "0");
+    EXPECT_EQ((*main->itemSlots)[1]->countText->get_text().ToUTF8(), "12");
+    EXPECT_TRUE((*main->itemSlots)[1]->get_gameObject()->get_activeSelf());
     main->SetStarbase(nullptr, true);
 }
 
@@ -840,5 +912,152 @@ TEST_F(StarbaseScreensTest, TheHeldCountReadsBackFromTheRowsOwnText)
     for (const auto& [current, total, ratio] : {std::tuple{0.0f, 0.0f, 1.0f}, std::tuple{3.0f, -1.0f, 1.0f}, std::tuple{1.0f, 4.0f, 0.25f}, std::tuple{9.0f, 4.0f, 1.0f}})
         EXPECT_FLOAT_EQ(StarbaseRatio(current, total), ratio);
 }
+
+// [SECTION] The screens as their builders make them
+
+TEST_F(StarbaseScreensTest, TheBuiltScreenListsTheRoomsAndItsDonateButtonLeadsThroughTheBuiltPopupToADonation)
+{
+    FourRooms();
+    AnswerStatus();
+    BuildScreens();
+    Enter(main);
+    ASSERT_TRUE(Await([&] { return main->get_DataLoaded() && !Locked(); }));
+    RunFrames(2);
+    EXPECT_EQ(CallsTo(Path::kStatusPath), 1);
+    const std::vector<Ref<StarbaseRoom>> rows = ShownRooms();
+    std::vector<std::string> names;
+    for (const Ref<StarbaseRoom>& row : rows)
+        names.push_back(row->roomNameTxt->get_text().ToUTF8());
+    EXPECT_EQ(names, (std::vector<std::string>{"Shuttle Bay", "Bridge", "Mess Hall", "Science Lab"})) << "by priority, all in view";
+    EXPECT_EQ(main->donationCountText->get_text().ToUTF8(), "2/5");
+    EXPECT_EQ((*main->itemSlots)[0]->countText->get_text().ToUTF8(), "12");
+    EXPECT_TRUE((*main->itemSlots)[1]->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE((*main->itemSlots)[2]->get_gameObject()->get_activeSelf()) << "two fleet items";
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[0]->upgradingGrp->get_activeInHierarchy());
+    EXPECT_TRUE(rows[0]->get_IsTicking());
+    rows[0]->UpdateUpgradeTimer(); // the first tick
+    EXPECT_NEAR(rows[0]->upgradeProgress->get_value(), 0.75f, 0.01f) << "90 of 360 s left";
+    EXPECT_TRUE(rows[2]->maxLevelMarker->get_activeInHierarchy());
+    EXPECT_TRUE(rows[3]->messageGrp->get_activeInHierarchy());
+    EXPECT_EQ(rows[3]->messageText->get_text().ToUTF8(), LanguageManager::Get(String(Screen::kOtherRoomUpgradingKey)).ToUTF8());
+    EXPECT_EQ(rows[1]->levelText->get_text().ToUTF8(), "2");
+    EXPECT_EQ((*rows[1]->donationItems)[1]->heldText->get_text().ToUTF8(), "3");
+    EXPECT_EQ(rows[1]->currentBonusRoot->get_childCount(), 1);
+    EXPECT_EQ(rows[1]->nextBonusRoot->get_childCount(), 1);
+
+    // The room's donate button opens the built popup on its costs; step two sends the amount.
+    ASSERT_TRUE(rows[1]->donateGrp->get_activeInHierarchy());
+    rows[1]->donateButton->get_onClick()->Invoke();
+    RunFrames(1);
+    ASSERT_TRUE(donation->get_Entered());
+    ASSERT_EQ(donation->get_Rows().size(), 2u);
+    EXPECT_EQ(donation->titleText->get_text().ToUTF8(), "Bridge");
+    EXPECT_EQ(donation->remainingText->get_text().ToUTF8(), "3");
+    EXPECT_TRUE(donation->get_Rows()[0]->get_transform()->IsChildOf(donation->rowContainer));
+    donation->get_Rows()[1]->donateButton->get_onClick()->Invoke();
+    EXPECT_FLOAT_EQ(donation->quantitySlider->get_maxValue(), 3.0f) << "3 held, 3 remaining, 6 needed";
+    donation->quantitySlider->set_value(2.0f);
+    Succeed("POST", Path::kDonatePath);
+    donation->confirmButton->get_onClick()->Invoke();
+    ASSERT_TRUE(Await([&] { return !Locked(); }));
+    EXPECT_EQ(FormOf(Path::kDonatePath),
+              (std::vector<std::pair<std::string, std::string>>{{Path::kRoomKey, "1"}, {Path::kItemKey, "8"}, {Path::kAmountKey, "2"}}));
+    RunFrames(2);
+    EXPECT_FALSE(donation->get_Entered());
+    main->Close();
+    RunFrames(1);
+}
+
+TEST_F(StarbaseScreensTest, AFailedStatusOnTheBuiltScreenShowsTheStandardErrorAndLeavesThePanelsAsTheyWere)
+{
+    FourRooms();
+    server.Route("GET", Path::kStatusPath, {{500, GameServerDouble::PlainReply(""), {}, 0, true}});
+    BuildScreens();
+    Enter(main);
+    std::vector<Ref<UIPanel>> layers;
+    for (int32_t layer = 0; layer < 20; ++layer)
+        layers.push_back(UIMgr::get_Instance()->PanelOnLayer(layer));
+    ASSERT_TRUE(Await([&] { return server.Held() == 1; }));
+    server.Release();
+    ASSERT_TRUE(Await([&] { return !Locked(); }));
+    RunFrames(2);
+    const Ref<ErrorPanel> error = errorScreen.root->GetComponent<ErrorPanel>();
+    EXPECT_TRUE(error->get_Entered()) << "the standard error popup";
+    EXPECT_EQ(UIMgr::get_Instance()->PanelOnLayer(ErrorPanel::kLayer).Get(), error.Get());
+    for (int32_t layer = 0; layer < 20; ++layer)
+        if (layer != ErrorPanel::kLayer)
+            EXPECT_EQ(UIMgr::get_Instance()->PanelOnLayer(layer).Get(), layers[size_t(layer)].Get()) << layer;
+    EXPECT_FALSE(main->get_DataLoaded());
+    error->Close();
+    main->Close();
+    RunFrames(1);
+}
+
+// [SECTION] The screens as drawn
+
+class StarbasePictureTest : public StarbaseScreensTest, public ::testing::WithParamInterface<glestest::GLESLevel>
+{
+protected:
+    const glestest::GLESLevel* Level() const override { return &GetParam(); }
+    // The game's English texts of the starbase's keys, as the built-in table has them.
+    static void UseEnglishTexts()
+    {
+        std::istringstream lines(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tools/content/Languages/en.txt"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("STARBASE_", 0) == 0 && line.find('\t') != std::string::npos)
+                SetLanguageText(line.substr(0, line.find('\t')), line.substr(line.find('\t') + 1));
+    }
+    // The built screen entered on the four rooms, its status answered; the upgrade's and the
+    // period's clocks set half a second past whole seconds, so their texts hold while it draws.
+    void EnterFourRooms()
+    {
+        UseEnglishTexts();
+        FourRooms();
+        AnswerStatus();
+        canvas = Screens::NewCanvas("Starbase", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+        canvas->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale);
+        BuildScreens();
+        Enter(main);
+        ASSERT_TRUE(Await([&] { return main->get_DataLoaded() && !Locked(); }));
+        (*captain->starbaseRooms)[1]->upgradedFinishTime = Timestamp::FromOffset(90.5f);
+        captain->nextStarbaseDonationReset = Timestamp::FromOffset(5400.5f);
+        main->UpdateRefreshTimer();
+        for (const Ref<StarbaseRoom>& row : ShownRooms())
+            row->UpdateUpgradeTimer();
+        RunFrames(3);
+    }
+};
+
+TEST_P(StarbasePictureTest, TheStarbaseScreenWithItsFourRoomsMatchesTheGolden)
+{
+    if (glesMissing)
+        return;
+    EnterFourRooms();
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/starbase/golden", "starbase_screen"));
+    main->Close();
+    RunFrames(1);
+}
+
+TEST_P(StarbasePictureTest, TheDonationPopupOnTheBridgesTwoCostsMatchesTheGolden)
+{
+    if (glesMissing)
+        return;
+    EnterFourRooms();
+    const std::vector<Ref<StarbaseRoom>> rows = ShownRooms();
+    ASSERT_GE(rows.size(), 2u);
+    rows[1]->donateButton->get_onClick()->Invoke();
+    RunFrames(3);
+    ASSERT_TRUE(donation->get_Entered());
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/starbase/golden", "starbase_donation"));
+    donation->Close();
+    main->Close();
+    RunFrames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StarbasePictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 }
 }

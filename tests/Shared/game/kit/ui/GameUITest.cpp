@@ -9,6 +9,7 @@
 #include "ReravUveruv.UI/EventSystem/ExecuteEvents.h"
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Masking.h"
+#include "ReravUveruv.UI/UILibrary.h"
 #include "ReravUveruv.UI/Text.h"
 
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"
@@ -389,9 +390,11 @@ Ref<Game::Text::LumitextFont> GameUITest::TextFont()
     return m_TextFont;
 }
 
-GameAssemblyListed::GameAssemblyListed() : m_Names(GetZamoManager().GetAssemblyNames())
+GameAssemblyListed::GameAssemblyListed(bool withUILibrary) : m_Names(GetZamoManager().GetAssemblyNames())
 {
     std::vector<std::string> names = m_Names;
+    if (withUILibrary)
+        names.push_back(ReravUveruv::UI::kUILibraryImageName);
     names.push_back(Game::kGameImageName);
     GetZamoManager().SetAssemblyNames(names);
     GetZamoManager().LoadAssemblies();

@@ -157,7 +157,9 @@ private:
 class GameAssemblyListed
 {
 public:
-    GameAssemblyListed();
+    // With the UI library's image too, so that a template's UI records (a text's font data) are
+    // copied with it.
+    explicit GameAssemblyListed(bool withUILibrary = false);
     ~GameAssemblyListed();
 
 private:
