@@ -33,6 +33,11 @@ inline constexpr int kEscapeKey = 27;
 inline constexpr int kUpArrowKey = 273;
 inline constexpr int kDownArrowKey = 274;
 inline constexpr int kReturnKey = 13;
+// The localisation keys of the window's four buttons.
+inline constexpr char kOlderLabelKey[] = "CONSOLE_OLDER";
+inline constexpr char kNewerLabelKey[] = "CONSOLE_NEWER";
+inline constexpr char kRunLabelKey[] = "CONSOLE_RUN";
+inline constexpr char kCopyLabelKey[] = "CONSOLE_COPY";
 }
 }
 

@@ -14,6 +14,7 @@
 #include "game/platform/DeepLinks.h"
 #include "game/platform/Feedback.h"
 #include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/AdminProtocol.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/SelectCrewPanel.h"
@@ -41,6 +42,7 @@
 #include "game/ui/screens/CadetScreens.h"
 #include "game/ui/screens/ConflictCrewSelectScreen.h"
 #include "game/ui/screens/ConflictScreens.h"
+#include "game/ui/screens/ConsoleScreen.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 #include "game/ui/screens/CrewScreens.h"
 #include "game/ui/screens/DailyScreens.h"
@@ -93,7 +95,11 @@ BuiltScreen BuildFirstScene(const ScreenStyle& style)
     // The restart destroys this object, so the reloaded scene's start-up component takes over.
     screen.root = ReravUveruv::GameObject::New(ScriptRuntime::String(Protocol::Startup::kPersistentObjectName));
     screen.root->AddComponent<GameInit>();
-    screen.root->AddComponent<TolvariCommands>();
+    const Ref<TolvariCommands> commands = screen.root->AddComponent<TolvariCommands>();
+    // The console window lives with the admin commands that open it.
+    const BuiltScreen console = BuildConsoleWindow(style);
+    console.root->get_transform()->SetParent(screen.root->get_transform(), false);
+    commands->consoleUI = console.root->GetComponent<ConsoleUI>();
     const Ref<ReravUveruv::GameObject> loader = ReravUveruv::GameObject::New(ScriptRuntime::String("LoadLoginScene"));
     loader->AddComponent<LoadLoginScene>();
     // The outside services' receivers: deep links by this object's name, the crash reporter's log
@@ -134,6 +140,9 @@ BuiltScreen BuildFirstScene(const ScreenStyle& style)
     screen.named = {{"LoadLoginScene", loader}, {"Loading", canvas},        {"LoadingBar", bar},
                     {"Wait", wait},             {"EventSystem", NewEventSystem()}, {kDeepLinksObjectName, deepLinks},
                     {"CrashlyticsInit", crashHook}, {"ApptentiveTolvari", feedback}};
+    screen.named[Protocol::Admin::kConsoleObjectName] = console.root;
+    for (const auto& [name, go] : console.named)
+        screen.named[std::string(Protocol::Admin::kConsoleObjectName) + "/" + name] = go;
     return screen;
 }
 

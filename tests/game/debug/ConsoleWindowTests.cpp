@@ -5,7 +5,9 @@
 
 #include "game/core/protocol/ConsoleProtocol.h"
 #include "game/debug/console/ConsoleWindow.h"
+#include "game/ui/screens/ConsoleScreen.h"
 #include "game/ui/screens/ScreenParts.h"
+#include "tests/Shared/game/kit/LanguageTexts.h"
 
 #include "ReravUveruv.UI/EventSystem/EventData.h"
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
@@ -322,5 +324,74 @@ TEST_F(ConsoleWindowTest, AnyBytesTypedAreSplitEchoedAndStored)
         ui->OnSubmit(String(line));
     EXPECT_EQ(controller->get_inputHistory().get_entries().size(), 3u);
 }
+
+// [SECTION] The window as its builder makes it
+
+class ConsoleWindowPictureTest : public GameUITests::GameUIPictureTest
+{
+protected:
+    void SetUp() override
+    {
+        GameUIPictureTest::SetUp();
+        prefs = std::make_unique<GamePrefs>();
+        for (const auto& [key, text] : {std::pair{WindowTexts::kOlderLabelKey, "Older"}, std::pair{WindowTexts::kNewerLabelKey, "Newer"},
+                                        std::pair{WindowTexts::kRunLabelKey, "Run"}, std::pair{WindowTexts::kCopyLabelKey, "Copy"}})
+            SetLanguageText(key, text);
+    }
+    void TearDown() override
+    {
+        built = Screens::BuiltScreen();
+        ClearLanguageTexts();
+        ObjectApiTests::DestroyAllGameObjects();
+        prefs.reset();
+        GameUIPictureTest::TearDown();
+    }
+    std::unique_ptr<GamePrefs> prefs;
+    Screens::BuiltScreen built;
+};
+
+TEST_P(ConsoleWindowPictureTest, TheBuiltWindowOpensClosedWiredAndDrawsItsLinesOverTheScreen)
+{
+    if (glesMissing)
+        return;
+    Screens::ScreenStyle style;
+    style.font = LabelFont(8);
+    style.textFont = TextFont();
+    const Ref<GameObject> events = Screens::NewEventSystem();
+    built = Screens::BuildConsoleWindow(style);
+    built.root->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale);
+    const Ref<ConsoleUI> ui = built.root->GetComponent<ConsoleUI>();
+    const Ref<ConsoleController> controller = built.root->GetComponent<ConsoleController>();
+    ASSERT_TRUE(ui && controller && controller->consoleUI == ui);
+    ASSERT_TRUE(ui->outputText && ui->outputScrollbar && ui->inputField && ui->canvasGroup && ui->prevHistoryButton && ui->nextHistoryButton &&
+                ui->submitButton && ui->copyButton);
+    RunFrames(1);
+    EXPECT_FALSE(ui->get_isConsoleOpen()) << "written closed";
+    EXPECT_EQ(ui->canvasGroup->get_alpha(), 0.0f);
+
+    // As the admin right enables it: the run button runs the typed line, and the output shows it.
+    ConsoleCommandsDatabase::RegisterCommand(String("ping"), [](const ConsoleArguments&) { return String("pong"); });
+    controller->set_enabled(true);
+    ui->OpenConsole();
+    RunFrames(2);
+    EXPECT_TRUE(ui->get_isConsoleOpen());
+    EXPECT_FLOAT_EQ(ui->canvasGroup->get_alpha(), WindowTexts::kOnAlpha);
+    for (const char* line : {"Admin console, revision test", "Signed in as player 42"})
+        Console::Log(String(line));
+    ui->SetInputText(String("ping"));
+    ui->submitButton->get_onClick()->Invoke();
+    RunFrames(3);
+    EXPECT_NE(ui->outputText->get_text().ToUTF8().find("pong"), std::string::npos) << ui->outputText->get_text().ToUTF8();
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/debug/golden", "console_window"));
+    ui->CloseConsole();
+    controller->set_enabled(false);
+    ConsoleCommandsDatabase::ClearAll();
+    RunFrames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ConsoleWindowPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 }
 }

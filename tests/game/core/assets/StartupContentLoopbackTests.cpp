@@ -17,6 +17,7 @@
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/player/PlayerRecords.h"
+#include "game/core/protocol/AdminProtocol.h"
 #include "game/core/protocol/AssetsProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/PresentationProtocol.h"
@@ -648,6 +649,14 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 registration->closeButton)
         << "the registration screen comes wired from the panels scene";
     EXPECT_EQ(ReravUveruv::Object::FindObjectsOfType<ReravUveruv::EventSystems::EventSystem>()->GetLength(), 1u);
+    // The first scene holds the console window the admin commands open, its controller enabled by
+    // the guest's admin right.
+    const Ref<TolvariCommands> commands = ReravUveruv::Object::FindObjectOfType<TolvariCommands>();
+    ASSERT_TRUE(commands && commands->consoleUI && commands->consoleController) << "the console comes wired from the first scene";
+    EXPECT_EQ(NameOf(commands->consoleUI), Protocol::Admin::kConsoleObjectName);
+    EXPECT_EQ(commands->consoleController->consoleUI, commands->consoleUI);
+    EXPECT_TRUE(commands->consoleUI->outputText && commands->consoleUI->inputField && commands->consoleUI->submitButton);
+    EXPECT_FALSE(commands->consoleUI->get_isConsoleOpen());
     // The panels scene holds the message of the day's panel, wired.
     const Ref<MOTDPanel> motd = ui->FindPanel<MOTDPanel>();
     ASSERT_TRUE(motd && motd->closeButton && motd->titleText && motd->bodyText && motd->bannerImage && motd->bannerButton)
