@@ -11,6 +11,7 @@
 #include "game/features/social/notification/MOTDPanel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/screens/MOTDScreen.h"
+#include "game/ui/screens/ScreenParts.h"
 
 #include "PlatformDependent/CommonApple/PlatformUtility.h"
 #include "ReravUveruv.UI/Button.h"
@@ -126,5 +127,48 @@ TEST(MOTDPanelScript, TheWebLinkTravelsAsAQuotedStringValue)
     EXPECT_EQ(MOTDPanel::WebOpenScript("https://x.test/a"), "window.open(\"https:\\/\\/x.test\\/a\", '_blank');");
     EXPECT_EQ(MOTDPanel::WebOpenScript("a\"); alert(1); (\""), "window.open(\"a\\\"); alert(1); (\\\"\", '_blank');");
 }
+
+// [SECTION] The panel as drawn
+
+class MOTDPictureTest : public GameUITests::GameUIPictureTest
+{
+protected:
+    void TearDown() override
+    {
+        ObjectApiTests::DestroyAllGameObjects();
+        GameUIPictureTest::TearDown();
+    }
+};
+
+TEST_P(MOTDPictureTest, AMessageWithoutABannerShowsItsTitleAndTextInItsWindow)
+{
+    if (glesMissing)
+        return;
+    const Ref<Account> account = FileAccount();
+    account->motd = ScriptRuntime::New<MOTD>();
+    LoadStream stream(Json::Read(R"({"title":"Fleet Week","text":"Every starbase donation counts twice until Sunday. Bring your fleet's officers and finish the rooms you started."})"), 0);
+    account->motd->Serialize(stream);
+    Screens::ScreenStyle style;
+    style.font = LabelFont();
+    style.textFont = TextFont();
+    const Ref<ReravUveruv::GameObject> canvas = Screens::NewCanvas("Motd", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+    canvas->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale);
+    const Screens::BuiltScreen built = Screens::BuildMOTDPanel(style);
+    built.root->get_transform()->SetParent(canvas->get_transform(), false);
+    const Ref<MOTDPanel> panel = built.root->GetComponent<MOTDPanel>();
+    RunFrames(1);
+    panel->Open();
+    RunFrames(3);
+    ASSERT_TRUE(panel->get_Entered());
+    EXPECT_FALSE(panel->bannerImage->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/social/notification/golden", "motd_panel"));
+    panel->Close();
+    RunFrames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MOTDPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 }
 }
