@@ -7,6 +7,7 @@
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/results/SpecialRewardPopup.h"
 #include "game/features/ships/ShipBattleWidgets.h"
+#include "game/features/ships/ShipStatPrefab.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
@@ -171,10 +172,17 @@ void ShipPreviewItem::UpdateShipInfo(const Ref<ShipInfo>& info)
     for (size_t i = 0; i < std::size(stats); ++i)
         if (stats[i].first)
             stats[i].first->Set(stats[i].second.first, stats[i].second.second, i >= 2, i >= 2);
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    const auto level = [&](int32_t raw) { return config && config->ship ? config->ship->RawToCondensed(raw) : 0; };
+    const std::pair<Ref<ShipStatPrefab>, std::pair<StatType, int32_t>> pips[] = {
+        {attackPips, {StatType::Attack, info->attack}}, {accuracyPips, {StatType::Accuracy, info->accuracy}},
+        {evasionPips, {StatType::Evasion, info->evasion}}};
+    for (const auto& [row, stat] : pips)
+        if (row)
+            row->Set(stat.first, level(stat.second), 0, 0);
     SetLabel(antimatterText, std::to_string(ship ? ship->antimatter : info->antimatter));
 
     std::string traits;
-    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
     for (int32_t i = 0; info->traits && i < info->traits->Count(); ++i)
     {
         if (i > 0)
@@ -466,16 +474,44 @@ void RegisterShipSelectClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<ShipPreviewItem>("", "ShipPreviewItem")
         .Method<&ShipPreviewItem::Start>("Start")
         .Field("shipName", &ShipPreviewItem::shipName)
+        .Field("shipDescription", &ShipPreviewItem::shipDescription)
+        .Field("schematicCount", &ShipPreviewItem::schematicCount)
+        .Field("schematicCountLabel", &ShipPreviewItem::schematicCountLabel)
         .Field("levelText", &ShipPreviewItem::levelText)
-        .Field("actionButton", &ShipPreviewItem::actionButton)
         .Field("actionLabel", &ShipPreviewItem::actionLabel)
-        .Field("detailsButton", &ShipPreviewItem::detailsButton);
+        .Field("antimatterText", &ShipPreviewItem::antimatterText)
+        .Field("traitsText", &ShipPreviewItem::traitsText)
+        .Field("advancedStatsText", &ShipPreviewItem::advancedStatsText)
+        .Field("maxLevelBadge", &ShipPreviewItem::maxLevelBadge)
+        .Field("progressFill", &ShipPreviewItem::progressFill)
+        .Field("schematicSlider", &ShipPreviewItem::schematicSlider)
+        .Field("schematicIcon", &ShipPreviewItem::schematicIcon)
+        .Field("shipImage", &ShipPreviewItem::shipImage)
+        .Field("detailsButton", &ShipPreviewItem::detailsButton)
+        .Field("actionButton", &ShipPreviewItem::actionButton)
+        .Field("schematicGroup", &ShipPreviewItem::schematicGroup)
+        .Field("currentBadge", &ShipPreviewItem::currentBadge)
+        .Field("ownedBadge", &ShipPreviewItem::ownedBadge)
+        .Field("notOwnedBadge", &ShipPreviewItem::notOwnedBadge)
+        .Field("shieldsStat", &ShipPreviewItem::shieldsStat)
+        .Field("hullStat", &ShipPreviewItem::hullStat)
+        .Field("attackStat", &ShipPreviewItem::attackStat)
+        .Field("accuracyStat", &ShipPreviewItem::accuracyStat)
+        .Field("evasionStat", &ShipPreviewItem::evasionStat)
+        .Field("attackPips", &ShipPreviewItem::attackPips)
+        .Field("accuracyPips", &ShipPreviewItem::accuracyPips)
+        .Field("evasionPips", &ShipPreviewItem::evasionPips)
+        .Field("rarity", &ShipPreviewItem::rarity)
+        .Field("actionDisplays", &ShipPreviewItem::actionDisplays);
     image.Class<ShipSelectPanel>("", "ShipSelectPanel")
         .Field("content", &ShipSelectPanel::content)
         .Field("previewPrefab", &ShipSelectPanel::previewPrefab)
         .Field("closeButton", &ShipSelectPanel::closeButton)
         .Field("listView", &ShipSelectPanel::listView)
         .Field("detailsView", &ShipSelectPanel::detailsView)
-        .Field("detailsItem", &ShipSelectPanel::detailsItem);
+        .Field("detailsCloseButton", &ShipSelectPanel::detailsCloseButton)
+        .Field("detailsItem", &ShipSelectPanel::detailsItem)
+        .Field("shipUpgradeSound", &ShipSelectPanel::shipUpgradeSound)
+        .Field("shipBuildSound", &ShipSelectPanel::shipBuildSound);
 }
 }

@@ -17,6 +17,7 @@ namespace Game
 class BattleStat;
 class RarityDisplay;
 class ShipBattleActionDisplay;
+class ShipStatPrefab;
 class WebSprite;
 namespace Text
 {
@@ -38,6 +39,8 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> detailsButton, actionButton;
     ScriptRuntime::Ref<ReravUveruv::GameObject> schematicGroup, currentBadge, ownedBadge, notOwnedBadge;
     ScriptRuntime::Ref<BattleStat> shieldsStat, hullStat, attackStat, accuracyStat, evasionStat;
+    // The three level stats as rows of pips.
+    ScriptRuntime::Ref<ShipStatPrefab> attackPips, accuracyPips, evasionPips;
     ScriptRuntime::Ref<RarityDisplay> rarity;
     ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ShipBattleActionDisplay>>> actionDisplays;
 

@@ -53,6 +53,7 @@ void ShipStatPrefab::SetColor(ReravUveruv::Color color)
 void RegisterShipStatPrefabClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<StatIconSprites>("", "StatIconSprites")
+        .Serializable() // kept inline by the stat that holds it
         .Field("attackVariant2", &StatIconSprites::attackVariant2)
         .Field("attackVariant1", &StatIconSprites::attackVariant1)
         .Field("attackDefault", &StatIconSprites::attackDefault)

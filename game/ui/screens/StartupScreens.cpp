@@ -48,6 +48,7 @@
 #include "game/ui/screens/DailyScreens.h"
 #include "game/ui/screens/EventScreens.h"
 #include "game/ui/screens/FleetHubScreen.h"
+#include "game/ui/screens/FriendScreens.h"
 #include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/ItemScreens.h"
@@ -58,6 +59,7 @@
 #include "game/ui/screens/ZelboWheelScreen.h"
 #include "game/ui/screens/QuestScreens.h"
 #include "game/ui/screens/ResultScreens.h"
+#include "game/ui/screens/ShipSelectScreen.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/ui/screens/VoyageScreens.h"
 #include "game/ui/screens/VipScreens.h"
@@ -422,14 +424,21 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(wheel);
         // Its tile templates too, so that a find of tiles under it meets the shown ones only.
         wheel.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
-        standIn(NewStandInPanel<ShipSelectPanel>("ShipSelect"));
+        const BuiltScreen ships = BuildShipSelectPanel(style);
+        add(ships);
+        // Its card template too, so that a find of cards under it meets the listed ones only.
+        ships.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         const BuiltScreen mail = BuildMailPanel(style);
         add(mail);
         // Its entry template too, so that a find of entries under it meets the listed ones only.
         mail.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         add(BuildMOTDPanel(style));
         add(BuildVipPanel(style));
-        standIn(NewStandInPanel<FriendPanel>("Friends"));
+        const BuiltScreen friends = BuildFriendPanel(style);
+        add(friends);
+        // Its row templates too, so that a find of rows under it meets the listed ones only.
+        friends.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
+        add(BuildPlayerInspectorPanel(style)); // opened from the friends' rows
         add(BuildItemsInventoryPanel(style, TileRefs::Full)); // the menu's equipment
         add(BuildStasisVaultPanel(style, TileRefs::Full));
         add(BuildFusionPanel(style, TileRefs::Full));

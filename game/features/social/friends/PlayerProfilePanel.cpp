@@ -613,6 +613,7 @@ void OpenInspectorWithFleetOptions(const Ref<PlayerPublic>& player, const Ref<Fl
 void RegisterPlayerInspectorClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<InspectorCrewCard>("", "InspectorCrewCard")
+        .Serializable() // kept inline by the inspector's card array
         .Field("card", &InspectorCrewCard::card)
         .Field("itemDisplay", &InspectorCrewCard::itemDisplay)
         .Field("rarityDisplay", &InspectorCrewCard::rarityDisplay)

@@ -17,8 +17,10 @@
 #include "game/core/assets/SceneLoaders.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/player/PlayerRecords.h"
+#include "game/core/account/panels/CrewAvatarDisplay.h"
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -79,7 +81,11 @@
 #include "game/ui/hud/SidePanels.h"
 #include "game/core/protocol/VoyageProtocol.h"
 #include "game/features/ships/ShipBattleCrewActor.h"
+#include "game/features/social/friends/FriendPanel.h"
+#include "game/features/social/friends/PlayerProfilePanel.h"
 #include "game/features/social/mail/MailPanel.h"
+#include "game/features/ships/ShipSelectPanel.h"
+#include "game/features/ships/ShipStatPrefab.h"
 #include "game/features/social/notification/MOTDPanel.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
@@ -103,6 +109,7 @@
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/screens/ArenaScreens.h"
 #include "game/ui/screens/CadetScreens.h"
+#include "game/ui/screens/ShipSelectScreen.h"
 #include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "game/ui/widgets/ProgressWidgets.h"
@@ -394,8 +401,8 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     for (size_t i = 0; i < crewSelect->ui->SlotCount(); ++i)
         EXPECT_TRUE(crewSelect->ui->Slot(i) && crewSelect->ui->Slot(i)->slotButton && crewSelect->ui->Slot(i)->picker) << "crew slot " << i;
     for (const char* panelClass : {"MenuPanel", "TopMenuPanel", "ConfirmationPopupPanel", "ErrorPanel", "DailyActivityPanel", "CrewDetailsPanel",
-                                   "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel",
-                                   "SettingsPanel", "CreditsPanel", "CinematicBarsPanel", "DailyRewardsPanel"})
+                                   "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel", "FriendPanel",
+                                   "SettingsPanel", "CreditsPanel", "CinematicBarsPanel", "DailyRewardsPanel", "PlayerInspectorPanel"})
         EXPECT_TRUE(ui->FindPanelByName(panelClass)) << panelClass;
     const Ref<ConfirmationPopupPanel> confirmation = ui->FindPanel<ConfirmationPopupPanel>();
     ASSERT_TRUE(confirmation);
@@ -456,6 +463,40 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     ASSERT_TRUE(mail && mail->itemTemplate && mail->itemTemplate->openButton && mail->itemTemplate->titleText && mail->listContainer);
     EXPECT_FALSE(mail->itemTemplate->get_transform()->IsChildOf(mail->get_transform()));
     EXPECT_TRUE(mail->itemTemplate->titleText->get_transform()->IsChildOf(mail->itemTemplate->openButton->get_transform()));
+    // The ship selection's card and details card, with their pips; the friends' row templates; the
+    // inspector's bridge crew cards. Each template lies outside its panel.
+    const Ref<ShipSelectPanel> ships = ui->FindPanel<ShipSelectPanel>();
+    ASSERT_TRUE(ships && ships->content && ships->listView && ships->detailsView && ships->closeButton && ships->detailsCloseButton &&
+                ships->detailsItem && ships->previewPrefab);
+    for (const Ref<ShipPreviewItem>& card : {ships->previewPrefab, ships->detailsItem})
+        EXPECT_TRUE(card->shipName && card->levelText && card->maxLevelBadge && card->rarity && card->shipImage && card->detailsButton &&
+                    card->actionButton && card->actionLabel && card->schematicGroup && card->schematicSlider && card->schematicCount &&
+                    card->currentBadge && card->ownedBadge && card->notOwnedBadge && card->shieldsStat && card->hullStat && card->attackPips &&
+                    card->accuracyPips && card->evasionPips && card->attackPips->pips->GetLength() == size_t(ShipStatPrefab::kPipCount) &&
+                    (*card->attackPips->pips)[ShipStatPrefab::kPipCount - 1])
+            << "the ship cards come wired from the scene";
+    EXPECT_TRUE(ships->detailsItem->advancedStatsText && ships->detailsItem->attackStat && ships->detailsItem->actionDisplays &&
+                ships->detailsItem->actionDisplays->GetLength() == size_t(Screens::kShipCardActionTiles));
+    EXPECT_FALSE(ships->previewPrefab->get_transform()->IsChildOf(ships->get_transform()));
+    const Ref<FriendPanel> friends = ui->FindPanel<FriendPanel>();
+    ASSERT_TRUE(friends && friends->closeButton && friends->menuButton && friends->addFriendButton && friends->removeFriendsButton &&
+                friends->countText && friends->friendsList && friends->requestsSection && friends->requestsList && friends->addFriendPopup &&
+                friends->friendInput && friends->sendButton && friends->popupCloseButton && friends->resultText && friends->resultGroup &&
+                friends->friendRowPrefab && friends->requestRowPrefab)
+        << "the friends screen comes wired from the scene";
+    EXPECT_TRUE(friends->friendRowPrefab->nameText && friends->friendRowPrefab->statusText && friends->friendRowPrefab->inspectButton &&
+                friends->friendRowPrefab->removeGroup && friends->friendRowPrefab->removeButton && friends->requestRowPrefab->avatar &&
+                friends->requestRowPrefab->avatar->inspectButton && friends->requestRowPrefab->acceptButton);
+    EXPECT_FALSE(friends->friendRowPrefab->get_transform()->IsChildOf(friends->get_transform()));
+    const Ref<PlayerInspectorPanel> inspector = ui->FindPanel<PlayerInspectorPanel>();
+    ASSERT_TRUE(inspector && inspector->closeButton && inspector->friendButton && inspector->blockButton && inspector->muteButton &&
+                inspector->privateMessageButton && inspector->fleetInviteButton && inspector->captainAvatar && inspector->captainNameText &&
+                inspector->onlineText && inspector->shipImage && inspector->fleetOptionsGroup && inspector->removeFromFleetButton &&
+                inspector->bridgeCrewSection && inspector->crewCards)
+        << "the inspector comes wired from the scene";
+    ASSERT_EQ(inspector->crewCards->GetLength(), size_t(Protocol::PlayerInspector::kBridgeCrewSlots));
+    for (const Ref<InspectorCrewCard>& slot : *inspector->crewCards)
+        EXPECT_TRUE(slot && slot->card && slot->card->cardGraphics && slot->itemDisplay && slot->rarityDisplay && slot->portrait && slot->levelText);
     const Ref<FleetSquadModule> squads = fleetHub->squadModule;
     const Ref<FleetSquadModuleManage> ownSquad = fleetHub->squadManageModule;
     EXPECT_TRUE(squads && squads->newSquadButton && squads->squadCreatePopup && squads->nameInput && squads->checkNameButton && squads->createButton &&
