@@ -30,7 +30,7 @@ namespace
 {
 const Color kSocialRowColor(0.12f, 0.16f, 0.26f, 1), kSocialButtonColor(0.2f, 0.45f, 0.85f, 1), kSocialQuietColor(0.25f, 0.3f, 0.42f, 1),
     kSocialCloseColor(0.55f, 0.2f, 0.2f, 1), kSocialPopupColor(0.09f, 0.12f, 0.2f, 1), kSocialMarkerColor(0.2f, 0.5f, 0.35f, 1),
-    kSocialPortraitColor(0.25f, 0.3f, 0.42f, 1), kSocialRarityMark(0.25f, 0.25f, 0.3f, 1), kSocialRarityFill(1, 0.8f, 0.3f, 1);
+    kSocialPortraitColor(0.25f, 0.3f, 0.42f, 1);
 constexpr float kSocialRowWidth = 170, kSocialRowHeight = 26;
 
 // A list under the parent: rows placed from its top, one under the other.
@@ -49,6 +49,7 @@ Ref<GameObject> SocialNewRow(BuiltScreen& built, const char* name, const Ref<Gam
     const Ref<GameObject> row = Parts::Named(built, name, NewPanel(name, parent));
     Place(row, Vector2(0.5f, 1), Vector2(0, -kSocialRowHeight / 2), Vector2(kSocialRowWidth, kSocialRowHeight));
     row->AddComponent<UIL::Image>()->set_color(kSocialRowColor);
+    Parts::KeepSizeInList(row, Vector2(kSocialRowWidth, kSocialRowHeight));
     return row;
 }
 
@@ -103,7 +104,7 @@ Ref<FriendRequestItemPrefab> SocialBuildRequestRow(BuiltScreen& built, const Ref
 
 void SocialBuildAddFriendPopup(BuiltScreen& built, const Ref<FriendPanel>& panel, const ScreenStyle& style)
 {
-    panel->addFriendPopup = Parts::NewGroup(built, "popup", built.root);
+    panel->addFriendPopup = Parts::NewGroup(built, "popup", built.Find("content"));
     ShowFadedGroup(panel->addFriendPopup, false);
     const Ref<GameObject> popup = panel->addFriendPopup->get_gameObject();
     Place(popup, Vector2(0.5f, 0.5f), Vector2(0, 20), Vector2(160, 100));
@@ -145,15 +146,7 @@ Ref<InspectorCrewCard> SocialBuildBridgeCard(BuiltScreen& built, int index, cons
     slot->portrait = SocialNewPortrait(built, (name + ".portrait").c_str(), root, Vector2(0.5f, 1), Vector2(0, -14), Vector2(24, 24));
     slot->levelText = Parts::NewPlacedText(built, (name + ".level").c_str(), root, style, Vector2(0.5f, 0), Vector2(0, 10), Vector2(30, 8), 6,
                                            Align::Center);
-    slot->rarityDisplay = Parts::NewRarity(built, (name + ".rarity").c_str(), root, 5);
-    Place(slot->rarityDisplay->get_gameObject(), Vector2(0.5f, 0), Vector2(0, 3), Vector2(26, 4));
-    for (size_t i = 0; i < slot->rarityDisplay->marks->GetLength(); ++i)
-    {
-        const Ref<GameObject>& mark = (*slot->rarityDisplay->marks)[i];
-        Place(mark, Vector2(0, 0.5f), Vector2(3.0f + 5.0f * float(i), 0), Vector2(4, 4));
-        mark->GetComponent<UIL::Image>()->set_color(kSocialRarityMark);
-        (*slot->rarityDisplay->fills)[i]->GetComponent<UIL::Image>()->set_color(kSocialRarityFill);
-    }
+    slot->rarityDisplay = Parts::NewMarkRow(built, name + ".rarity", root, Vector2(0.5f, 0), Vector2(0, 3), 4);
     return slot;
 }
 } // namespace
@@ -162,7 +155,7 @@ BuiltScreen BuildFriendPanel(const ScreenStyle& style)
 {
     BuiltScreen built;
     const Ref<GameObject> root = Parts::NewBackdropRoot(built, "FriendPanel");
-    const Ref<FriendPanel> panel = root->AddComponent<FriendPanel>();
+    const Ref<FriendPanel> panel = built.root->AddComponent<FriendPanel>();
     Parts::NewKeyedText(built, "title", root, style, "friends_title", Vector2(0.5f, 1), Vector2(0, -14), Vector2(100, 16), 11);
     panel->closeButton = Parts::NewLabelledButton(built, "close", root, style, "panel_close", kSocialCloseColor, Vector2(1, 1), Vector2(-22, -14),
                                                   Vector2(36, 16));
@@ -196,7 +189,7 @@ BuiltScreen BuildPlayerInspectorPanel(const ScreenStyle& style)
 {
     BuiltScreen built;
     const Ref<GameObject> root = Parts::NewBackdropRoot(built, "PlayerInspectorPanel");
-    const Ref<PlayerInspectorPanel> panel = root->AddComponent<PlayerInspectorPanel>();
+    const Ref<PlayerInspectorPanel> panel = built.root->AddComponent<PlayerInspectorPanel>();
     panel->closeButton = Parts::NewLabelledButton(built, "close", root, style, "panel_close", kSocialCloseColor, Vector2(1, 1), Vector2(-22, -14),
                                                   Vector2(36, 16));
     NameHudPanelClose(panel->closeButton);

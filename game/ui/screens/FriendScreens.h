@@ -1,7 +1,7 @@
 #pragma once
 // The builders of the friends screen and the player inspector.
 //
-// The friends screen (layer 6): root "FriendPanel" stretched over its canvas with its backdrop,
+// The friends screen (layer 6): root "FriendPanel" stretched over its canvas with its backdrop and, under its "content",
 // "title", "close", "menu", "online" with the count "count", the buttons "add" and "removeMode",
 // the friends list "friends", the requests section "requests" (a group) with "requests.title" and
 // its list "requests.list", and the add-friend popup "popup" (a group) with "popup.title",
@@ -11,7 +11,7 @@
 // and its "avatar.inspect", "accept" and "dismiss"), sit, inactive, under "templates", which the
 // panels' scene puts outside the panel.
 //
-// The inspector (layer 9): root "PlayerInspectorPanel" with its backdrop, "close", "avatar" (a
+// The inspector (layer 9): root "PlayerInspectorPanel" with its backdrop and, under its "content", "close", "avatar" (a
 // crew avatar display with "avatar.portrait"), "name", "level", "online", "fleet", the markers
 // "isFriend", "isBlocked" and "isMuted", "league" (hidden), "ship" (the ship's picture) with
 // "shipName", the buttons "message", "friend", "block", "mute" (each with "<button>.label") and

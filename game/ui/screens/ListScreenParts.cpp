@@ -2,9 +2,11 @@
 
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "game/ui/widgets/Widgets.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
+#include "ReravUveruv.UI/Layout.h"
 
 namespace Game::Screens::Parts
 {
@@ -15,7 +17,7 @@ namespace UIL = ReravUveruv::UI;
 
 namespace
 {
-const Color kListBackdrop(0.05f, 0.07f, 0.13f, 0.97f);
+const Color kListBackdrop(0.05f, 0.07f, 0.13f, 1), kRarityMark(0.25f, 0.25f, 0.3f, 1), kRarityFill(1, 0.8f, 0.3f, 1);
 }
 
 Ref<Text::LumitextUI> NewPlacedText(BuiltScreen& built, const char* name, const Ref<GameObject>& parent, const ScreenStyle& style,
@@ -62,15 +64,40 @@ Ref<UIL::Image> NewPlacedImage(BuiltScreen& built, const char* name, const Ref<G
     return image;
 }
 
+Ref<RarityDisplay> NewMarkRow(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent, Vector2 anchor, Vector2 offset,
+                              float markSize)
+{
+    const Ref<RarityDisplay> rarity = NewRarity(built, name.c_str(), parent, 5);
+    const float step = markSize * 1.4f;
+    Place(rarity->get_gameObject(), anchor, offset, Vector2(step * 5 + 2, markSize));
+    for (size_t i = 0; i < rarity->marks->GetLength(); ++i)
+    {
+        const Ref<GameObject>& mark = (*rarity->marks)[i];
+        Place(mark, Vector2(0, 0.5f), Vector2(1 + markSize / 2 + step * float(i), 0), Vector2(markSize, markSize));
+        mark->GetComponent<UIL::Image>()->set_color(kRarityMark);
+        (*rarity->fills)[i]->GetComponent<UIL::Image>()->set_color(kRarityFill);
+    }
+    return rarity;
+}
+
+void KeepSizeInList(const Ref<GameObject>& row, Vector2 size)
+{
+    const Ref<UIL::LayoutElement> element = row->AddComponent<UIL::LayoutElement>();
+    element->set_minWidth(size.x);
+    element->set_preferredWidth(size.x);
+    element->set_minHeight(size.y);
+    element->set_preferredHeight(size.y);
+}
+
 Ref<GameObject> NewBackdropRoot(BuiltScreen& built, const char* name)
 {
-    built.root = NewCanvas(name, ReravUveruv::RenderMode::ScreenSpaceOverlay);
-    const Ref<ReravUveruv::RectTransform> rect = ReravUveruv::As<ReravUveruv::RectTransform>(built.root->get_transform().Get());
+    built.root = GameObject::New(ScriptRuntime::String(name));
+    const Ref<ReravUveruv::RectTransform> rect = built.root->AddComponent<ReravUveruv::RectTransform>();
     rect->set_anchorMin(Vector2(0, 0));
     rect->set_anchorMax(Vector2(1, 1));
     rect->set_sizeDelta(Vector2(0, 0));
     AddCanvasGroup(built.root);
     built.root->AddComponent<UIL::Image>()->set_color(kListBackdrop);
-    return built.root;
+    return Named(built, "content", NewPanel("content", built.root));
 }
 } // namespace Game::Screens::Parts

@@ -30,6 +30,14 @@ Ref<ReravUveruv::UI::Button> NewLabelledButton(BuiltScreen& built, const std::st
 Ref<ReravUveruv::UI::Image> NewPlacedImage(BuiltScreen& built, const char* name, const Ref<ReravUveruv::GameObject>& parent,
                                            ReravUveruv::Color color, ReravUveruv::Vector2 anchor, ReravUveruv::Vector2 offset,
                                            ReravUveruv::Vector2 size);
-// The panel's root: a canvas of the name with its canvas group and a dark backdrop over it.
+// A rarity row of five marks under the parent, placed, its marks of that size in a row from the
+// left, each with its gold fill.
+Ref<RarityDisplay> NewMarkRow(BuiltScreen& built, const std::string& name, const Ref<ReravUveruv::GameObject>& parent,
+                              ReravUveruv::Vector2 anchor, ReravUveruv::Vector2 offset, float markSize);
+// A row of a list's layout keeps the size it is placed at.
+void KeepSizeInList(const Ref<ReravUveruv::GameObject>& row, ReravUveruv::Vector2 size);
+// The panel's root: a rect of the name stretched over its parent, with its canvas group and a dark
+// backdrop, and its one child "content" (returned) that holds the panel's parts: entering and
+// leaving the panel turn its children on and off, and a part hidden at first stays so under it.
 Ref<ReravUveruv::GameObject> NewBackdropRoot(BuiltScreen& built, const char* name);
 } // namespace Game::Screens::Parts

@@ -27,23 +27,10 @@ namespace
 {
 const Color kShipCardColor(0.12f, 0.16f, 0.26f, 1), kShipSlotColor(0.2f, 0.24f, 0.34f, 1), kShipPipColor(0.4f, 0.75f, 1, 1),
     kShipImageColor(0.25f, 0.3f, 0.42f, 1), kShipActionColor(0.2f, 0.45f, 0.85f, 1), kShipCloseColor(0.55f, 0.2f, 0.2f, 1),
-    kShipRarityMark(0.25f, 0.25f, 0.3f, 1), kShipRarityFill(1, 0.8f, 0.3f, 1), kShipSliderColor(0.08f, 0.1f, 0.16f, 1);
+    kShipSliderColor(0.08f, 0.1f, 0.16f, 1);
 constexpr float kShipCardWidth = 170, kShipCardHeight = 86, kShipDetailsHeight = 250;
 
 std::string ShipKey(const std::string& prefix, const char* name) { return prefix + name; }
-
-// Five marks in a row from the left, each with its fill.
-void ShipPlaceRarity(const Ref<RarityDisplay>& rarity, Vector2 anchor, Vector2 offset)
-{
-    Place(rarity->get_gameObject(), anchor, offset, Vector2(40, 6));
-    for (size_t i = 0; rarity->marks && i < rarity->marks->GetLength(); ++i)
-    {
-        const Ref<GameObject>& mark = (*rarity->marks)[i];
-        Place(mark, Vector2(0, 0.5f), Vector2(3.0f + 8.0f * float(i), 0), Vector2(6, 6));
-        mark->GetComponent<UIL::Image>()->set_color(kShipRarityMark);
-        (*rarity->fills)[i]->GetComponent<UIL::Image>()->set_color(kShipRarityFill);
-    }
-}
 
 // A level stat as a row of pips, each in its slot, after the stat's short name.
 Ref<ShipStatPrefab> ShipNewPipRow(BuiltScreen& built, const std::string& name, const Ref<GameObject>& parent, const ScreenStyle& style,
@@ -53,12 +40,12 @@ Ref<ShipStatPrefab> ShipNewPipRow(BuiltScreen& built, const std::string& name, c
     Place(row, Vector2(0, 1), offset, Vector2(70, 8));
     const Ref<ShipStatPrefab> stat = row->AddComponent<ShipStatPrefab>();
     stat->icon = Parts::NewPlacedImage(built, (name + ".icon").c_str(), row, kShipPipColor, Vector2(0, 0.5f), Vector2(3, 0), Vector2(4, 4));
-    Parts::NewKeyedText(built, (name + ".name").c_str(), row, style, key, Vector2(0, 0.5f), Vector2(17, 0), Vector2(22, 8), 6, Align::Left);
+    Parts::NewKeyedText(built, (name + ".name").c_str(), row, style, key, Vector2(0, 0.5f), Vector2(21, 0), Vector2(28, 8), 6, Align::Left);
     for (int32_t i = 0; i < ShipStatPrefab::kPipCount; ++i)
     {
         const std::string slot = name + ".slot." + std::to_string(i);
         const Ref<UIL::Image> frame =
-            Parts::NewPlacedImage(built, slot.c_str(), row, kShipSlotColor, Vector2(0, 0.5f), Vector2(34.0f + 7.5f * float(i), 0), Vector2(6, 6));
+            Parts::NewPlacedImage(built, slot.c_str(), row, kShipSlotColor, Vector2(0, 0.5f), Vector2(40.0f + 7.5f * float(i), 0), Vector2(6, 6));
         const std::string pip = name + ".pip." + std::to_string(i);
         (*stat->pips)[size_t(i)] = Parts::NewPlacedImage(built, pip.c_str(), frame->get_gameObject(), kShipPipColor, Vector2(0.5f, 0.5f),
                                                          Vector2(0, 0), Vector2(4, 4));
@@ -74,9 +61,9 @@ Ref<BattleStat> ShipNewPlainStat(BuiltScreen& built, const std::string& name, co
     Place(stat->get_gameObject(), Vector2(0, 1), offset, Vector2(60, 8));
     Place(stat->icon->get_gameObject(), Vector2(0, 0.5f), Vector2(3, 0), Vector2(4, 4));
     stat->icon->GetComponent<UIL::Image>()->set_color(kShipPipColor);
-    Parts::NewKeyedText(built, (name + ".name").c_str(), stat->get_gameObject(), style, key, Vector2(0, 0.5f), Vector2(17, 0),
-                        Vector2(22, 8), 6, Align::Left);
-    Place(stat->valueText->get_gameObject(), Vector2(0, 0.5f), Vector2(46, 0), Vector2(26, 8));
+    Parts::NewKeyedText(built, (name + ".name").c_str(), stat->get_gameObject(), style, key, Vector2(0, 0.5f), Vector2(21, 0),
+                        Vector2(28, 8), 6, Align::Left);
+    Place(stat->valueText->get_gameObject(), Vector2(0, 0.5f), Vector2(50, 0), Vector2(26, 8));
     stat->valueText->set_fontSize(6);
     stat->valueText->set_alignment(int32_t(Align::Left));
     return stat;
@@ -99,6 +86,8 @@ Ref<ShipPreviewItem> ShipBuildShipCard(BuiltScreen& built, const std::string& pr
     const Ref<GameObject> root = Parts::Named(built, ShipKey(prefix, "root"), NewPanel("ShipCard", parent));
     Place(root, Vector2(0.5f, 1), Vector2(0, -(full ? kShipDetailsHeight : kShipCardHeight) / 2), Vector2(kShipCardWidth, full ? kShipDetailsHeight : kShipCardHeight));
     root->AddComponent<UIL::Image>()->set_color(kShipCardColor);
+    if (!full)
+        Parts::KeepSizeInList(root, Vector2(kShipCardWidth, kShipCardHeight));
     const Ref<ShipPreviewItem> card = root->AddComponent<ShipPreviewItem>();
 
     card->shipName = Parts::NewPlacedText(built, ShipKey(prefix, "name").c_str(), root, style, Vector2(0, 1), Vector2(52, -8), Vector2(96, 12), 9);
@@ -106,8 +95,7 @@ Ref<ShipPreviewItem> ShipBuildShipCard(BuiltScreen& built, const std::string& pr
                                            7, Align::Right);
     card->maxLevelBadge = Parts::NewKeyedText(built, ShipKey(prefix, "maxLevel").c_str(), root, style, "ship_select_max_badge", Vector2(1, 1),
                                               Vector2(-52, -20), Vector2(24, 10), 6);
-    card->rarity = Parts::NewRarity(built, ShipKey(prefix, "rarity").c_str(), root, 5);
-    ShipPlaceRarity(card->rarity, Vector2(0, 1), Vector2(24, -19));
+    card->rarity = Parts::NewMarkRow(built, ShipKey(prefix, "rarity"), root, Vector2(0, 1), Vector2(24, -19), 6);
 
     const Ref<UIL::Button> image = Parts::NewTileButton(built, ShipKey(prefix, "image").c_str(), root);
     Place(image->get_gameObject(), Vector2(0, 1), Vector2(20, -46), Vector2(32, 32));
@@ -146,7 +134,7 @@ Ref<ShipPreviewItem> ShipBuildShipCard(BuiltScreen& built, const std::string& pr
     card->schematicSlider->set_fillRect(ReravUveruv::As<ReravUveruv::RectTransform>(fill->get_transform().Get()));
 
     card->actionButton = Parts::NewLabelledButton(built, ShipKey(prefix, "action"), root, style, nullptr, kShipActionColor, Vector2(1, 0),
-                                                  Vector2(-30, 11), Vector2(52, 14), 7);
+                                                  Vector2(-34, 11), Vector2(64, 14), 6);
     card->actionLabel = built.Find(ShipKey(prefix, "action.label"))->GetComponent<Text::LumitextUI>();
     if (!full)
         return card;
@@ -183,7 +171,7 @@ BuiltScreen BuildShipSelectPanel(const ScreenStyle& style)
 {
     BuiltScreen built;
     const Ref<GameObject> root = Parts::NewBackdropRoot(built, "ShipSelectPanel");
-    const Ref<ShipSelectPanel> panel = root->AddComponent<ShipSelectPanel>();
+    const Ref<ShipSelectPanel> panel = built.root->AddComponent<ShipSelectPanel>();
     Parts::NewKeyedText(built, "title", root, style, "ship_select_title", Vector2(0.5f, 1), Vector2(0, -14), Vector2(120, 16), 11);
     panel->closeButton = Parts::NewLabelledButton(built, "close", root, style, "panel_close", kShipCloseColor, Vector2(1, 1), Vector2(-22, -14),
                                                   Vector2(36, 16));
