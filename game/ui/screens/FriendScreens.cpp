@@ -136,8 +136,10 @@ Ref<InspectorCrewCard> SocialBuildBridgeCard(BuiltScreen& built, int index, cons
     const Ref<InspectorCrewCard> slot = ScriptRuntime::New<InspectorCrewCard>();
     slot->card = root->AddComponent<CrewCard>();
     slot->card->cardGraphics = ScriptRuntime::NewArray<Ref<UIL::Graphic>>(1);
-    (*slot->card->cardGraphics)[0] = Parts::NewPlacedImage(built, (name + ".frame").c_str(), root, kSocialRowColor, Vector2(0.5f, 0.5f), Vector2(0, 0),
-                                                           Vector2(30, 44));
+    // The rarity's colour along the card's top edge.
+    Parts::NewPlacedImage(built, (name + ".frame").c_str(), root, kSocialRowColor, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(30, 44));
+    (*slot->card->cardGraphics)[0] =
+        Parts::NewPlacedImage(built, (name + ".tint").c_str(), root, kSocialRowColor, Vector2(0.5f, 1), Vector2(0, -1), Vector2(30, 2));
     const BuiltScreen tile = BuildItemDisplay(style, TileRefs::Bare, root);
     Parts::Adopt(built, name + ".tile.", tile);
     Parts::Named(built, name + ".tile", tile.root);

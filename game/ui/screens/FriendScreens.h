@@ -18,7 +18,7 @@
 // "invite", the fleet options "options" with "options.rank" and its six buttons
 // "options.promoteOfficer", "options.promoteLeader", "options.promoteSquadLeader",
 // "options.demote", "options.removeFromSquad" and "options.removeFromFleet", and the bridge crew
-// "bridge" with "bridge.title" and five cards "bridge.N" (each with "bridge.N.tile",
+// "bridge" with "bridge.title" and five cards "bridge.N" (each with "bridge.N.tint", "bridge.N.tile",
 // "bridge.N.portrait", "bridge.N.level" and "bridge.N.rarity").
 
 #include "game/ui/screens/TileScreens.h"

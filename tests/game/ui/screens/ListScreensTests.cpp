@@ -14,9 +14,11 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/FriendsProtocol.h"
+#include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
+#include "game/features/crew/CrewCard.h"
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipStatPrefab.h"
@@ -169,13 +171,19 @@ public:
                                             "\":" + std::to_string(sent) + ",\"" + Mail::kSender + "\":{\"" + Protocol::Response::kIdMember +
                                             "\":74,\"display_name\":\"Tess\"}}]");
     }
-    // Vorna: level 21 in the fleet Red Moon, a friend, flying the Lance.
+    // Vorna: level 21, a friend, flying the Lance with three bridge crew.
     static std::string ProfileReply()
     {
+        const auto crew = [](const char* name, int rarity, int level) {
+            return "{\"name\":\"" + std::string(name) + "\",\"rarity\":" + std::to_string(rarity) + ",\"max_rarity\":" +
+                   std::to_string(rarity) + ",\"level\":" + std::to_string(level) + "}";
+        };
         return GameServerDouble::PlainReply(
             "\"player\":{\"" + std::string(Protocol::Response::kIdMember) + "\":" + std::to_string(kInspectedId) + ",\"dbid\":901,\"" +
-            Protocol::AccountMember::kCharacter + "\":{\"display_name\":\"Vorna\",\"level\":21},\"" + Protocol::Players::kRelation +
-            "\":{\"" + Protocol::Friends::kFriendship + "\":{\"from\":9001,\"to\":901}}}");
+            Protocol::AccountMember::kCharacter + "\":{\"display_name\":\"Vorna\",\"level\":21,\"" + Protocol::CaptainMember::kCurrentShip +
+            "\":" + ShipJson("Lance", 17, 3, 400, 300, 200) + ",\"crew\":[" + crew("Oduna", 5, 40) + "," + crew("Vekra", 3, 22) + "," +
+            crew("Ibsen", 2, 9) + "]},\"" + Protocol::Players::kRelation + "\":{\"" + Protocol::Friends::kFriendship +
+            "\":{\"from\":9001,\"to\":901}}}");
     }
 
     GameServerDouble server;
@@ -313,6 +321,12 @@ TEST_P(ListScreensPictureTest, TheMenusFriendsButtonListsFriendsAndRequestsAndAR
     EXPECT_EQ(UIMgr::get_Instance()->PanelOnLayer(PlayerInspectorPanel::kLayer).Get(), lists.inspector.Get());
     EXPECT_EQ(Text(lists.inspector->captainNameText), "Vorna");
     EXPECT_TRUE(lists.inspector->isFriendMarker->get_activeSelf());
+    EXPECT_EQ(Text(lists.inspector->shipNameText), "Lance");
+    EXPECT_FALSE(lists.inspector->fleetOptionsGroup->get_activeInHierarchy()) << "no fleet options from a friend's row";
+    int32_t cards = 0;
+    for (const Ref<InspectorCrewCard>& slot : *lists.inspector->crewCards)
+        cards += slot->card->get_gameObject()->get_activeInHierarchy() ? 1 : 0;
+    EXPECT_EQ(cards, 3) << "a card a bridge crew member, the others hidden";
     EXPECT_TRUE(MatchesScreenGolden("tests/game/ui/screens/golden", "player_inspector"));
 }
 
