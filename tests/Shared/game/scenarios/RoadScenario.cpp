@@ -31,6 +31,7 @@
 #include "tests/Shared/game/scenarios/CadetScenario.h"
 #include "tests/Shared/game/scenarios/FleetScenario.h"
 #include "tests/Shared/game/scenarios/EventsScenario.h"
+#include "tests/Shared/game/scenarios/SocialScenario.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/VoyageRoutes.h"
 #include "tests/Shared/game/scenarios/NewPlayerFreeCrew.h"
@@ -136,6 +137,8 @@ RoadFeature FeatureRoad(const std::string& scenario)
         return FleetScenario::Road();
     if (scenario == "events" || scenario == "events-intro")
         return EventsScenario::Road(scenario == "events-intro");
+    if (scenario == "social")
+        return SocialScenario::Road();
     return RoadFeature();
 }
 

@@ -42,6 +42,7 @@
 // "fleet" (the new guest's road with the fleet hub's captain and routes: FleetScenario.h).
 // "events" and "events-intro" (the new guest's road with the captain's event running or about to
 // begin, and the event routes: EventsScenario.h).
+// "social" (the new guest's road with the ships, friends and inspected player of SocialScenario.h).
 // "cadet" and "arena" (the new guest's road with a feature's captain: CadetScenario.h, ArenaScenario.h;
 // a premium exchange into the feature's tickets answered with the new counts).
 // In every scenario the guest holds the admin right: its account claims the admin entitlement (so
@@ -76,7 +77,7 @@ inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",       
                                                  "new-player-2",   "new-player-3", "new-player-4", "new-player-5",
                                                  "store",          "cadet",        "arena",
                                                  "dispute",        "gauntlet",     "fleet",
-                                                 "events",         "events-intro"};
+                                                 "events",         "events-intro", "social"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
                                                      Game::Protocol::AccountMember::kGauntletFeature, Game::Protocol::CaptainText::kShipMatchFeature};
