@@ -61,6 +61,7 @@
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/ShipSelectScreen.h"
 #include "game/ui/screens/StandardPanels.h"
+#include "game/ui/screens/StarbaseScreen.h"
 #include "game/ui/screens/VoyageScreens.h"
 #include "game/ui/screens/VipScreens.h"
 #include "game/ui/screens/VoyageWidgetScreens.h"
@@ -434,6 +435,12 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         mail.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         add(BuildMOTDPanel(style));
         add(BuildVipPanel(style));
+        for (const BuiltScreen& starbase : {BuildStarbaseMainPanel(style), BuildStarbaseDonationPanel(style)})
+        {
+            add(starbase);
+            // Its row templates too, so that a find of rows under it meets the shown ones only.
+            starbase.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
+        }
         const BuiltScreen friends = BuildFriendPanel(style);
         add(friends);
         // Its row templates too, so that a find of rows under it meets the listed ones only.

@@ -40,6 +40,7 @@
 #include "game/features/crew/CrewCard.h"
 #include "game/features/store/DailyActivityPanel.h"
 #include "game/features/store/DailyActivityPrefab.h"
+#include "game/features/starbase/StarbaseScreens.h"
 #include "game/features/store/DailyRewardsPanel.h"
 #include "game/features/store/StoreTile.h"
 #include "game/features/crew/CrewCardXL.h"
@@ -402,7 +403,8 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
         EXPECT_TRUE(crewSelect->ui->Slot(i) && crewSelect->ui->Slot(i)->slotButton && crewSelect->ui->Slot(i)->picker) << "crew slot " << i;
     for (const char* panelClass : {"MenuPanel", "TopMenuPanel", "ConfirmationPopupPanel", "ErrorPanel", "DailyActivityPanel", "CrewDetailsPanel",
                                    "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel", "FriendPanel",
-                                   "SettingsPanel", "CreditsPanel", "CinematicBarsPanel", "DailyRewardsPanel", "PlayerInspectorPanel"})
+                                   "SettingsPanel", "CreditsPanel", "CinematicBarsPanel", "DailyRewardsPanel", "PlayerInspectorPanel",
+                                   "StarbaseMainPanel", "StarbaseDonationPanel"})
         EXPECT_TRUE(ui->FindPanelByName(panelClass)) << panelClass;
     const Ref<ConfirmationPopupPanel> confirmation = ui->FindPanel<ConfirmationPopupPanel>();
     ASSERT_TRUE(confirmation);
@@ -416,6 +418,14 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 spending->messageText && spending->defaultGroup && spending->exchangeGroup && spending->footerGroup && spending->storeGroup &&
                 spending->storeInsert && spending->storeInsert->content && spending->insertCellWidth > 0)
         << "the spending confirmation comes wired from the scene";
+    // The starbase keeps its rooms list with the row template, its slots and buffs, the donation its row.
+    const Ref<StarbaseMainPanel> starbase = ui->FindPanel<StarbaseMainPanel>();
+    const Ref<StarbaseDonationPanel> donation = ui->FindPanel<StarbaseDonationPanel>();
+    ASSERT_TRUE(starbase && donation);
+    EXPECT_TRUE(starbase->roomsList && starbase->roomsList->cellPrefab && starbase->itemSlots && starbase->itemSlots->GetLength() == 3 &&
+                starbase->buffTemplate && starbase->countdownText && starbase->donationCountText && starbase->closeButton)
+        << "the starbase comes wired from the scene";
+    EXPECT_TRUE(donation->rowTemplate) << "the donation keeps its cost row";
     // The daily activities and the calendar keep their parts; their templates lie outside the panels.
     const Ref<DailyActivityPanel> daily = ui->FindPanel<DailyActivityPanel>();
     const Ref<DailyRewardsPanel> calendar = ui->FindPanel<DailyRewardsPanel>();
