@@ -147,15 +147,7 @@ Ref<AbstractVirtualList> BuildLeaderboard(BuiltScreen& built, const Ref<GameObje
 {
     const Ref<GameObject> host = At(NewObject(built, "Leaderboard", parent), Vector2(0.5f, 0.5f), Vector2(0, -20), Vector2(170, 240));
     host->SetActive(false); // the list wakes with its settings made
-    const Ref<GameObject> content = NewPanel("Content", host);
-    const Ref<ReravUveruv::RectTransform> contentRect = ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get());
-    contentRect->set_anchorMin(Vector2(0, 1));
-    contentRect->set_anchorMax(Vector2(1, 1));
-    contentRect->set_pivot(Vector2(0, 1));
-    contentRect->set_sizeDelta(Vector2(0, 0));
-    const Ref<UIL::ScrollRect> scroll = host->AddComponent<UIL::ScrollRect>();
-    scroll->set_content(contentRect);
-    scroll->set_horizontal(false);
+    const Ref<UIL::ScrollRect> scroll = NewVerticalScroll(host);
 
     const Ref<GameObject> row = At(NewPanel(GauntletScreenNames::kRankRow, templates), Vector2(0.5f, 0.5f), Vector2(0, 0),
                                    Vector2(170, float(kGauntletLeaderboardRow)));

@@ -10,6 +10,7 @@
 #include "ReravUveruv.UI/EventSystem/InputModules.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Text.h"
 
 #include "Runtime/ScriptApi/KorvoEvent.h"
@@ -57,6 +58,19 @@ Ref<GameObject> NewPanel(const char* name, const Ref<GameObject>& parent)
 }
 
 Ref<ReravUveruv::CanvasGroup> AddCanvasGroup(const Ref<GameObject>& go) { return go->AddComponent<ReravUveruv::CanvasGroup>(); }
+
+Ref<ReravUveruv::UI::ScrollRect> NewVerticalScroll(const Ref<GameObject>& host)
+{
+    const Ref<RectTransform> content = ReravUveruv::As<RectTransform>(NewPanel("Content", host)->get_transform().Get());
+    content->set_anchorMin(Vector2(0, 1));
+    content->set_anchorMax(Vector2(1, 1));
+    content->set_pivot(Vector2(0, 1));
+    content->set_sizeDelta(Vector2(0, 0));
+    const Ref<ReravUveruv::UI::ScrollRect> scroll = host->AddComponent<ReravUveruv::UI::ScrollRect>();
+    scroll->set_content(content);
+    scroll->set_horizontal(false);
+    return scroll;
+}
 
 void Place(const Ref<GameObject>& go, Vector2 anchor, Vector2 offset, Vector2 size)
 {

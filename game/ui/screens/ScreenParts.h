@@ -18,6 +18,7 @@
 namespace ReravUveruv::UI
 {
 class Button;
+class ScrollRect;
 }
 
 namespace Game::Screens
@@ -48,6 +49,9 @@ Ref<ReravUveruv::GameObject> NewCanvas(const char* name, ReravUveruv::RenderMode
 // A rect object under the parent, stretched over it.
 Ref<ReravUveruv::GameObject> NewPanel(const char* name, const Ref<ReravUveruv::GameObject>& parent);
 Ref<ReravUveruv::CanvasGroup> AddCanvasGroup(const Ref<ReravUveruv::GameObject>& go);
+// A vertical scroll view on the host, its content "Content" stretched across the host's top. Make
+// the host inactive first when a list goes on it next, so that the list wakes with its settings.
+Ref<ReravUveruv::UI::ScrollRect> NewVerticalScroll(const Ref<ReravUveruv::GameObject>& host);
 // Anchors the rect at one point of its parent (0..1 each way), centred there at the offset, of
 // that size.
 void Place(const Ref<ReravUveruv::GameObject>& go, ReravUveruv::Vector2 anchor, ReravUveruv::Vector2 offset,

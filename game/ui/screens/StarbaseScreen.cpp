@@ -356,15 +356,7 @@ BuiltScreen BuildStarbaseMainPanel(const ScreenStyle& style)
     const Ref<GameObject> templates = Templates(built, root);
     const Ref<GameObject> host = Area(built, "rooms.list", panel->roomsView, Vector2(0.5f, 0.5f), Vector2(0, 0), viewSize);
     host->SetActive(false); // the list wakes with its settings made
-    const Ref<GameObject> content = NewPanel("Content", host);
-    const Ref<ReravUveruv::RectTransform> contentRect = ReravUveruv::As<ReravUveruv::RectTransform>(content->get_transform().Get());
-    contentRect->set_anchorMin(Vector2(0, 1));
-    contentRect->set_anchorMax(Vector2(1, 1));
-    contentRect->set_pivot(Vector2(0, 1));
-    contentRect->set_sizeDelta(Vector2(0, 0));
-    const Ref<UIL::ScrollRect> scroll = host->AddComponent<UIL::ScrollRect>();
-    scroll->set_content(contentRect);
-    scroll->set_horizontal(false);
+    const Ref<UIL::ScrollRect> scroll = NewVerticalScroll(host);
     const Ref<VirtualVerticalList> list = host->AddComponent<VirtualVerticalList>();
     list->rowHeight = kStarbaseRoomRow;
     list->scrollRect = scroll;

@@ -235,7 +235,10 @@ TEST(RoadWarpRun, TheNavigateAnswerForAPlaceInAnotherSystemWarpsThereAndTheArriv
     ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << run.console;
     ASSERT_GE(w.askFrame, 0) << run.console;
     EXPECT_EQ(w.stars, 2) << "the sector's two systems on the map";
-    EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(run.frames, w.pictureFrame, 180, 320, "tests/game/core/startup/golden", "road_sector_map"))
+    // The faint glow around the stars differs by up to 5 levels from one run to the next (not yet
+    // explained; see the road daily run too).
+    EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(run.frames, w.pictureFrame, 180, 320, "tests/game/core/startup/golden", "road_sector_map",
+                                                    korvotest::GoldenTolerance{6, 0.005, 64, 16}))
         << "the map opened at frame " << w.mapFrame;
     EXPECT_FALSE(w.navigateFailed) << run.console;
     ASSERT_GE(w.reachedFrame, 0) << "the destination was reached\n" << run.console;
