@@ -84,10 +84,10 @@ TEST_F(GfxDeviceCreation, ARequestedClientModeAsksTheClientFactoryOnce)
     // The factory sees the creation word; Direct never reaches it. The request holds for the start-ups
     // after it.
     static std::vector<unsigned> s_Asked;
-    SetGfxClientDeviceFactory([](GfxDeviceRenderer renderer, unsigned flags) {
+    const auto factory = [](GfxDeviceRenderer renderer, unsigned flags) {
         s_Asked.push_back(flags);
         return CreateRealGfxDevice(renderer, false);
-    });
+    };
     s_SelectedAPI = 3;
     const struct
     {
@@ -104,6 +104,8 @@ TEST_F(GfxDeviceCreation, ARequestedClientModeAsksTheClientFactoryOnce)
         ASSERT_TRUE(ParseGfxThreadingMode(c.name, parsed));
         EXPECT_EQ(parsed, c.mode);
         s_Asked.clear();
+        ResetGfxDeviceGlobals(); // the last case's device goes
+        SetGfxClientDeviceFactory(factory);
         SetRequestedGfxThreadingMode(parsed);
         ASSERT_NE(InitializeGfxDevice(0), nullptr);
         EXPECT_EQ(GetForcedGfxThreadingMode(), c.mode);
