@@ -241,7 +241,9 @@ class BudgetRunTests(unittest.TestCase):
         self.assertEqual(table["long"], "stopped", output)
         for unit in ("benchmarks", "include-check", "sanitize", "tsan"):
             self.assertIn(table[unit], ("passed", "deferred"), unit)  # before the long stage, or after the deadline
-        self.assertIn("stopped at the deadline (not passed): long.", output.splitlines()[-1])
+        # The closing line (the shell may report the stopped command after it, on stderr).
+        closing = next(line for line in output.splitlines() if line.startswith("Every stage run passed"))
+        self.assertIn("stopped at the deadline (not passed): long.", closing)
         self.assertNotIn("All tests passed.", output)
 
     def test_a_budget_that_fits_runs_everything_and_the_include_share(self):
