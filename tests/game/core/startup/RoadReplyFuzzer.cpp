@@ -3,7 +3,9 @@
 // raw header lines (a status line among them, or none) up to the first empty line, then the body.
 // The steps before it get their good replies. The road ends in a popup or goes on (another
 // request, or the hand-over to the navigation loader), never a crash, and never with the UI left
-// locked once nothing is asked any more.
+// locked once nothing is asked any more, unless a reply's bad entry ended its send (the send then
+// reports neither success nor failure, and its caller's lock stays, as the response processing
+// is specified).
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
@@ -28,12 +30,14 @@
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 
 #include "Platform/CloudSave/CloudSave.h"
 #include "Platform/SecureStore/SecureStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -168,7 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool locked = ui && ui->get_IsUILocked();
     if (popupShown && locked)
         std::abort(); // a popup with the lock still set
-    if (!popupShown && locked && !Pending())
+    // A bad entry ends the send with its exception logged: no callback runs.
+    const auto& lines = s_World.log.Lines();
+    const bool sendEnded =
+        std::any_of(lines.begin(), lines.end(), [](const GameTests::LogLine& line) { return line.type == LogType_Exception; });
+    if (!popupShown && locked && !Pending() && !sendEnded)
         std::abort(); // locked with nothing asked
 
     // Next input: no popup, no panel, no lock, no token, no requests.
