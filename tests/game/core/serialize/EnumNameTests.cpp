@@ -36,6 +36,7 @@ namespace
 {
 namespace Json = Game::Json;
 using Game::ISerializableExtension::SerializeEnum;
+using ScriptRuntime::Ref;
 
 struct Outcome
 {
