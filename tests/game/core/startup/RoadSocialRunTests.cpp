@@ -201,7 +201,7 @@ TEST(RoadSocialRun, TheMenuOpensTheShipsAndTheFriendsAndAFriendsRowTheInspectorE
                                     "game GET /player/inspect/" + std::to_string(SocialScenario::kInspectedId)})
         EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const std::string& made) { return made.substr(0, made.find('?')) == call; }))
             << call << " reached the server\n" << ::testing::PrintToString(calls);
-    const char* names[] = {"road_ship_select", "road_friends", "road_player_inspector"};
+    const char* names[] = {"road_ship_select", "road_friends", "road_player_profile"};
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(korvotest::DumpedFrameMatchesGolden(frames, w.pictures[i], 180, 320, "tests/game/core/startup/golden", names[i],
                                                         korvotest::GoldenTolerance{2, 0.001, 64, 16}))

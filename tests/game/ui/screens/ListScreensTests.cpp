@@ -327,7 +327,7 @@ TEST_P(ListScreensPictureTest, TheMenusFriendsButtonListsFriendsAndRequestsAndAR
     for (const Ref<InspectorCrewCard>& slot : *lists.inspector->crewCards)
         cards += slot->card->get_gameObject()->get_activeInHierarchy() ? 1 : 0;
     EXPECT_EQ(cards, 3) << "a card a bridge crew member, the others hidden";
-    EXPECT_TRUE(MatchesScreenGolden("tests/game/ui/screens/golden", "player_inspector"));
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/ui/screens/golden", "player_profile"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ListScreensPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
