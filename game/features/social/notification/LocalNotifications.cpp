@@ -1,6 +1,7 @@
 // Operating-system notifications: scheduling with the night window and the count cap, removal by
 // key, and the notifications the device delivered, read into DENotification and reported to
 // analytics.
+#include "game/core/json/ArrayDict.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/LocalNotificationProtocol.h"
 #include "game/features/social/notification/Notification.h"
@@ -13,6 +14,7 @@
 #include "Runtime/ScriptApi/Screen.h"
 #include "Runtime/ScriptApi/iOSNotifications.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,13 +57,71 @@ ScriptRuntime::DateTime LocalNowPlus(double delaySeconds)
     return ScriptRuntime::DateTime::FromSecondsAfter(ReravUveruv::SystemClock::get_now().Ticks(), delaySeconds, ScriptRuntime::DateTime::kLocal);
 }
 
+template <class T>
+bool BoxedAs(ScriptingObject* value, T& out)
+{
+    if (value->GetScriptingClass() != ScriptRuntime::ClassOf<T>())
+        return false;
+    std::memcpy(&out, ScriptRuntime::UnboxValue(value), sizeof out);
+    return true;
+}
+
+constexpr int kMaxValueDepth = 32; // a table may hold itself
+
+// A user-information value as JSON: numbers and booleans by their type, tables and lists entry by
+// entry; anything else (and nesting past the bound) is null.
+Json::Value JsonOf(ScriptingObject* value, int depth = 0)
+{
+    if (!value || depth > kMaxValueDepth)
+        return Json::Value();
+    if (auto* text = dynamic_cast<ScriptingString*>(value))
+        return Json::Value::FromText(String(text).ToUTF8());
+    bool flag;
+    int32_t i32;
+    int64_t i64;
+    float f;
+    double d;
+    uint8_t byte;
+    if (BoxedAs(value, flag))
+        return Json::Value::Bool(flag);
+    if (BoxedAs(value, i32))
+        return Json::Value::Int32(i32);
+    if (BoxedAs(value, i64))
+        return Json::Value::Int64(i64);
+    if (BoxedAs(value, f))
+        return Json::Value::Float(f);
+    if (BoxedAs(value, d))
+        return Json::Value::Double(d);
+    if (BoxedAs(value, byte))
+        return Json::Value::Int64(byte);
+    if (auto* table = dynamic_cast<ScriptRuntime::Hashtable*>(value))
+    {
+        Json::Value dict = Json::Value::NewDict();
+        for (const ScriptRuntime::Hashtable::Entry& entry : table->Entries())
+            if (auto* key = dynamic_cast<ScriptingString*>(entry.key.Get()))
+                dict.AsDict()->Add(String(key).ToUTF8(), JsonOf(entry.value.Get(), depth + 1));
+        return dict;
+    }
+    if (auto* list = dynamic_cast<ScriptRuntime::ArrayList*>(value))
+    {
+        Json::Value items = Json::Value::NewList();
+        for (const Ref<ScriptingObject>& item : list->Items())
+            items.AsList()->push_back(JsonOf(item.Get(), depth + 1));
+        return items;
+    }
+    return Json::Value();
+}
+
+// A user-information value as the text an extras entry keeps: a text as it is, any other value
+// as its JSON (as the plugin writes a payload's values); null or an unknown kind as empty.
 String TextOf(ScriptingObject* value)
 {
-    if (!value)
-        return String();
     if (auto* text = dynamic_cast<ScriptingString*>(value))
         return String(text);
-    return String(std::string());
+    const Json::Value json = JsonOf(value);
+    if (json.IsNull())
+        return String(std::string());
+    return String(Json::Write(json));
 }
 
 // A JSON value as the text an extras entry keeps.

@@ -392,6 +392,38 @@ TEST_F(RemindersTest, WithoutAReportTheSignInReadsTheDevicesLists)
     EXPECT_NE(AnalyticsTexts().back().find(Reminder::kRemoteSubcategory), std::string::npos);
     EXPECT_EQ(NotificationServices::get_remoteNotificationCount(), 0);
 }
+TEST_F(RemindersTest, TheSignInKeepsEachUserInformationValueByItsType)
+{
+    Unplugged();
+    using P = NSPropertyList;
+    const struct
+    {
+        const char* name;
+        P value;
+        const char* text;
+    } cases[] = {
+        {"text", P::MakeString("five"), "five"},
+        {"int", P::MakeInt(-7), "-7"},
+        {"long", P::MakeLongLong(int64_t(1) << 40), "1099511627776"},
+        {"float", P::MakeFloat(1.5f), "1.5"},
+        {"double", P::MakeDouble(0.25), "0.25"},
+        {"bool", P::MakeBool(true), "true"},
+        {"list", P::MakeArray({P::MakeInt(1), P::MakeString("a")}), R"([1,"a"])"},
+        {"nested", P::MakeDictionary({{"depth", P::MakeDictionary({{"n", P::MakeInt(2)}})}}), R"({"depth":{"n":2}})"},
+    };
+    UILocalNotification received;
+    P::Dictionary info{{"notification_key", P::MakeString("typed")}};
+    for (const auto& c : cases)
+        info[c.name] = c.value;
+    received.userInfo = P::MakeDictionary(info);
+    KorvoSendLocalNotification(received);
+
+    const Ref<ScriptRuntime::List<Ref<DENotification>>> current = Notification::CurrentNotifications();
+    ASSERT_EQ(current->Count(), 1);
+    EXPECT_EQ((*current)[0]->key.ToUTF8(), "typed");
+    for (const auto& c : cases)
+        EXPECT_EQ((*current)[0]->extras->get_Item(String(c.name)).ToUTF8(), c.text) << c.name;
+}
 TEST_F(RemindersTest, AToastWithoutAPopupLogsAnError)
 {
     NotificationPopupPanel::Build()->Title(String("lost"))->Show();
