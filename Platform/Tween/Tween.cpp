@@ -289,8 +289,23 @@ void TweenBase::Goto(double position)
         loop = static_cast<int64_t>(std::floor((run + kTimeTolerance) / duration));
         loopTime = std::max(run - double(loop) * duration, 0.0);
     }
-    if (forward && loop > m_Loop && m_LoopType == LoopType::Restart)
-        OnLoopRestart();
+    if (forward && loop > m_Loop)
+    {
+        if (m_LoopType == LoopType::Restart)
+            OnLoopRestart();
+        else if (m_LoopType == LoopType::Incremental)
+        {
+            // The loop left ends at its end, so the next carries on from there.
+            if (!Render(duration, true))
+            {
+                EndWithoutCallbacks();
+                return;
+            }
+            if (m_Killed)
+                return;
+            Increment(loop - m_Loop);
+        }
+    }
     m_Loop = loop;
     const bool reversed = m_LoopType == LoopType::Yoyo && (loop % 2) == 1;
     if (!Render(reversed ? duration - loopTime : loopTime, forward != reversed))
@@ -477,6 +492,34 @@ Tweener<T>& Tweener<T>::SetSpeedBased()
     return *this;
 }
 
+// The given duration as a speed over the distance from start to end; once (a restart keeps it).
+template <class T>
+void Tweener<T>::ApplySpeed(const T& start, const T& end)
+{
+    const double speed = m_Duration;
+    const double distance = Distance(start, end);
+    m_Duration = speed > 0.0 && std::isfinite(distance) ? distance / speed : 0.0;
+    m_SpeedResolved = true;
+}
+
+template <class T>
+void Tweener<T>::ResolveSpeed(bool asSpeed)
+{
+    if (m_SpeedResolved || !(m_SpeedBased || asSpeed))
+        return;
+    m_SpeedBased = true;
+    if (m_Captured)
+    {
+        ApplySpeed(m_Start, m_End);
+        return;
+    }
+    ScriptRuntime::Ref<ReravUveruv::Object> target;
+    if (!m_HasFrom && !Lock(target))
+        return; // its Begin ends it
+    const T start = m_HasFrom ? m_Start : Read(target.Get());
+    ApplySpeed(start, m_EndFinite ? m_End : start);
+}
+
 template <class T>
 Tweener<T>& Tweener<T>::From(T start)
 {
@@ -491,17 +534,18 @@ bool Tweener<T>::Begin()
     ScriptRuntime::Ref<ReravUveruv::Object> target;
     if (!Lock(target))
         return false;
-    if (!m_HasFrom)
-        m_Start = Read(target.Get());
-    if (!m_EndFinite)
-        m_End = m_Start;
-    if (m_SpeedBased)
+    if (!m_Captured)
     {
-        const double speed = m_Duration;
-        const double distance = Distance(m_Start, m_End);
-        m_Duration = speed > 0.0 && std::isfinite(distance) ? distance / speed : 0.0;
-        m_SpeedBased = false;
+        if (!m_HasFrom)
+            m_Start = Read(target.Get());
+        if (!m_EndFinite)
+            m_End = m_Start;
+        m_OriginStart = m_Start;
+        m_OriginEnd = m_End;
+        m_Captured = true;
     }
+    if (m_SpeedBased && !m_SpeedResolved)
+        ApplySpeed(m_Start, m_End);
     return true;
 }
 
@@ -531,10 +575,28 @@ template <class T>
 void Tweener<T>::Rewind()
 {
     ScriptRuntime::Ref<ReravUveruv::Object> target;
-    if (m_Started && Lock(target))
-        Write(target.Get(), m_Start);
+    if (m_Captured)
+    {
+        if (Lock(target))
+            Write(target.Get(), m_OriginStart);
+        m_Start = m_OriginStart;
+        m_End = m_OriginEnd;
+        m_Captured = false;
+    }
     m_Shake.step = -1.0f;
     TweenBase::Rewind();
+}
+
+template <class T>
+void Tweener<T>::Increment(int64_t loops)
+{
+    if (!m_Captured || loops <= 0)
+        return;
+    const T start = m_Start;
+    const T end = m_End;
+    m_Start = Lerp(start, end, static_cast<float>(loops));
+    m_End = Lerp(start, end, static_cast<float>(loops + 1));
+    m_Shake.step = -1.0f;
 }
 
 // Each loop of a shake jumps anew, on from the last loop's direction.
@@ -589,58 +651,131 @@ std::shared_ptr<Sequence> Sequence::Create()
     return sequence;
 }
 
-void Sequence::Add(double at, const TweenRef& tween)
+void Sequence::Add(double at, const TweenRef& tween, Placement placement)
 {
     if (!tween || tween.get() == this || tween->m_Nested)
         return;
     tween->m_Nested = true; // the manager drops it at its next sweep
-    Place(Item{std::max(at, 0.0), tween, nullptr});
+    Place(Item{std::max(at, 0.0), tween, nullptr, placement});
     m_LastStart = std::max(at, 0.0);
     m_Length = std::max(m_Length, m_LastStart + tween->FullLength());
 }
 
 Sequence& Sequence::Append(const TweenRef& tween)
 {
-    Add(m_Length, tween);
+    Add(m_Length, tween, Placement::Append);
     return *this;
 }
 
 Sequence& Sequence::Join(const TweenRef& tween)
 {
-    Add(m_LastStart, tween);
+    Add(m_LastStart, tween, Placement::Join);
     return *this;
 }
 
 Sequence& Sequence::Insert(float at, const TweenRef& tween)
 {
-    Add(at, tween);
+    Add(at, tween, Placement::Insert);
     return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds)
 {
     if (seconds > 0.0f && std::isfinite(seconds))
+    {
+        Place(Item{m_Length, nullptr, nullptr, Placement::Interval, 0, seconds});
         m_Length += seconds;
+    }
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) { return InsertCallback(static_cast<float>(m_Length), std::move(callback)); }
+Sequence& Sequence::AppendCallback(std::function<void()> callback)
+{
+    Place(Item{m_Length, nullptr, std::move(callback), Placement::AppendCallback});
+    return *this;
+}
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> callback)
 {
     const double time = at > 0.0f ? at : 0.0;
-    Place(Item{time, nullptr, std::move(callback)});
+    Place(Item{time, nullptr, std::move(callback), Placement::InsertCallback});
     m_Length = std::max(m_Length, time);
+    return *this;
+}
+
+Sequence& Sequence::SetSpeedBased()
+{
+    m_SpeedBased = true;
     return *this;
 }
 
 // In time order; after the last item at the same time. Items added during a walk wait in m_Pending.
 void Sequence::Place(Item item)
 {
+    item.order = m_Placed++;
     std::vector<Item>& list = m_Walks > 0 ? m_Pending : m_Items;
     const auto place =
         std::upper_bound(list.begin(), list.end(), item.at, [](double value, const Item& other) { return value < other.at; });
     list.insert(place, std::move(item));
+}
+
+// Places every item again in the order it was added, from the lengths its tweens have now.
+void Sequence::Relayout()
+{
+    if (m_Walks > 0)
+        return; // a callback of the walk under way started it again: the times stay
+    std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    double length = 0.0;
+    double lastStart = 0.0;
+    for (Item& item : m_Items)
+    {
+        switch (item.placement)
+        {
+        case Placement::Append: item.at = length; break;
+        case Placement::Join: item.at = lastStart; break;
+        case Placement::Interval:
+            item.at = length;
+            length += item.span;
+            continue;
+        case Placement::AppendCallback: item.at = length; break;
+        case Placement::Insert:
+        case Placement::InsertCallback: break;
+        }
+        if (item.tween)
+        {
+            lastStart = item.at;
+            length = std::max(length, item.at + item.tween->FullLength());
+        }
+        else
+            length = std::max(length, item.at);
+    }
+    std::stable_sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
+    m_Length = length;
+    m_LastStart = lastStart;
+}
+
+bool Sequence::HasPendingSpeed() const
+{
+    for (const Item& item : m_Items)
+        if (item.tween && item.tween->HasPendingSpeed())
+            return true;
+    return false;
+}
+
+void Sequence::ResolveSpeed(bool asSpeed)
+{
+    const bool speed = asSpeed || m_SpeedBased;
+    for (const Item& item : m_Items)
+        if (item.tween)
+            item.tween->ResolveSpeed(speed);
+    Relayout();
+}
+
+bool Sequence::Begin()
+{
+    if (m_SpeedBased || HasPendingSpeed())
+        ResolveSpeed(false);
+    return true;
 }
 
 bool Sequence::Render(double loopTime, bool forward)
@@ -668,7 +803,7 @@ void Sequence::Walk(double loopTime, bool forward)
             if (loopTime >= item.at - kTimeTolerance || item.tween->m_Started)
                 item.tween->Goto(std::max(loopTime - item.at, 0.0));
         }
-        else if (forward && previous < item.at - kTimeTolerance && loopTime >= item.at - kTimeTolerance)
+        else if (item.callback && forward && previous < item.at - kTimeTolerance && loopTime >= item.at - kTimeTolerance)
         {
             if (!Call(item.callback))
                 return; // killed from its own callback: ends as the kill says
@@ -683,6 +818,18 @@ void Sequence::OnLoopRestart()
     for (auto it = m_Items.rbegin(); it != m_Items.rend(); ++it)
         if (it->tween)
             it->tween->Rewind();
+    m_Local = -1.0;
+}
+
+// Every tween moves on by its change and starts its loop again from there.
+void Sequence::Increment(int64_t loops)
+{
+    for (const Item& item : m_Items)
+        if (item.tween)
+        {
+            item.tween->Increment(loops);
+            item.tween->TweenBase::Rewind();
+        }
     m_Local = -1.0;
 }
 

@@ -82,6 +82,9 @@ enum class LoopType : int32_t
 {
     Restart = 0,
     Yoyo = 1,
+    // Each loop carries on from the last one's end: a tween's start and end move on by its change
+    // (end minus start); a sequence's loop does so for every tween in it.
+    Incremental = 2,
 };
 
 class Sequence;
@@ -148,6 +151,12 @@ protected:
     virtual void Rewind();
     // A new loop of Restart type begins (a sequence puts its children back).
     virtual void OnLoopRestart() {}
+    // Incremental loops: moves the values on by that many loops' change, leaving the time state.
+    virtual void Increment(int64_t) {}
+    // Speed-based durations: whether one is still unknown, and working them out from the values
+    // now (asSpeed counts every given duration as a speed, as a speed-based sequence does).
+    virtual bool HasPendingSpeed() const { return false; }
+    virtual void ResolveSpeed(bool) {}
     void EndWithoutCallbacks();
     bool Call(const std::function<void()>& callback);
     void RunOnKill();
@@ -257,6 +266,10 @@ private:
     bool Begin() override;
     void Rewind() override;
     void OnLoopRestart() override;
+    void Increment(int64_t loops) override;
+    bool HasPendingSpeed() const override { return m_SpeedBased && !m_SpeedResolved; }
+    void ResolveSpeed(bool asSpeed) override;
+    void ApplySpeed(const T& start, const T& end);
     // Whether the target is alive: a bound target is locked into target; without one the alive
     // check (if any) answers.
     bool Lock(ScriptRuntime::Ref<ReravUveruv::Object>& target) const;
@@ -292,8 +305,13 @@ private:
     } m_Shake;
     T m_Start{};
     T m_End;
+    // The first loop's values, put back by a rewind after incremental loops moved them on.
+    T m_OriginStart{};
+    T m_OriginEnd{};
     bool m_HasFrom = false;
+    bool m_Captured = false; // the start was read (or given)
     bool m_SpeedBased = false;
+    bool m_SpeedResolved = false;
     bool m_EndFinite = true;
 };
 
@@ -311,6 +329,9 @@ public:
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> callback);
     Sequence& InsertCallback(float at, std::function<void()> callback);
+    // Every tween's duration in it (nested sequences' too) is a speed in units per second; the
+    // timeline is laid out again from the values when the sequence starts.
+    Sequence& SetSpeedBased();
 
     double Duration() const override { return m_Length; }
 
@@ -326,22 +347,40 @@ public:
     ~Sequence() override;
 
 private:
+    // How an item was placed, so a speed-based timeline can be laid out again.
+    enum class Placement : uint8_t
+    {
+        Append,
+        Join,
+        Insert,
+        Interval,
+        AppendCallback,
+        InsertCallback,
+    };
     struct Item
     {
         double at;
         TweenRef tween;
         std::function<void()> callback;
+        Placement placement = Placement::Insert;
+        uint32_t order = 0;
+        double span = 0.0; // an interval's length
     };
     static constexpr size_t kSpareItemLists = 64;
     static std::vector<std::vector<Item>>& SpareItemLists();
     static void TakeSpare(std::vector<Item>& list);
     static void GiveSpare(std::vector<Item>& list);
-    void Add(double at, const TweenRef& tween);
+    void Add(double at, const TweenRef& tween, Placement placement);
     void Place(Item item);
+    void Relayout();
     void Walk(double loopTime, bool forward);
     bool Render(double loopTime, bool forward) override;
+    bool Begin() override;
     void Rewind() override;
     void OnLoopRestart() override;
+    void Increment(int64_t loops) override;
+    bool HasPendingSpeed() const override;
+    void ResolveSpeed(bool asSpeed) override;
 
     std::vector<Item> m_Items;
     std::vector<Item> m_Pending; // added while a walk is under way
@@ -349,6 +388,8 @@ private:
     double m_Length = 0.0;
     double m_LastStart = 0.0;
     double m_Local = -1.0;
+    uint32_t m_Placed = 0; // items placed so far: the next one's order
+    bool m_SpeedBased = false;
 };
 
 // Generic tweens and the shortcuts. A target of 0 has no alive check.

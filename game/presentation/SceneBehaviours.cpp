@@ -260,6 +260,7 @@ void SuccessParticleAnim::OnEnable()
     if (IsLive(graphicC))
         sequence->Join(Tween::Tweens::Fade(graphicC, fadeTarget, speed));
     sequence->SetLoops(2, Tween::LoopType::Yoyo);
+    sequence->SetSpeedBased();
 }
 
 void SuccessParticleAnim::OnDisable()

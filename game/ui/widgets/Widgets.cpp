@@ -92,7 +92,8 @@ void UIPulse::BuildSequence()
         master->Insert(0, beat);
     }
     master->AppendInterval(std::isfinite(interval) && interval > 0.0f ? interval : 0.0f);
-    master->SetLoops(-1, loopType == int32_t(Tween::LoopType::Yoyo) ? Tween::LoopType::Yoyo : Tween::LoopType::Restart);
+    const bool known = loopType == int32_t(Tween::LoopType::Yoyo) || loopType == int32_t(Tween::LoopType::Incremental);
+    master->SetLoops(-1, known ? Tween::LoopType(loopType) : Tween::LoopType::Restart);
     ScriptRuntime::WeakRef<UIPulse> weak{Ref<UIPulse>(this)};
     master->OnStepComplete([weak] {
         const Ref<UIPulse> self = weak.Lock();

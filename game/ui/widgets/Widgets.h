@@ -79,7 +79,7 @@ public:
     bool ignoreTimeScale = false;
     int32_t easeUp = 8;   // InCubic
     int32_t easeDown = 9; // OutCubic
-    int32_t loopType = 0; // the kit's loop type; one it lacks restarts
+    int32_t loopType = 0; // the kit's loop type (restart, yoyo, incremental); another value restarts
 
     void Start();
     void OnDestroy();

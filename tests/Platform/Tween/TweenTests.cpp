@@ -336,6 +336,85 @@ TEST_F(TweenTest, ASpeedBasedTweenTakesItsDistanceOverItsSpeed)
     EXPECT_DOUBLE_EQ(exact->Duration(), double(0.7f) / 2.0);
 }
 
+TEST_F(TweenTest, ASpeedBasedSequenceLaysItsTimelineOutFromEachTweensDistance)
+{
+    float other = 1.0f;
+    double calledAt = -1.0;
+    auto sequence = Sequence::Create();
+    auto first = Value(1.0f, 2.0f); // 1 at 2/s: 0.5 s
+    first->SetEase(Ease::Linear);
+    sequence->Append(first);
+    sequence->Join(Tweens::To([&] { return other; }, [&](float v) { other = v; }, 4.0f, 2.0f)); // 3 at 2/s: 1.5 s
+    sequence->AppendInterval(0.25f);
+    sequence->AppendCallback([&] { calledAt = Now(); });
+    auto last = Value(0.0f, 4.0f); // back by 1 at 4/s: 0.25 s (its distance is taken when the sequence starts)
+    last->From(1.0f);
+    sequence->Append(last);
+    sequence->SetSpeedBased();
+    RunTo(0.5);
+    EXPECT_FLOAT_EQ(value, 1.0f) << "the first tween took 0.5 s, not 2";
+    EXPECT_DOUBLE_EQ(sequence->Duration(), 2.0) << "1.5 s joined, the interval and the last 0.25 s";
+    RunTo(1.5);
+    EXPECT_FLOAT_EQ(other, 4.0f);
+    EXPECT_EQ(calledAt, -1.0);
+    RunTo(1.76);
+    EXPECT_NEAR(calledAt, 1.76, 1e-9) << "after the joined tween's 1.5 s and the interval";
+    RunTo(2.02);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    EXPECT_FALSE(sequence->IsActive());
+
+    // Unmarked, a sequence still works out the length of a speed-based tween in it.
+    auto plain = Sequence::Create();
+    plain->Append(Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 2.0f));
+    auto marked = Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 2.0f);
+    marked->SetSpeedBased();
+    plain->Append(marked);
+    plain->Goto(0.0);
+    EXPECT_DOUBLE_EQ(plain->Duration(), 2.5);
+}
+
+TEST_F(TweenTest, IncrementalLoopsCarryOnFromEachEndAndARestartGoesBackToTheFirst)
+{
+    value = 1.0f;
+    auto tween = Value(2.0f, 0.5f);
+    tween->SetLoops(3, LoopType::Incremental).SetEase(Ease::Linear);
+    RunTo(0.5);
+    EXPECT_FLOAT_EQ(value, 2.0f);
+    RunTo(0.76);
+    EXPECT_NEAR(value, 2.52f, 1e-4f) << "the second loop runs 2 to 3";
+    RunTo(1.5);
+    EXPECT_FLOAT_EQ(value, 4.0f) << "three loops of +1";
+    tween->Restart();
+    EXPECT_FLOAT_EQ(value, 1.0f) << "a restart writes the first loop's start";
+    RunTo(2.0);
+    EXPECT_FLOAT_EQ(value, 2.0f);
+    tween->Kill();
+
+    // A sequence's incremental loops move every tween in it on by its change.
+    float other = 0.0f;
+    value = 0.0f;
+    auto sequence = Sequence::Create();
+    auto up = Value(1.0f, 0.5f);
+    auto down = Tweens::To([&] { return other; }, [&](float v) { other = v; }, -1.0f, 0.5f);
+    up->SetEase(Ease::Linear);
+    down->SetEase(Ease::Linear);
+    sequence->Append(up);
+    sequence->Append(down);
+    sequence->SetLoops(-1, LoopType::Incremental);
+    RunTo(3.0);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_FLOAT_EQ(other, -1.0f);
+    RunTo(3.76);
+    EXPECT_NEAR(value, 2.0f, 1e-4f) << "the second loop's first tween ran 1 to 2";
+    EXPECT_NEAR(other, -1.52f, 1e-4f) << "its second runs -1 to -2";
+    sequence->Restart();
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    EXPECT_FLOAT_EQ(other, 0.0f);
+    RunTo(4.76);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_FLOAT_EQ(other, -1.0f);
+}
+
 TEST_F(TweenTest, UnscaledTweensRunWhileTheGameIsPaused)
 {
     ReravUveruv::Time::set_timeScale(0.0f);

@@ -257,10 +257,13 @@ TEST_F(SceneBehavioursTest, TheSuccessFlourishFadesInAndBackOut)
     EXPECT_EQ(1, anim->graphicA->get_color().r) << "the colour stays";
     EXPECT_EQ(0, anim->graphicB->get_transform()->get_localScale().x);
     EXPECT_TRUE(anim->objectA->get_activeSelf());
-    RunFrames(60);
-    EXPECT_NEAR(1, anim->graphicA->get_color().a, 0.05f);
-    EXPECT_NEAR(1, anim->graphicB->get_transform()->get_localScale().x, 0.05f);
-    RunFrames(62);
+    // Speed-based at 1 per second: the fades take 1 s, the scale (a distance of the square root of 3) 1.73 s.
+    RunFrames(61);
+    EXPECT_NEAR(1, anim->graphicA->get_color().a, 0.02f);
+    EXPECT_LT(anim->graphicB->get_transform()->get_localScale().x, 0.9f) << "the scale is still growing";
+    RunFrames(44);
+    EXPECT_NEAR(1, anim->graphicB->get_transform()->get_localScale().x, 0.02f);
+    RunFrames(105);
     EXPECT_NEAR(0, anim->graphicA->get_color().a, 0.02f) << "back out: yoyo";
     host->SetActive(false);
     EXPECT_FALSE(anim->objectA->get_activeSelf());

@@ -157,6 +157,21 @@ TEST_F(PulseTest, OddTimesPlayAsNone)
     EXPECT_NEAR(ScaleOf(endless), 2.0f, 1e-4) << "an interval that is not finite counts as none";
 }
 
+TEST_F(PulseTest, TheLoopTypeIsTheKitsAndAnUnknownOneRestarts)
+{
+    const struct
+    {
+        int32_t field;
+        Tween::LoopType loops;
+    } cases[] = {{0, Tween::LoopType::Restart}, {1, Tween::LoopType::Yoyo}, {2, Tween::LoopType::Incremental}, {7, Tween::LoopType::Restart}};
+    for (const auto& c : cases)
+    {
+        const Ref<UIPulse> pulse = Pulse(1.0f, 0.0f);
+        pulse->loopType = c.field;
+        EXPECT_EQ(pulse->get_MasterSequence()->GetLoopType(), c.loops) << c.field;
+    }
+}
+
 TEST_F(PulseTest, DestroyingThePulsingObjectEndsItsTweens)
 {
     const Ref<UIPulse> pulse = Pulse();
