@@ -14,7 +14,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
-#include "tests/Runtime/GI/GIAtlasQuad.h"
+#include "tests/Shared/GIAtlasQuad.h"
 #include "tests/Runtime/GI/GIBenchGLESSession.h"
 #include "tests/Runtime/Graphics/RendererWorld.h"
 #include "tests/Runtime/Shaders/ShaderAssetStartup.h"

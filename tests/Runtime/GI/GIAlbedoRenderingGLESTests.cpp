@@ -14,7 +14,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "tests/Runtime/Camera/ForwardCubeFixture.h"
-#include "tests/Runtime/GI/GIAtlasQuad.h"
+#include "tests/Shared/GIAtlasQuad.h"
 #include "tests/Shared/ConsoleCapture.h"
 #include "tests/Shared/GLTestSupport.h"
 #include "tests/Shared/GoldenImage.h"

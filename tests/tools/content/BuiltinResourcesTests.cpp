@@ -19,7 +19,9 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/ScriptApi/GUI.h"
 #include "Runtime/ScriptApi/GUIStyle.h"
+#include "Runtime/GI/GIAlbedoRendering.h"
 #include "Runtime/GI/GIHelpers.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
 #include "Runtime/Zamo/ZamoScript.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
@@ -36,6 +38,8 @@
 #include "tools/content/ContentAssets.h"
 #include "tools/serialized-file-writer/FontAssetWriter.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
+#include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/GIAtlasQuad.h"
 #include "tests/Shared/TestPaths.h"
 
 #include "Runtime/Camera/GUILayer.h"
@@ -222,6 +226,52 @@ TEST_F(BundledResources, EveryBuiltinShaderIsFoundByItsShaderName)
     EXPECT_EQ(diffuse->GetShader(), standard);
     EXPECT_FALSE(diffuse->ShaderHasErrors());
     EXPECT_GE(GetMetaShaderPassIndex(diffuse), 0);
+}
+
+// GI draws every mesh renderer of a system: one whose material has no META pass, and one without
+// a material, take the default material's, the bundled diffuse, so none is left out of the atlas.
+TEST_F(BundledResources, GIDrawsRenderersWithoutAMetaPassWithTheDefaultDiffuseMaterial)
+{
+    constexpr int kAtlas = 32;
+    Shader* unlit = ScriptMapper::FindShader("Unlit/Color");
+    ASSERT_NE(unlit, nullptr);
+    Korvo::Material* plain = Korvo::Material::CreateMaterial(*unlit, 0);
+    ASSERT_LT(GetMetaShaderPassIndex(plain), 0);
+    Mesh* quad = gitest::MakeAtlasQuad(0.25f, 0.25f, 0.5f, 10.0f, 3.0f);
+    std::vector<Korvo::GameObject*> objects;
+    AlbedoRendererObjects renderers;
+    for (Korvo::Material* material : {plain, static_cast<Korvo::Material*>(nullptr)})
+    {
+        Korvo::GameObject* go = CreateGameObject("GI quad", "Transform", "MeshRenderer", nullptr);
+        auto* renderer = go->QueryComponent<MeshRenderer>();
+        renderer->SetSharedMesh(PPtr<Mesh>(quad));
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Korvo::Material>(material), 0);
+        objects.push_back(go);
+        AlbedoRendererObject object;
+        object.instanceID = renderer->GetInstanceID();
+        renderers.push_back(object);
+    }
+    for (size_t i = 0; i < renderers.size(); ++i)
+    {
+        SCOPED_TRACE(i == 0 ? "no META pass" : "no material");
+        const AlbedoRendererObjects system = {renderers[i]};
+        std::vector<uint8_t> atlas(kAtlas * kAtlas * 4, 0);
+        ConsoleCapture console;
+        ASSERT_TRUE(RenderAlbedo(kAtlas, kAtlas, system, atlas.data(), 0, 0, kGIRenderAlbedo, false, nullptr));
+        EXPECT_FALSE(console.Contains("does not have Meta pass")) << console.Text();
+        const auto texel = [&atlas](int x, int y) {
+            const uint8_t* p = &atlas[(size_t(y) * kAtlas + size_t(x)) * 4];
+            return std::vector<int>{p[0], p[1], p[2], p[3]};
+        };
+        // The diffuse is white: its albedo clamps at 0.97.
+        EXPECT_EQ(texel(16, 16), (std::vector<int>{247, 247, 247, 255})) << "the chart is drawn";
+        EXPECT_EQ(texel(2, 2), (std::vector<int>{0, 0, 0, 0})) << "outside the chart";
+    }
+    for (Korvo::GameObject* go : objects)
+        DestroyObjectHighLevel(go);
+    DestroySingleObject(quad);
+    DestroySingleObject(plain);
 }
 
 // The GUI's default skin, asked for as a script asks: the built-in skin asset with its twenty

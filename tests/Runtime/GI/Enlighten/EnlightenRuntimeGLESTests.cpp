@@ -17,7 +17,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Platform/GIKit/EnlightenObjects.h"
 #include "tests/Runtime/Camera/ForwardCubeFixture.h"
-#include "tests/Runtime/GI/GIAtlasQuad.h"
+#include "tests/Shared/GIAtlasQuad.h"
 #include "tests/Runtime/GI/GIDataFixtures.h"
 #include "tests/Shared/GLTestSupport.h"
 #include "tests/Shared/GoldenImage.h"
