@@ -2,6 +2,8 @@
 
 #include "Platform/CrashCapture/RodarOVIreduDavezizo.h"
 #include "Platform/Foundation/NSException.h"
+#include "Platform/URLLoading/OperationQueue.h"
+#include "Platform/URLLoading/URLConnection.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/CommonApple/PlatformUtility.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
@@ -287,3 +289,41 @@ NativeUnhandledExceptionExit SetNativeUnhandledExceptionExit(NativeUnhandledExce
 }
 
 NativeUnhandledExceptionExit GetNativeUnhandledExceptionExit() { return s_UnhandledExit.load(); }
+
+namespace NSURLConnectionExtended
+{
+namespace
+{
+// What one synchronous send collects.
+struct SynchronousSend final : URLConnectionDelegate
+{
+    std::optional<URLResponse> response;
+    std::vector<uint8_t> data;
+    std::optional<URLError> error;
+
+    void DidReceiveResponse(URLConnection&, const URLResponse& received) override
+    {
+        response = received;
+        data.clear(); // a new response starts its body again
+    }
+    void DidReceiveData(URLConnection&, const uint8_t* bytes, size_t length) override { data.insert(data.end(), bytes, bytes + length); }
+    void DidFailWithError(URLConnection&, const URLError& failure) override { error = failure; }
+};
+}
+
+void customSendAsynchronousRequest(URLRequest request, OperationQueue& queue, CompletionHandler handler)
+{
+    URLConnection::InitializeLibrary(); // on the queueing thread, before any worker needs it
+    queue.AddOperation([request = std::move(request), handler = std::move(handler)] {
+        SynchronousSend send;
+        URLConnection connection(request, send);
+        connection.Run();
+        if (!handler)
+            return;
+        if (send.error)
+            handler(nullptr, nullptr, &*send.error);
+        else
+            handler(send.response ? &*send.response : nullptr, &send.data, nullptr);
+    });
+}
+}

@@ -6,10 +6,18 @@
 // logs uncaught platform exceptions before the library's own handler runs. Every failure is printed
 // and start-up goes on.
 
+#include "Platform/URLLoading/URLError.h"
+#include "Platform/URLLoading/URLRequest.h"
+#include "Platform/URLLoading/URLResponse.h"
+
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <ucontext.h>
+#include <vector>
+
+class OperationQueue;
 
 struct NSException;
 
@@ -56,3 +64,13 @@ inline constexpr unsigned kKorvoCrashRecordKey = 1000u << 3 | 2; // 8002: the by
 typedef uint64_t (*CrashReportClock)();
 void SetCrashReportClockForTests(CrashReportClock clock);
 void SetCrashReportsPathForTests(const std::string& path);
+
+// The class operation this unit adds to the URL loading layer: queues on queue one operation that
+// sends the request synchronously, then calls handler with the response, the data and the error,
+// in that order, on the queue's thread. A request that gets a response (any status) hands the
+// response and its body and no error; one that fails hands the error and neither of the others.
+namespace NSURLConnectionExtended
+{
+using CompletionHandler = std::function<void(const URLResponse* response, const std::vector<uint8_t>* data, const URLError* error)>;
+void customSendAsynchronousRequest(URLRequest request, OperationQueue& queue, CompletionHandler handler);
+}

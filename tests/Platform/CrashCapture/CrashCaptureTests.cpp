@@ -5,6 +5,8 @@
 #include "PlatformDependent/CommonApple/PlatformUtility.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "tests/Shared/TestPaths.h"
+#include "tests/Classes/WebConnection/LoopbackServer.h"
+#include "Platform/URLLoading/OperationQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -547,4 +550,54 @@ TEST(CrashHookPathTest, TheLiveReportFolderNamesTheBundleWithoutSlashes)
 {
     EXPECT_EQ("/c/com.korvo.crashcapture/a_b_c", RodarOVIreduDavezizo::FolderFor("/c", "a/b/c"));
     EXPECT_EQ("/c/com.korvo.crashcapture/a.b/live_report.plcrash", RodarOVIreduDavezizo("/c/com.korvo.crashcapture/a.b").liveReportPath());
+}
+
+// The URL loading layer's asynchronous send the crash reporter unit adds.
+TEST(CustomAsynchronousSendTest, TheHandlerGetsResponseDataAndErrorInOrderOnTheQueuesThread)
+{
+    LoopbackServer& server = LoopbackServer::Shared();
+    OperationQueue queue("custom send", 1, "CustomSend");
+    struct Outcome
+    {
+        int status = 0;
+        std::string body;
+        int errorCode = 0;
+        bool hadResponse = false, hadData = false, hadError = false;
+        std::thread::id thread;
+    };
+    const auto send = [&](const std::string& url) {
+        std::promise<Outcome> done;
+        URLRequest request;
+        EXPECT_TRUE(URL::Parse(url, request.url));
+        NSURLConnectionExtended::customSendAsynchronousRequest(
+            request, queue, [&done](const URLResponse* response, const std::vector<uint8_t>* data, const URLError* error) {
+                Outcome out;
+                out.hadResponse = response != nullptr;
+                out.hadData = data != nullptr;
+                out.hadError = error != nullptr;
+                out.status = response ? response->statusCode : 0;
+                out.body = data ? std::string(data->begin(), data->end()) : "";
+                out.errorCode = error ? error->code : 0;
+                out.thread = std::this_thread::get_id();
+                done.set_value(out);
+            });
+        std::future<Outcome> result = done.get_future();
+        EXPECT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready) << url;
+        return result.get();
+    };
+
+    const Outcome hello = send(server.HttpURL("/hello"));
+    EXPECT_TRUE(hello.hadResponse && hello.hadData && !hello.hadError);
+    EXPECT_EQ(hello.status, 200);
+    EXPECT_EQ(hello.body, "hello");
+    EXPECT_NE(hello.thread, std::this_thread::get_id());
+
+    const Outcome missing = send(server.HttpURL("/status/404"));
+    EXPECT_TRUE(missing.hadResponse && !missing.hadError) << "an error status is a response";
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.body, "status 404");
+
+    const Outcome refused = send("http://127.0.0.1:" + std::to_string(LoopbackServer::RefusedPort()) + "/hello");
+    EXPECT_TRUE(!refused.hadResponse && !refused.hadData && refused.hadError);
+    EXPECT_EQ(refused.errorCode, kURLErrorCannotConnectToHost);
 }
