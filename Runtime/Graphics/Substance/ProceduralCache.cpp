@@ -167,7 +167,7 @@ bool ProceduralMaterialData::WriteCachedTexture(const std::string& folder, const
     size_t compressed = capacity;
     Cache* cache = CurrentCache();
     if (block == nullptr)
-        ErrorString(Format("Could not allocate %d bytes for cache data compression", int(capacity)));
+        ErrorString(Format("Could not allocate %llu bytes for cache data compression", static_cast<unsigned long long>(capacity)));
     else if (!compressor.CompressMemory(texture.buffer, size_t(uncompressed), block, &compressed, kCompressionLevelNormal))
         ErrorString("LZ4 compression failure during cache data compression");
     else if (cache != nullptr && cache->FreeSpace(uint64_t(compressed) + kHeaderSize))

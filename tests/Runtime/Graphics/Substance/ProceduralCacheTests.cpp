@@ -219,6 +219,9 @@ TEST_F(ProceduralCacheTest, CacheFilesMustAgreeWithThemselves)
         return bytes;
     };
     const uint32_t u = uint32_t(pixels.size());
+    // Sizes that agree, over a block that is not compressed data: the read gives up on it.
+    std::string undecodable = file(4, 0, 0, u, compressed);
+    std::fill(undecodable.begin() + 20, undecodable.end(), '\xff');
     struct Row
     {
         const char* what;
@@ -233,6 +236,7 @@ TEST_F(ProceduralCacheTest, CacheFilesMustAgreeWithThemselves)
         {"more levels than the chain has", file(4, 0, 9, u, compressed), false},
         {"a block padded past its data", file(4, 0, 0, u, compressed + 8), false},
         {"a truncated block", file(4, 0, 0, u, compressed - 3), false},
+        {"a block that does not decompress", undecodable, false},
     };
     for (const Row& row : rows)
     {
@@ -306,8 +310,8 @@ TEST_F(ProceduralCacheTest, FailedWritesAreReportedAndNotCountedAsWritten)
         ConsoleCapture console;
         FailingCompressor unallocatable(size_t(1) << 62);
         EXPECT_FALSE(data.WriteCachedTexture(folder, output, resultOf(small, 4), unallocatable));
-        EXPECT_TRUE(console.Contains("Could not allocate ")) << console.Text();
-        EXPECT_TRUE(console.Contains(" bytes for cache data compression")) << console.Text();
+        EXPECT_TRUE(console.Contains("Could not allocate 4611686018427387904 bytes for cache data compression"))
+            << "the size as it is, past what an int holds: " << console.Text();
     }
     {
         ConsoleCapture console;
