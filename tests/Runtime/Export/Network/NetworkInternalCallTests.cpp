@@ -6,11 +6,13 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkUtility.h"
 #include "Runtime/Network/Ping.h"
+#include "Runtime/ScriptApi/InternalCall.h"
 #include "Runtime/ScriptApi/Network.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
 #include "Runtime/Scripting/ScriptingUtility.h"
 
+#include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
@@ -484,5 +486,34 @@ TEST_F(ScriptNetworkTest, ThePingFinalizerReleasesTheNativePingOnce)
     ping->Finalize();
     ping.Reset(); // the destructor finds nothing left to release
     EXPECT_EQ(native->GetReferenceCount(), 1);
+    native->Release();
+}
+
+namespace
+{
+void (*s_RealPingRelease)(ScriptingObject*) = nullptr;
+// The engine's release, then an error of its own.
+void FailingPingRelease(ScriptingObject* self)
+{
+    s_RealPingRelease(self);
+    ScriptRuntime::ThrowCorlibException("InvalidOperationException", "release failed");
+}
+}
+
+// An error of the finalizer's release reaches the caller, after the native ping was let go.
+TEST_F(ScriptNetworkTest, AnErrorOfThePingFinalizersReleaseIsRaisedAgain)
+{
+    static ReravUveruv::InternalCall<void (*)(ScriptingObject*)> real("ReravUveruv.Ping::DestroyPing()"); // cells outlive resets
+    s_RealPingRelease = real.Get();
+    scripting_add_internal_call("ReravUveruv.Ping::DestroyPing", reinterpret_cast<const void*>(&FailingPingRelease));
+    NetworkManager::SetPingDoubleForTests(-1);
+    Ref<ReravUveruv::Ping> ping = ReravUveruv::Ping::New(String("127.0.0.1"));
+    ::Ping* native = static_cast<::Ping*>(ping->m_Ptr);
+    ASSERT_NE(native, nullptr);
+    native->Retain();
+    EXPECT_EQ(Raised([&] { ping->Finalize(); }), "System.InvalidOperationException: release failed");
+    EXPECT_EQ(native->GetReferenceCount(), 1) << "released before the error";
+    EXPECT_EQ(ping->m_Ptr, nullptr);
+    ping.Reset(); // the destructor's own run raises again and drops it
     native->Release();
 }
