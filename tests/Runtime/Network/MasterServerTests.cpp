@@ -195,6 +195,33 @@ TEST_F(MasterServerTest, RegistrationSendsTheRowThroughTheServersPeer)
     EXPECT_EQ(Count(PeerNet::ID_DATABASE_UPDATE_ROW), 1);
 }
 
+// The master server forgets the server's connection without a word: the server's peer hears
+// nothing more, loses the connection, reconnects and registers its row again.
+TEST_F(MasterServerTest, AServerThatLosesTheMasterServerReconnectsAndRegistersAgain)
+{
+    NetworkManager* server = Registered();
+    ASSERT_TRUE(master->IsRegistered());
+    const SystemAddress serverAddress = Loopback(server->GetPort());
+    ASSERT_TRUE(service.peer.IsConnected(serverAddress));
+    service.peer.CloseConnection(serverAddress, false);
+    log.Clear();
+    for (int elapsed = 0; elapsed < 2 * int(PeerNet::Peer::kDefaultTimeoutMs) && !log.Contains("Lost connection"); elapsed += 100)
+        Run(100);
+    ASSERT_TRUE(log.Contains("Lost connection to master server, reconnecting and resending host info")) << ::testing::PrintToString(log.Messages());
+    Run(2000);
+    // In order: the loss, the new attempt, the connection.
+    std::vector<std::string> steps;
+    for (const std::string& message : log.Messages())
+        for (const char* step : {"Lost connection to master server", "Attempting to connect to master server at ", "Connected to master server at "})
+            if (message.find(step) != std::string::npos)
+                steps.push_back(step);
+    EXPECT_EQ(steps, (std::vector<std::string>{"Lost connection to master server", "Attempting to connect to master server at ",
+                                              "Connected to master server at "}));
+    EXPECT_EQ(Count(PeerNet::ID_DATABASE_UPDATE_ROW), 2) << "the row again, through the new connection";
+    EXPECT_TRUE(master->IsRegistered());
+    EXPECT_FALSE(master->IsRegistrationPending());
+}
+
 TEST_F(MasterServerTest, RegistrationsThatCannotBeMadeTellTheScripts)
 {
     struct Case
