@@ -3,10 +3,12 @@
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
+#include "Runtime/VirtualFileSystem/File.h"
 
 const char* const AssetBundle::kAssetBundleRootPath = "archive:/";
 
@@ -38,7 +40,8 @@ AssetBundle::AssetBundle(MemLabelIdentifier label, ObjectCreationMode mode) : Na
 
 // First of all: a closure on the loading thread that is reading this bundle finishes before it goes.
 // A bundle destroyed while still loaded (the engine's shut-down deletes every object) still owns its
-// archive: it is unmounted and released here; files open on it keep their own references.
+// archive and its folder: the archive is unmounted and released here (files open on it keep their
+// own references), and the folder handed back as unloading does.
 AssetBundle::~AssetBundle()
 {
     GetAssetBundleManager().ForgetBundle(this);
@@ -47,6 +50,18 @@ AssetBundle::~AssetBundle()
     GetAssetBundleFileSystem().RemoveArchive(m_ArchiveStorage);
     m_ArchiveStorage->Release();
     m_ArchiveStorage = nullptr;
+    ReleaseAssetBundleStorageFolder(m_StorageFolder, m_StorageFolderIsCached);
+}
+
+void ReleaseAssetBundleStorageFolder(const std::string& folder, bool cached)
+{
+    if (folder.empty())
+        return;
+    if (!cached)
+        DeleteFileOrDirectory(folder.c_str());
+    // A cached folder was counted in by the download cache, which therefore exists.
+    else if (CachingManager* caching = GetCachingManagerPtr())
+        caching->DidUnloadAssetBundle(folder);
 }
 
 AssetBundle::range AssetBundle::GetPathRange(const std::string& name) const

@@ -117,4 +117,9 @@ void AssetBundle::Transfer(TransferFunction& transfer)
 // other bytes unchanged.
 std::string ToAssetBundleLookupName(const std::string& name);
 
+// Hands back the folder that held a bundle's converted archive once nothing uses it: a download
+// cache entry stops counting as loaded, any other folder (one in memory) is deleted with its
+// content. Nothing for an empty path.
+void ReleaseAssetBundleStorageFolder(const std::string& folder, bool cached);
+
 void RegisterClass_AssetBundle();

@@ -4,7 +4,6 @@
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/AssetBundles/AssetBundleUtility.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/Utilities/HashFunctions.h"
@@ -12,7 +11,6 @@
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
-#include "Runtime/VirtualFileSystem/File.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,16 +54,8 @@ AssetBundleLoadFromAsyncOperation::AssetBundleLoadFromAsyncOperation(const std::
 AssetBundleLoadFromAsyncOperation::~AssetBundleLoadFromAsyncOperation()
 {
     DeleteStorage();
-    if (m_StorageFolder.empty())
-        return;
     // No bundle took the folder.
-    if (m_StorageFolderIsCached)
-    {
-        if (CachingManager* caching = GetCachingManagerPtr())
-            caching->DidUnloadAssetBundle(m_StorageFolder);
-    }
-    else
-        DeleteFileOrDirectory(m_StorageFolder.c_str());
+    ReleaseAssetBundleStorageFolder(m_StorageFolder, m_StorageFolderIsCached);
 }
 
 // [SECTION] Result

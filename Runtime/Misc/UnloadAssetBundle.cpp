@@ -2,14 +2,12 @@
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/AssetBundles/AssetBundleUtility.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/CachingManager.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageHeader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
-#include "Runtime/VirtualFileSystem/File.h"
 
 #include <set>
 #include <string>
@@ -63,15 +61,5 @@ void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects)
             manager->UnloadStream(path);
     GetAssetBundleFileSystem().RemoveArchive(archive);
     archive->Release();
-
-    if (storageFolder.empty())
-        return;
-    if (storageFolderIsCached)
-    {
-        // A cached folder was counted in by the download cache, which therefore exists.
-        if (CachingManager* caching = GetCachingManagerPtr())
-            caching->DidUnloadAssetBundle(storageFolder);
-    }
-    else
-        DeleteFileOrDirectory(storageFolder.c_str());
+    ReleaseAssetBundleStorageFolder(storageFolder, storageFolderIsCached);
 }

@@ -428,6 +428,40 @@ TEST_F(BundleStreamTest, ACachedEntryOpensOnABackgroundWorkerAndIsMarkedUsed)
     EXPECT_TRUE(GetCachingManager().GetCurrentCache().CleanCache()) << "and handed back at unloading";
 }
 
+// The engine's shut-down deletes every object, a bundle still loaded among them. Such a bundle
+// gives its folder back as unloading does, whichever load made it: streamed into memory, streamed
+// into the cache, or opened from the cache.
+TEST_F(BundleStreamTest, ABundleDeletedWhileLoadedGivesItsFolderBack)
+{
+    BundleRecipe recipe = LzmaRecipe();
+    recipe.cab = "CAB-inmemory";
+    AssetBundle* inMemory = StreamLoad(MakeBundleArchive(recipe), 8192, true, false);
+    ASSERT_NE(inMemory, nullptr);
+    const std::string folder = inMemory->m_StorageFolder;
+    ASSERT_EQ(folder.rfind("mem:/", 0), 0u) << folder;
+    UnloadObject(inMemory);
+    EXPECT_FALSE(IsDirectoryCreated(folder.c_str())) << "the memory folder is deleted";
+
+    for (const bool opened : {false, true})
+    {
+        SCOPED_TRACE(opened ? "opened from the cache" : "streamed into the cache");
+        recipe.cab = opened ? "CAB-opened" : "CAB-streamed";
+        AssetBundle* bundle = StreamLoad(MakeBundleArchive(recipe), 8192, true, true);
+        ASSERT_NE(bundle, nullptr);
+        if (opened)
+        {
+            UnloadAssetBundle(*bundle, true);
+            CacheOp* op = CachedLoad();
+            bundle = static_cast<AssetBundle*>(Object::IDToPointer(op->GetAssetBundleInstanceID()));
+            op->Release();
+            ASSERT_NE(bundle, nullptr);
+        }
+        EXPECT_FALSE(GetCachingManager().GetCurrentCache().CleanCache()) << "the entry is in use";
+        UnloadObject(bundle);
+        EXPECT_TRUE(GetCachingManager().GetCurrentCache().CleanCache()) << "the entry is no longer in use";
+    }
+}
+
 TEST_F(BundleStreamTest, AMissingOrBrokenInfoFileDeletesTheEntrySilently)
 {
     const Bytes archive = MakeBundleArchive(BundleRecipe());
