@@ -125,13 +125,15 @@ public:
 
 TEST(BackgroundJobQueueTest, OneLowPriorityWorkerPerCoreAndShutdownDropsQueuedJobs)
 {
+    // Declared first, so that a failed assertion shuts the queue (and the jobs using the state)
+    // down before the state goes.
+    WorkerState state;
     BackgroundJobQueue queue;
     EXPECT_TRUE(queue.IsInitialized());
     EXPECT_FALSE(queue.Initialize()) << "already initialized";
     const unsigned workers = unsigned(systeminfo::GetProcessorCount());
     EXPECT_EQ(workers, queue.GetWorkerCount());
 
-    WorkerState state;
     state.queue = &queue;
     s_DropState = &state;
     for (unsigned i = 0; i < workers; ++i)
