@@ -112,6 +112,25 @@ protected:
                     out.push_back(fileID);
         return out;
     }
+    // A load of the hero texture, left queued or, when `performed`, performed by the loading
+    // thread and not yet integrated: the gate keeps the step that starts the thread (running
+    // already after an earlier load) from integrating what the thread would otherwise perform at once.
+    AssetBundleLoadAssetOperation* LoadHero(LoadingThreadGate& gate, bool performed)
+    {
+        AssetBundleLoadAssetOperation* op =
+            AssetBundleLoadAssetOperation::LoadAsset(*m_Bundle, "hero", TypeOf<ReravUveruv::Texture>(), true);
+        EXPECT_FALSE(op->IsDone());
+        if (performed)
+        {
+            GetPreloadManager().UpdatePreloading();
+            EXPECT_EQ(PreloadManagerOperation::kQueued, op->GetStatus());
+            gate.Open();
+            for (int i = 0; i < 5000 && op->GetStatus() == PreloadManagerOperation::kQueued; ++i)
+                usleep(1000);
+            EXPECT_EQ(PreloadManagerOperation::kPerformed, op->GetStatus()) << "no main-thread step since";
+        }
+        return op;
+    }
     static std::vector<std::string> SelectedKeys(const AssetBundleLoadAssetOperation& op)
     {
         std::vector<std::string> keys;
@@ -259,20 +278,8 @@ TEST_F(BundleAssetLoadTest, UnloadingTheBundleMidLoadEndsTheLoadWithNothing)
     {
         SCOPED_TRACE(afterPerform ? "unloaded once performed" : "unloaded while queued");
         LoadingThreadGate gate;
-        AssetBundleLoadAssetOperation* op =
-            AssetBundleLoadAssetOperation::LoadAsset(*m_Bundle, "hero", TypeOf<ReravUveruv::Texture>(), true);
-        ASSERT_FALSE(op->IsDone());
-        if (afterPerform)
-        {
-            // Starts the loading thread (running already after the first case); the gate keeps
-            // this step from integrating what the thread would otherwise perform at once.
-            GetPreloadManager().UpdatePreloading();
-            ASSERT_EQ(PreloadManagerOperation::kQueued, op->GetStatus());
-            gate.Open();
-            for (int i = 0; i < 5000 && op->GetStatus() == PreloadManagerOperation::kQueued; ++i)
-                usleep(1000);
-            ASSERT_EQ(PreloadManagerOperation::kPerformed, op->GetStatus()) << "no main-thread step since";
-        }
+        AssetBundleLoadAssetOperation* op = LoadHero(gate, afterPerform);
+        ASSERT_FALSE(HasFailure());
         UnloadAssetBundle(*m_Bundle, true); // the body of the script's AssetBundle.Unload(true)
         m_Bundle = nullptr;
         gate.Open();
@@ -283,6 +290,31 @@ TEST_F(BundleAssetLoadTest, UnloadingTheBundleMidLoadEndsTheLoadWithNothing)
         op->GetAllLoadedAssets(all);
         EXPECT_TRUE(all.empty());
         op->Release();
+        LoadFixtureBundle();
+    }
+}
+
+// The engine's shut-down stops and releases the loading queue, then deletes every object: an
+// asset load still queued is dropped, one already performed is integrated, and either way the
+// queue lets go of it, so the script's handle holds the last reference. Nothing is left for the
+// leak checker.
+TEST_F(BundleAssetLoadTest, AShutdownDuringAnAssetLoadLetsGoOfTheLoadAndTheBundle)
+{
+    for (bool afterPerform : {false, true})
+    {
+        SCOPED_TRACE(afterPerform ? "performed, not yet integrated" : "still queued");
+        LoadingThreadGate gate;
+        AssetBundleLoadAssetOperation* op = LoadHero(gate, afterPerform);
+        ASSERT_FALSE(HasFailure());
+        StopPreloadManager();
+        ReleasePreloadManager();
+        EXPECT_EQ(afterPerform, op->IsDone());
+        EXPECT_EQ(1, op->GetRetainCount()) << "only the script's handle holds the load";
+        UnloadObject(m_Bundle); // as the shut-down deletes every object
+        op->Release();
+        GetPreloadManager();
+        // The deleted bundle's files stay with the persistent manager until it goes.
+        m_Recipe.cab = "CAB-after-shutdown-" + std::to_string(m_Loads);
         LoadFixtureBundle();
     }
 }
