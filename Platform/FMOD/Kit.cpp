@@ -296,26 +296,28 @@ float Audibility(ChannelImpl* c)
 // get the real voices; a change is reported at the next update.
 void ChooseVoices(SystemImpl* s, bool report)
 {
-    std::vector<ChannelImpl*> live;
+    // Each channel's audibility once, not once per comparison.
+    std::vector<SystemImpl::RankedVoice>& live = s->rankedVoices;
+    live.clear();
     for (ChannelImpl* c : s->channels)
         if (!c->ended)
-            live.push_back(c);
-    std::stable_sort(live.begin(), live.end(), [](ChannelImpl* a, ChannelImpl* b) {
-        if (a->priority != b->priority)
-            return a->priority < b->priority;
-        const float x = Audibility(a), y = Audibility(b);
-        if (x != y)
-            return x > y;
-        return a->order < b->order;
+            live.push_back({c, Audibility(c)});
+    std::stable_sort(live.begin(), live.end(), [](const SystemImpl::RankedVoice& a, const SystemImpl::RankedVoice& b) {
+        if (a.channel->priority != b.channel->priority)
+            return a.channel->priority < b.channel->priority;
+        if (a.audibility != b.audibility)
+            return a.audibility > b.audibility;
+        return a.channel->order < b.channel->order;
     });
     for (size_t i = 0; i < live.size(); ++i)
     {
+        ChannelImpl* channel = live[i].channel;
         const bool isVirtual = int(i) >= s->softwareChannels;
-        if (isVirtual != live[i]->isVirtual)
+        if (isVirtual != channel->isVirtual)
         {
-            live[i]->isVirtual = isVirtual;
+            channel->isVirtual = isVirtual;
             if (report)
-                s->events.push_back({Event::kChannel, live[i], FMOD_CHANNEL_CALLBACKTYPE_VIRTUALVOICE});
+                s->events.push_back({Event::kChannel, channel, FMOD_CHANNEL_CALLBACKTYPE_VIRTUALVOICE});
         }
     }
 }
@@ -401,6 +403,114 @@ void MixFrame(const float* frame, int inChannels, float gain, float pan, float* 
 
 const std::vector<float>& Process(DSPImpl* unit, unsigned frames);
 
+// One frame of a plain run at a position whose two frames are known to lie below the bound.
+template <int In, int Out>
+inline void MixPlainFrame(const float* samples, double position, float gain, float left, float right, float* to)
+{
+    const int64_t whole = int64_t(position); // never negative
+    const float fraction = float(position - double(whole));
+    const float* at = samples + size_t(whole) * In;
+    float m0 = at[0];
+    float m1 = In == 2 ? at[1] : 0.0f;
+    if (fraction > 0.0f)
+    {
+        m0 = m0 + (at[In] - m0) * fraction;
+        if constexpr (In == 2)
+            m1 = m1 + (at[3] - m1) * fraction;
+    }
+    if (gain == 0.0f)
+        return;
+    if constexpr (In == 1 && Out == 1)
+        to[0] += m0 * gain;
+    else if constexpr (In == 1)
+    {
+        to[0] += m0 * gain * left;
+        to[1] += m0 * gain * right;
+    }
+    else
+    {
+        to[0] += m0 * gain * left;
+        to[Out == 2 ? 1 : 0] += m1 * gain * right;
+    }
+}
+
+// The plain run's loop for one layout of channels (In 1 or 2, Out 1 or 2): mixes frames [from, end)
+// while both interpolated frames lie below bound; returns the first frame it left. Stretches that
+// cannot reach the bound or the loop end run without the checks.
+template <int In, int Out, bool Wraps>
+unsigned MixPlainFrames(const float* samples, uint64_t bound, double& position, double step, double loopEnd, double loopLength,
+                        float gain, float left, float right, float* out, unsigned from, unsigned end)
+{
+    // A frame is plain while its position is below bound - 1 (its next frame is below the bound).
+    const double plainLimit = double(bound) - 1.0;
+    const double limit = Wraps ? std::min(plainLimit, loopEnd) : plainLimit;
+    unsigned i = from;
+    while (i < end)
+    {
+        // Two steps of margin keep the summed positions of the stretch below the limit.
+        const double room = step > 0.0 ? (limit - position) / step - 2.0 : 0.0;
+        const unsigned stretch = room > 0.0 ? unsigned(std::min(room, double(end - i))) : 0u;
+        for (const unsigned last = i + stretch; i < last; ++i)
+        {
+            MixPlainFrame<In, Out>(samples, position, gain, left, right, out + size_t(i) * Out);
+            position += step;
+        }
+        if (i >= end)
+            break;
+        if (uint64_t(int64_t(position)) + 1 >= bound)
+            break;
+        MixPlainFrame<In, Out>(samples, position, gain, left, right, out + size_t(i) * Out);
+        position += step;
+        if constexpr (Wraps)
+            while (position >= loopEnd)
+                position -= loopLength;
+        ++i;
+    }
+    return i;
+}
+
+// From frame `from`, the frames of a plain voice that need none of the per-frame cases: a sample
+// sound of one or two channels, no delay falling due, both frames it interpolates inside the data
+// before any loop end. Mixes them as the per-frame path does (same arithmetic, same order) and
+// returns the first frame left for that path.
+unsigned RenderPlainRun(ChannelImpl* c, float* out, unsigned from, unsigned frames, int outChannels, float gain, double step)
+{
+    SoundImpl* sound = c->sound;
+    const int inChannels = sound->Channels();
+    if (sound->user || c->paused || inChannels > 2 || outChannels > 2)
+        return from;
+    const uint64_t clock = c->system->clock;
+    unsigned end = frames;
+    if (c->delaySet[FMOD_DELAYTYPE_DSPCLOCK_START] && clock + from < c->delay[FMOD_DELAYTYPE_DSPCLOCK_START])
+        return from;
+    for (int type : {FMOD_DELAYTYPE_DSPCLOCK_PAUSE, FMOD_DELAYTYPE_DSPCLOCK_END})
+        if (c->delaySet[type])
+        {
+            if (c->delay[type] <= clock + from)
+                return from;
+            end = unsigned(std::min<uint64_t>(end, c->delay[type] - clock));
+        }
+    const bool loopNormal = (c->loopMode & FMOD_LOOP_NORMAL) != 0;
+    const bool wraps = loopNormal && sound->loopEnd >= sound->loopStart;
+    uint64_t bound = sound->Frames();
+    if (loopNormal)
+        bound = std::min<uint64_t>(bound, uint64_t(sound->loopEnd) + 1); // that frame reads as the loop start
+    const double loopEnd = double(sound->loopEnd) + 1.0;
+    const double loopLength = loopEnd - double(sound->loopStart);
+    const float left = std::min(1.0f, 1.0f - c->pan), right = std::min(1.0f, 1.0f + c->pan);
+    const float* samples = sound->pcm.samples.data();
+    double position = c->position;
+    using Mix = unsigned (*)(const float*, uint64_t, double&, double, double, double, float, float, float, float*, unsigned, unsigned);
+    static constexpr Mix kMixes[2][2][2] = {
+        {{&MixPlainFrames<1, 1, false>, &MixPlainFrames<1, 1, true>}, {&MixPlainFrames<1, 2, false>, &MixPlainFrames<1, 2, true>}},
+        {{&MixPlainFrames<2, 1, false>, &MixPlainFrames<2, 1, true>}, {&MixPlainFrames<2, 2, false>, &MixPlainFrames<2, 2, true>}},
+    };
+    const unsigned stopped = kMixes[inChannels - 1][outChannels - 1][wraps ? 1 : 0](samples, bound, position, step, loopEnd, loopLength, gain,
+                                                                                 left, right, out, from, end);
+    c->position = position;
+    return stopped;
+}
+
 void RenderVoice(ChannelImpl* c, float* out, unsigned frames, int outChannels)
 {
     SystemImpl* s = c->system;
@@ -424,6 +534,9 @@ void RenderVoice(ChannelImpl* c, float* out, unsigned frames, int outChannels)
     float a[kMaxSoundChannels], b[kMaxSoundChannels], mixed[kMaxSoundChannels];
     for (unsigned i = 0; i < frames; ++i)
     {
+        i = RenderPlainRun(c, out, i, frames, outChannels, gain, step);
+        if (i >= frames)
+            return;
         const uint64_t clock = s->clock + i;
         if (c->delaySet[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] && clock >= c->delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE])
         {
@@ -474,7 +587,11 @@ const std::vector<float>& Process(DSPImpl* unit, unsigned frames)
     if (unit->renderedTick == s->tick)
         return unit->buffer;
     unit->renderedTick = s->tick;
-    unit->buffer.assign(size_t(frames) * channels, 0.0f);
+    const size_t samples = size_t(frames) * channels;
+    if (!unit->active || unit->kind == UnitKind::Voice)
+        unit->buffer.assign(samples, 0.0f);
+    else
+        unit->buffer.resize(samples); // the first input writes it (or the zeros below)
     if (!unit->active)
         return unit->buffer;
     if (unit->kind == UnitKind::Voice)
@@ -484,19 +601,43 @@ const std::vector<float>& Process(DSPImpl* unit, unsigned frames)
         RenderVoice(unit->voice, unit->buffer.data(), frames, channels);
         return unit->buffer;
     }
-    // A callback further up may rewire the graph: walk a copy.
-    std::vector<std::pair<DSPImpl*, float>> inputs;
-    inputs.reserve(unit->inputs.size());
-    for (ConnectionImpl* c : unit->inputs)
-        inputs.push_back({c->input, c->mix});
-    for (const auto& [input, mix] : inputs)
+    // A callback further up may rewire the graph: walk a copy (on the stack for the usual few).
+    constexpr size_t kInlineInputs = 16;
+    std::pair<DSPImpl*, float> inlineInputs[kInlineInputs];
+    std::vector<std::pair<DSPImpl*, float>> heapInputs;
+    const size_t inputCount = unit->inputs.size();
+    std::pair<DSPImpl*, float>* inputs = inlineInputs;
+    if (inputCount > kInlineInputs)
     {
+        heapInputs.resize(inputCount);
+        inputs = heapInputs.data();
+    }
+    for (size_t k = 0; k < inputCount; ++k)
+        inputs[k] = {unit->inputs[k]->input, unit->inputs[k]->mix};
+    bool written = false; // the buffer holds the sum so far (else its contents are stale)
+    for (size_t k = 0; k < inputCount; ++k)
+    {
+        const auto [input, mix] = inputs[k];
         if (!IsAlive(input))
             continue;
         const std::vector<float>& in = Process(input, frames);
-        for (size_t i = 0; i < in.size() && i < unit->buffer.size(); ++i)
-            unit->buffer[i] += in[i] * mix;
+        const size_t n = std::min(in.size(), unit->buffer.size());
+        const float* from = in.data();
+        float* to = unit->buffer.data();
+        if (written)
+            for (size_t i = 0; i < n; ++i)
+                to[i] += from[i] * mix;
+        else
+        {
+            // What adding to zeros gives, bit for bit.
+            for (size_t i = 0; i < n; ++i)
+                to[i] = 0.0f + from[i] * mix;
+            std::fill(to + n, to + unit->buffer.size(), 0.0f);
+            written = true;
+        }
     }
+    if (!written)
+        std::fill(unit->buffer.begin(), unit->buffer.end(), 0.0f);
     if (unit->bypass)
         return unit->buffer;
     switch (unit->kind)

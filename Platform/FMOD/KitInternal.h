@@ -210,6 +210,13 @@ struct SystemImpl : FMOD::System
     ChannelGroupImpl* master = nullptr;
     DSPImpl* outputUnit = nullptr;
     std::vector<ChannelImpl*> channels; // playing or ended with the end not yet delivered
+    // The voice choice's working list, kept to be reused.
+    struct RankedVoice
+    {
+        ChannelImpl* channel;
+        float audibility;
+    };
+    std::vector<RankedVoice> rankedVoices;
     std::vector<ChannelGroupImpl*> groupList;
     std::vector<DSPImpl*> dsps;
     std::vector<SoundImpl*> sounds; // top-level
