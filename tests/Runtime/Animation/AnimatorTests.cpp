@@ -86,6 +86,14 @@ public:
         if (s_OnHit)
             s_OnHit(*NativeOf(this));
     }
+    // Records the state and clip that fired it: "took <state hash> <clip id> <weight> <from animator>".
+    void Took(Ref<ReravUveruv::AnimationEvent> e)
+    {
+        const ReravUveruv::AnimatorStateInfo state = e->get_animatorStateInfo();
+        const ReravUveruv::AnimatorClipInfo clip = e->get_animatorClipInfo();
+        Record("took " + std::to_string(state.m_ShortNameHash) + " " + std::to_string(clip.m_ClipInstanceID) + " " +
+               std::to_string(clip.m_Weight > 0 && clip.m_Weight <= 1) + " " + std::to_string(e->get_isFiredByAnimator()));
+    }
 };
 
 // A state machine behaviour that records its update and move messages.
@@ -107,7 +115,7 @@ void RegisterAnimatorGameClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<StateListener>("Game", "StateListener").Messages();
     image.Class<MoveListener>("Game", "MoveListener").Messages();
-    image.Class<EventTarget>("Game", "EventTarget").Method<&EventTarget::Hit>("Hit");
+    image.Class<EventTarget>("Game", "EventTarget").Method<&EventTarget::Hit>("Hit").Method<&EventTarget::Took>("Took");
 }
 
 int LiveAnimationAllocations()
@@ -741,6 +749,41 @@ TEST_F(AnimatorComponentTest, ATransitionFiresTheEventsOfBothStatesClips)
     }
     std::sort(hits.begin(), hits.end());
     EXPECT_EQ((std::vector<std::string>{"hit 1", "hit 2"}), hits) << "each clip's event once";
+    DestroyObjectHighLevel(go);
+}
+
+TEST_F(AnimatorComponentTest, AnEventHandlerReadsTheStateAndClipThatFiredIt)
+{
+    // During a cross-fade both states' clips fire; each event carries its own state and clip.
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    AnimationClip* from = Clip({1});
+    AnimationClip* to = Clip({1});
+    AnimationEvent took;
+    took.functionName = "Took";
+    took.time = 0.09f;
+    from->GetEvents() = {took};
+    took.time = 0.03f;
+    to->GetEvents() = {took};
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    machine.AddState("Other", 1);
+    AddScript<EventTarget>(*go);
+    ::Animator* animator = AddAnimator(*go);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {from, to}));
+    Frames(1);
+    animator->GotoState(int(arkimo::CRC32("Other")), 0, 0.0f, 0.5f, 0.0f);
+    Calls().clear();
+    Frames(8);
+    std::vector<std::string> fired = Calls();
+    std::sort(fired.begin(), fired.end());
+    auto line = [](const char* state, AnimationClip* clip) {
+        return "took " + std::to_string(int32_t(arkimo::CRC32(state))) + " " + std::to_string(clip->GetInstanceID()) +
+               " 1 1";
+    };
+    std::vector<std::string> expected = {line("Idle", from), line("Other", to)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, fired);
+    EXPECT_TRUE(LoggedLines().empty()) << LoggedLines().front();
     DestroyObjectHighLevel(go);
 }
 
