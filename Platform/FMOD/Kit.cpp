@@ -530,7 +530,7 @@ void RenderVoice(ChannelImpl* c, float* out, unsigned frames, int outChannels)
         EndChannel(c, true);
         return;
     }
-    const double step = double(c->frequency) * GroupPitch(c->group) / double(s->rate);
+    const double step = double(c->frequency) * GroupPitch(c->group) * c->doppler3D / double(s->rate);
     float a[kMaxSoundChannels], b[kMaxSoundChannels], mixed[kMaxSoundChannels];
     for (unsigned i = 0; i < frames; ++i)
     {
@@ -679,6 +679,22 @@ const std::vector<float>& Process(DSPImpl* unit, unsigned frames)
     return unit->buffer;
 }
 
+// The pitch factor of the motion along the line from the listener to the source: (c + listener's
+// speed towards the source) / (c + source's speed away from it), c being 340 m/s in distance units,
+// each speed scaled by the system's doppler scale and the channel's doppler level. Bounded to 0..10;
+// a factor that is not finite, or a source on the listener, gives 1.
+float DopplerFactor(const SystemImpl& s, const ChannelImpl& c, float dx, float dy, float dz, float distance)
+{
+    const float scale = s.dopplerScale * c.dopplerLevel;
+    if (!(distance > 0.0f) || scale == 0.0f)
+        return 1.0f;
+    const float speedOfSound = 340.0f * s.distanceFactor;
+    const float listener = (s.listenerVelocity.x * dx + s.listenerVelocity.y * dy + s.listenerVelocity.z * dz) / distance;
+    const float source = (c.velocity3D.x * dx + c.velocity3D.y * dy + c.velocity3D.z * dz) / distance;
+    const float factor = (speedOfSound + scale * listener) / std::max(speedOfSound + scale * source, 1e-6f);
+    return Finite(factor) ? std::clamp(factor, 0.0f, 10.0f) : 1.0f;
+}
+
 void Update3D(SystemImpl* s)
 {
     for (ChannelImpl* c : s->channels)
@@ -686,11 +702,13 @@ void Update3D(SystemImpl* s)
         if (c->ended || c->sound == nullptr || !(c->sound->mode & FMOD_3D))
         {
             c->gain3D = 1.0f;
+            c->doppler3D = 1.0f;
             continue;
         }
         const float dx = c->position3D.x - s->listenerPosition.x, dy = c->position3D.y - s->listenerPosition.y,
                     dz = c->position3D.z - s->listenerPosition.z;
         const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        c->doppler3D = DopplerFactor(*s, *c, dx, dy, dz, distance);
         float rolloff;
         if (s->rolloff)
             rolloff = s->rolloff(c, distance);
@@ -1758,6 +1776,15 @@ FMOD_RESULT FMOD::Channel::set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VE
         self->position3D = *pos;
     if (vel)
         self->velocity3D = *vel;
+    return FMOD_OK;
+}
+FMOD_RESULT FMOD::Channel::get3DAttributes(FMOD_VECTOR* pos, FMOD_VECTOR* vel)
+{
+    KIT_ENTER(ChannelImpl);
+    if (pos)
+        *pos = self->position3D;
+    if (vel)
+        *vel = self->velocity3D;
     return FMOD_OK;
 }
 FMOD_RESULT FMOD::Channel::set3DMinMaxDistance(float mindistance, float maxdistance)

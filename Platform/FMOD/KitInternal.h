@@ -133,6 +133,7 @@ struct ChannelImpl : FMOD::Channel
     float coneInside = 360.0f, coneOutside = 360.0f, coneOutsideVolume = 1.0f;
     float spread = 0.0f, panLevel = 1.0f, dopplerLevel = 1.0f;
     float gain3D = 1.0f;
+    float doppler3D = 1.0f; // the pitch factor of the source's and listener's motion
     bool isVirtual = false;
     bool ended = false;
     void* userData = nullptr;

@@ -618,7 +618,6 @@ void AudioManager::RemoveReverbZone(AudioReverbZoneFMOD* zone)
 
 int AudioManager::GetAutomaticUpdateMode(Korvo::GameObject* gameObject)
 {
-    const int kRigidbodyClassID = 54;
     Transform* transform = gameObject != nullptr ? static_cast<Transform*>(gameObject->QueryComponentTransform()) : nullptr;
     if (transform == nullptr)
         return gameObject != nullptr && gameObject->QueryComponentImplementation(kRigidbodyClassID) ? 1 : 2;

@@ -106,6 +106,8 @@ public:
     const AudioList<AudioListener>& GetListeners() const { return m_Listeners; }
     // 1 (fixed step) when the object or an ancestor has a rigid body, else 2 (per frame).
     static int GetAutomaticUpdateMode(Korvo::GameObject* gameObject);
+    // The 3D physics body's class, asked for by ID: audio does not link physics.
+    static constexpr int kRigidbodyClassID = 54;
 
     void SetVolume(float volume);
     float GetVolume() const { return m_ActiveVolume; }

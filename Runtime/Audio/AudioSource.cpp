@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Modules/ModuleInterfaces.h"
 #include "Runtime/Utilities/Word.h"
 
 #include <algorithm>
@@ -781,6 +782,18 @@ float AudioSource::DistanceToListener(const Vector3f& position) const
     return listener != nullptr ? Magnitude(position - listener->GetPosition()) : 0.0f;
 }
 
+Vector3f AudioSource::SourceVelocity(const Vector3f& position) const
+{
+    // A rigid body on the source's own object gives its velocity, through the physics module.
+    Korvo::GameObject* go = GetGameObjectPtr();
+    IPhysics* physics = GetIPhysics();
+    if (go != nullptr && physics != nullptr)
+        if (Korvo::Component* body = go->QueryComponentImplementation(AudioManager::kRigidbodyClassID))
+            return physics->GetRigidBodyVelocity(*reinterpret_cast<Rigidbody*>(body));
+    const TimeManager* time = GetTimeManagerPtr();
+    return (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
+}
+
 void AudioSource::UpdateParameters(SoundChannel& channel)
 {
     SoundChannelInstance* instance = channel.Get();
@@ -791,9 +804,7 @@ void AudioSource::UpdateParameters(SoundChannel& channel)
         return;
     Transform* transform = GetTransformPtr();
     const Vector3f position = transform != nullptr ? transform->GetPosition() : m_LastPosition;
-    // The rigid body's velocity is read through the physics module once it offers it.
-    const TimeManager* time = GetTimeManagerPtr();
-    const Vector3f velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
+    const Vector3f velocity = SourceVelocity(position);
     const FMOD_VECTOR kitPosition = SourceVector(position), kitVelocity = SourceVector(velocity);
     instance->set3DAttributes(&kitPosition, &kitVelocity);
     const float distance = DistanceToListener(position);

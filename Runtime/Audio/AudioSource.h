@@ -151,6 +151,8 @@ private:
     // The value of a distance curve at `distance` (its one key's value for a one-key curve).
     float LookupCurve(const AnimationCurve& curve, float distance, float fallback) const;
     float DistanceToListener(const Vector3f& position) const;
+    // The velocity the kit gets: the rigid body's on this object, else the position change over the frame.
+    Vector3f SourceVelocity(const Vector3f& position) const;
     void Update3DPanParameters(SoundChannelInstance& channel, float distance);
     // The source's and the first listener's matrices to the spatializer.
     void UpdateSpatializer();

@@ -34,7 +34,8 @@ inline void RegisterAudioEngineClasses()
     RegisterClass_AudioMixer();
 }
 
-inline void InitializeObjectModelWithAudio()
+// `registerMore` registers further classes beside audio's; only the first call's counts.
+inline void InitializeObjectModelWithAudio(void (*registerMore)() = nullptr)
 {
     static bool s_Done = false;
     if (s_Done)
@@ -49,6 +50,8 @@ inline void InitializeObjectModelWithAudio()
     RegisterClass_Transform();
     RegisterClass_Behaviour();
     RegisterAudioEngineClasses();
+    if (registerMore != nullptr)
+        registerMore();
     RegisterClassTableStandIns();
     Object::InitializeAllClasses();
     Korvo::GameObject::InitializeMessageIdentifiers();
