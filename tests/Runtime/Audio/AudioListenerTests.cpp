@@ -10,23 +10,9 @@
 
 namespace
 {
-class AudioListenerTest : public AudioSceneTest
+class AudioListenerTest : public AudioSceneWithTimeTest
 {
 protected:
-    void SetUp() override
-    {
-        AudioSceneTest::SetUp();
-        time = ProduceObject<TimeManager>();
-        time->Reset();
-        time->AwakeFromLoad(kDefaultAwakeFromLoad);
-        SetManagerPtrInContext(kTimeManager, time);
-    }
-    void TearDown() override
-    {
-        AudioSceneTest::TearDown();
-        SetManagerPtrInContext(kTimeManager, nullptr);
-        DestroySingleObject(time);
-    }
     struct Attributes
     {
         FMOD_VECTOR position, velocity, forward, up;
@@ -41,7 +27,6 @@ protected:
     {
         return *static_cast<Transform*>(component.GetGameObject().QueryComponentTransform());
     }
-    TimeManager* time = nullptr;
 };
 
 void ExpectVector(float x, float y, float z, const FMOD_VECTOR& v)

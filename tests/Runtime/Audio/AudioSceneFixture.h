@@ -102,3 +102,23 @@ protected:
     std::vector<AudioClip*> m_Clips;
 };
 
+// The same with a time manager, whose frame delta the velocities are measured over.
+class AudioSceneWithTimeTest : public AudioSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        AudioSceneTest::SetUp();
+        time = ProduceObject<TimeManager>();
+        time->Reset();
+        time->AwakeFromLoad(kDefaultAwakeFromLoad);
+        SetManagerPtrInContext(kTimeManager, time);
+    }
+    void TearDown() override
+    {
+        AudioSceneTest::TearDown();
+        SetManagerPtrInContext(kTimeManager, nullptr);
+        DestroySingleObject(time);
+    }
+    TimeManager* time = nullptr;
+};

@@ -7,7 +7,6 @@
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Dynamics/Rigidbody.h"
-#include "Runtime/Input/TimeManager.h"
 
 namespace
 {
@@ -17,17 +16,13 @@ void RegisterBodyClasses()
     RegisterClass_Rigidbody();
 }
 
-class AudioSourceVelocityTest : public AudioSceneTest
+class AudioSourceVelocityTest : public AudioSceneWithTimeTest
 {
 protected:
     static void SetUpTestSuite() { InitializeObjectModelWithAudio(&RegisterBodyClasses); }
     void SetUp() override
     {
-        AudioSceneTest::SetUp();
-        time = ProduceObject<TimeManager>();
-        time->Reset();
-        time->AwakeFromLoad(kDefaultAwakeFromLoad);
-        SetManagerPtrInContext(kTimeManager, time);
+        AudioSceneWithTimeTest::SetUp();
         physics = ProduceObject<PhysicsManager>();
         physics->Reset();
         physics->AwakeFromLoad(kDefaultAwakeFromLoad);
@@ -36,12 +31,10 @@ protected:
     }
     void TearDown() override
     {
-        AudioSceneTest::TearDown();
+        AudioSceneWithTimeTest::TearDown(); // the bodies go while their manager lives
         CleanupPhysicsModule();
         SetManagerPtrInContext(kPhysicsManager, nullptr);
         DestroySingleObject(physics);
-        SetManagerPtrInContext(kTimeManager, nullptr);
-        DestroySingleObject(time);
     }
     // A playing fully 3D source whose object carries a gravity-free body moving at `velocity`.
     AudioSource* SourceOnBody(const Vector3f& position, const Vector3f& velocity)
@@ -77,7 +70,6 @@ protected:
     {
         return *static_cast<Transform*>(source.GetGameObject().QueryComponentTransform());
     }
-    TimeManager* time = nullptr;
     PhysicsManager* physics = nullptr;
 };
 
