@@ -681,11 +681,12 @@ const std::vector<float>& Process(DSPImpl* unit, unsigned frames)
 
 // The pitch factor of the motion along the line from the listener to the source: (c + listener's
 // speed towards the source) / (c + source's speed away from it), c being 340 m/s in distance units,
-// each speed scaled by the system's doppler scale and the channel's doppler level. Bounded to 0..10;
-// a factor that is not finite, or a source on the listener, gives 1.
+// each speed scaled by the system's doppler scale and the channel's doppler level and 3D pan level
+// (a 2D channel has no shift). Bounded to 0..10; a factor that is not finite, or a source on the
+// listener, gives 1.
 float DopplerFactor(const SystemImpl& s, const ChannelImpl& c, float dx, float dy, float dz, float distance)
 {
-    const float scale = s.dopplerScale * c.dopplerLevel;
+    const float scale = s.dopplerScale * c.dopplerLevel * c.panLevel;
     if (!(distance > 0.0f) || scale == 0.0f)
         return 1.0f;
     const float speedOfSound = 340.0f * s.distanceFactor;

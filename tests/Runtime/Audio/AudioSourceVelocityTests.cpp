@@ -114,11 +114,16 @@ TEST_F(AudioSourceVelocityTest, ASourceMovingAwayFromTheListenerPlaysLowerAndOne
     EXPECT_NEAR((KitPosition(*towards) - start[2]) / advanced, 340.0 / 306.0, 0.01);
     EXPECT_NEAR((KitPosition(*across) - start[3]) / advanced, 1.0, 0.01);
 
-    // Doppler level 0 turns the shift off.
+    // Doppler level 0, or a source turned 2D, has no shift.
     away->SetDopplerLevel(0.0f);
-    const unsigned from = KitPosition(*away), fromStill = KitPosition(*still);
+    towards->SetSpatialBlendMix(0.0f);
+    for (AudioSource* source : {away, towards})
+        source->UpdateParameters();
+    const unsigned from[] = {KitPosition(*still), KitPosition(*away), KitPosition(*towards)};
     for (int i = 0; i < 4; ++i)
         Frame();
-    EXPECT_NEAR(double(KitPosition(*away) - from) / double(KitPosition(*still) - fromStill), 1.0, 0.01);
+    const double again = KitPosition(*still) - from[0];
+    EXPECT_NEAR((KitPosition(*away) - from[1]) / again, 1.0, 0.01);
+    EXPECT_NEAR((KitPosition(*towards) - from[2]) / again, 1.0, 0.01);
 }
 } // namespace
