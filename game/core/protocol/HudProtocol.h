@@ -88,6 +88,8 @@ inline constexpr char kChatLockedKey[] = "hud_chat_locked";
 inline constexpr char kFleetLockedKey[] = "hud_fleets_locked";
 // The fleet screen, entered by its registered name (it sits above the HUD's library).
 inline constexpr char kFleetHubPanelClass[] = "FleetHubPanel";
+// The ship selection, entered by its registered name from the menu (it sits above the HUD).
+inline constexpr char kShipSelectPanelClass[] = "ShipSelectPanel";
 // The mailbox's local notification and its two in-game definitions.
 inline constexpr char kMailboxNotificationKey[] = "mailbox";
 inline constexpr const char* kMailboxDefinitions[] = {"mailbox_new", "mailbox_reminder"};

@@ -6,7 +6,6 @@
 #include "game/core/protocol/HudProtocol.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/items/ItemsPanels.h"
-#include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/friends/FriendPanel.h"
@@ -74,16 +73,28 @@ void SetActive(const Ref<ReravUveruv::UI::Button>& button, bool active)
         button->get_gameObject()->SetActive(active);
 }
 
-template <class Panel>
-void GotoAndClose(const WeakRef<MenuPanel>& weak)
+template <class Enter>
+void EnterAndClose(const WeakRef<MenuPanel>& weak, const Enter& enter)
 {
     if (!weak.Lock())
         return;
     const Ref<UIMgr> manager = UIMgr::get_Instance();
     if (!manager)
         return;
-    manager->GotoPanel<Panel>();
+    enter(*manager);
     manager->ClosePanel<MenuPanel>();
+}
+
+template <class Panel>
+void GotoAndClose(const WeakRef<MenuPanel>& weak)
+{
+    EnterAndClose(weak, [](UIMgr& manager) { manager.GotoPanel<Panel>(); });
+}
+
+// A panel whose library sits above the menu's, entered by its class name.
+void GotoByNameAndClose(const WeakRef<MenuPanel>& weak, const char* className)
+{
+    EnterAndClose(weak, [className](UIMgr& manager) { manager.GotoPanelByName(className); });
 }
 }
 
@@ -157,7 +168,7 @@ void MenuPanel::OnEnter()
                     manager->ClosePanel<MenuPanel>();
         });
     }
-    wire(btnShips, [weak] { GotoAndClose<ShipSelectPanel>(weak); });
+    wire(btnShips, [weak] { GotoByNameAndClose(weak, Texts::kShipSelectPanelClass); });
     wire(btnSettings, [weak] { GotoAndClose<SettingsPanel>(weak); });
     wire(btnMail, [weak] { GotoAndClose<MailPanel>(weak); });
     wire(btnFriends, [weak] { GotoAndClose<FriendPanel>(weak); });
