@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test (tools/build.sh describes each build), in stages:
-#   graph          the library graph (tools/library-graph.py), and the README's layers equal to its
-#                  --markdown table;
+#   graph          the library graph (tools/library-graph.py), the README's layers equal to its
+#                  --markdown table, and the game's libraries linking only what they may;
 #   release        Clang, optimised with assertions (the build ./run.sh uses), batched: built, then
 #                  every test but the long ones, the player's headless runs among them;
 #   long           the release tests that run in real time for minutes (label "long");
@@ -116,7 +116,7 @@ done_with() {
 
 # [ The stages ] --------------------------------------------------------------------------------
 run_graph() {
-  begin "library graph (no cycle, no include running up unnamed, the README's layers up to date)"
+  begin "library graph (no cycle, no include running up unnamed, the README's layers up to date, the game's links allowed)"
   python3 tools/library-graph.py --check-markdown README.md
   end
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """library-graph.py [--source DIR] [--links LIBRARY | --markdown] [--check-markdown FILE] [build dir]
 
-The engine's library graph as the configured build has it: configures the build folder (default
-build/library-graph, a configure-only tree without the tests) of the checkout (or of DIR), reads the link graph CMake writes
-(--graphviz) and the libraries' folders and sources (the CMake file API), and prints the engine
-libraries in layers, lowest first: a library's layer is one above the highest layer it links.
+The engine's and the game's library graphs as the configured build has them: configures the build
+folder (default build/library-graph, a configure-only tree without the tests) of the checkout (or
+of DIR), reads the link graph CMake writes (--graphviz), the libraries' folders and sources and the
+cache (the CMake file API), and prints the engine libraries in layers, lowest first: a library's
+layer is one above the highest layer it links.
 
 Every cycle is printed with its edges, and the include edges that run up: a file of one library
 including a header of a library it does not link (directly or through others). A file belongs to
@@ -14,10 +15,18 @@ libraries that none of them compiles a .cpp of is shared: it is part of each lib
 includes it. An include that runs up must be named as a seam
 in the README's Layout section (one entry there names both files).
 
-Exits 1 when there is a cycle or an include runs up that the Layout does not name. With --links,
-prints only the libraries LIBRARY links, directly or through others, one a line. With --markdown,
-prints only the layers as a markdown table (a cycle is printed with its edges instead, exit 1).
-With --check-markdown FILE, the lines of FILE between `<!-- library-layers -->` and
+The game's libraries (those under game/) are layered apart, on their links to each other: a cycle
+among them fails unless it lies within one of today's cycles that tools/game-library-cycles.txt
+lists, and a library listed there that is no longer in a cycle fails too (take it off the list).
+A game library links, besides other game libraries, only what the configured cache's
+KORVO_GAME_LINKS names (the script API and runtime, the UI library and the game-facing kits;
+game/CMakeLists.txt sets it). The shell's link to the game image is not part of the engine's layers.
+
+Exits 1 when there is a cycle, an include runs up that the Layout does not name, or a game library
+links outside its set. With --links, prints only the libraries LIBRARY links, directly or through
+others, one a line. With --markdown, prints only the engine's layers as a markdown table (a cycle,
+of the engine's or a game cycle not listed, is printed with its edges instead, exit 1). With
+--check-markdown FILE, the lines of FILE between `<!-- library-layers -->` and
 `<!-- /library-layers -->` must be that table too (exit 1 otherwise, with the difference)."""
 import argparse
 import collections
@@ -32,6 +41,9 @@ import sys
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
 ENGINE_FOLDERS = ("Runtime", "External", "Platform", "PlatformDependent", "Classes", "ReravUveruv.UI", "ReravUveruv.CrashLog")
+GAME_FOLDERS = ("game",)
+GAME_CYCLES_FILE = os.path.join("tools", "game-library-cycles.txt")
+GAME_LINKS_VARIABLE = "KORVO_GAME_LINKS"
 SOURCE_SUFFIXES = (".cpp", ".cc", ".c", ".mm")
 FILE_SUFFIXES = SOURCE_SUFFIXES + (".h", ".hpp", ".inl", ".inc")
 QUERY_CLIENT = "client-library-graph"
@@ -44,7 +56,8 @@ def configure(build):
     returns the graph file and the code model's reply folder."""
     query = os.path.join(build, ".cmake", "api", "v1", "query", QUERY_CLIENT)
     os.makedirs(query, exist_ok=True)
-    open(os.path.join(query, "codemodel-v2"), "w").close()
+    for kind in ("codemodel-v2", "cache-v2"):
+        open(os.path.join(query, kind), "w").close()
     out = os.path.join(build, "library-graph")
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(build, "CMakeGraphVizOptions.cmake"), "w") as f:
@@ -67,19 +80,31 @@ def engine_folder(path):
     return path.split("/")[0] in ENGINE_FOLDERS
 
 
-def read_libraries(reply):
-    """{name: (folder, [sources])} of the engine's compiled libraries, from the code model, and the
-    set of engine sources that programs compile (no library's)."""
+def game_folder(path):
+    return path.split("/")[0] in GAME_FOLDERS
+
+
+def reply_of(reply, kind):
     index = sorted(glob.glob(os.path.join(reply, "index-*.json")))[-1]
     with open(index) as f:
-        model = json.load(f)["reply"][QUERY_CLIENT]["codemodel-v2"]["jsonFile"]
-    with open(os.path.join(reply, model)) as f:
-        configuration = json.load(f)["configurations"][0]
-    libraries, programs = {}, set()
+        name = json.load(f)["reply"][QUERY_CLIENT][kind]["jsonFile"]
+    with open(os.path.join(reply, name)) as f:
+        return json.load(f)
+
+
+def read_libraries(reply):
+    """{name: (folder, [sources])} of the engine's compiled libraries and of the game's, from the
+    code model, and the set of engine sources that programs compile (no library's)."""
+    configuration = reply_of(reply, "codemodel-v2")["configurations"][0]
+    libraries, game, programs = {}, {}, set()
     for entry in configuration["targets"]:
         with open(os.path.join(reply, entry["jsonFile"])) as f:
             target = json.load(f)
         folder = target["paths"]["source"]
+        if game_folder(folder):
+            if target["type"].endswith("_LIBRARY"):
+                game[target["name"]] = (folder, [])
+            continue
         if not engine_folder(folder):
             continue
         sources = [s["path"] for s in target.get("sources", [])
@@ -88,7 +113,15 @@ def read_libraries(reply):
             libraries[target["name"]] = (folder, sources)
         else:
             programs.update(sources)
-    return libraries, programs
+    return libraries, game, programs
+
+
+def read_game_links_allowed(reply):
+    """The libraries outside the game that game libraries may link: the cache's KORVO_GAME_LINKS."""
+    for entry in reply_of(reply, "cache-v2")["entries"]:
+        if entry["name"] == GAME_LINKS_VARIABLE:
+            return set(v for v in entry["value"].split(";") if v)
+    return set()
 
 
 def read_interface_libraries(libraries):
@@ -103,7 +136,7 @@ def read_interface_libraries(libraries):
 
 
 def read_links(dot, libraries):
-    """{library: set of engine libraries it links}: the graph's edges between engine libraries."""
+    """{library: set of LIBRARIES it links}: the graph's edges among LIBRARIES."""
     names, links = {}, {name: set() for name in libraries}
     with open(dot) as f:
         for line in f:
@@ -276,6 +309,46 @@ def layout_entries():
     return entries
 
 
+def read_game_cycles():
+    """The cycles of the game that the source tree's list allows: paragraphs of library names."""
+    try:
+        with open(os.path.join(ROOT, GAME_CYCLES_FILE)) as f:
+            text = f.read()
+    except FileNotFoundError:
+        return []
+    text = "\n".join(line.split("#")[0].rstrip() for line in text.split("\n"))
+    return [frozenset(p.split()) for p in re.split(r"\n\s*\n", text) if p.split()]
+
+
+def cycles_of(links):
+    groups = components(links)
+    return groups, [g for g in groups if len(g) > 1 or g[0] in links[g[0]]]
+
+
+def listed(group, allowed_cycles):
+    return any(set(group) <= cycle for cycle in allowed_cycles)
+
+
+def game_problems(cycles, allowed_cycles, links, game, allowed):
+    """The faults of the game's graph, one a line: a cycle not within one of the allowed cycles, a
+    listed library no longer in a cycle, a link outside the game that is not allowed."""
+    problems = []
+    for group in cycles:
+        if not listed(group, allowed_cycles):
+            nearest = max(allowed_cycles, key=lambda c: len(c & set(group)), default=frozenset())
+            problems.append("a game cycle that %s does not list (new in it: %s)"
+                            % (GAME_CYCLES_FILE, ", ".join(sorted(set(group) - nearest))))
+    in_cycles = set(v for g in cycles for v in g)
+    for cycle in allowed_cycles:
+        gone = sorted(cycle - in_cycles)
+        if gone:
+            problems.append("%s lists libraries in no cycle now (take them off): %s" % (GAME_CYCLES_FILE, ", ".join(gone)))
+    for name in sorted(game):
+        for target in sorted(links[name] - set(game) - allowed):
+            problems.append("game library %s links %s, outside the game's %s" % (name, target, GAME_LINKS_VARIABLE))
+    return problems
+
+
 def markdown(libraries, layer):
     """The layers as a markdown table, lowest first: in each, its folders with their libraries."""
     rows = ["| layer | folders (libraries) |", "|---|---|"]
@@ -316,8 +389,8 @@ def check_markdown(path, rows):
 
 def main():
     global ROOT
-    parser = argparse.ArgumentParser(description="The engine's library graph in layers, its cycles and "
-                                     "the includes that run up.")
+    parser = argparse.ArgumentParser(description="The engine's and the game's library graphs in layers, "
+                                     "their cycles, the includes that run up and the game's links.")
     parser.add_argument("--source", default=ROOT, help="the source tree (default: this checkout)")
     parser.add_argument("--links", metavar="LIBRARY", help="print what LIBRARY links, directly or not")
     parser.add_argument("--markdown", action="store_true", help="print only the layers, as a markdown table")
@@ -327,7 +400,7 @@ def main():
     ROOT = os.path.realpath(args.source)
     build = os.path.realpath(args.build or os.path.join(ROOT, "build", "library-graph"))
     dot, reply = configure(build)
-    libraries, programs = read_libraries(reply)
+    libraries, game, programs = read_libraries(reply)
     read_interface_libraries(libraries)
     links = read_links(dot, libraries)
     if args.links:
@@ -335,12 +408,20 @@ def main():
             sys.exit("library-graph: no engine library %s" % args.links)
         print("\n".join(sorted(closure(links)[args.links])))
         return 0
-    groups = components(links)
+    groups, cycles = cycles_of(links)
     layer = layers(links, groups)
-    cycles = [g for g in groups if len(g) > 1 or g[0] in links[g[0]]]
+    # A game library's links: to other game libraries (its layers) and out of the game (checked).
+    game_all = read_links(dot, dict(libraries, **game))
+    game_links = {name: game_all[name] & set(game) for name in game}
+    game_groups, game_cycles = cycles_of(game_links)
+    game_layer = layers(game_links, game_groups)
+    allowed_cycles = read_game_cycles()
+    problems = game_problems(game_cycles, allowed_cycles, {name: game_all[name] for name in game}, game,
+                             read_game_links_allowed(reply))
     if args.markdown:
-        if cycles:
-            print_cycles(cycles, links)
+        unlisted = [g for g in game_cycles if not listed(g, allowed_cycles)]
+        if cycles or unlisted:
+            print_cycles(cycles + unlisted, dict(links, **game_links))
             return 1
         print("\n".join(markdown(libraries, layer)))
         return 0
@@ -354,6 +435,21 @@ def main():
 
     print_cycles(cycles, links)
     failed = bool(cycles)
+
+    by_layer = collections.defaultdict(list)
+    for name in game:
+        by_layer[game_layer[name]].append(name)
+    print("Game libraries by layer, on their links to each other, lowest first (%d libraries):" % len(game))
+    for n in sorted(by_layer):
+        print("layer %2d: %s" % (n, ", ".join("%s (%s)" % (name, game[name][0]) for name in sorted(by_layer[n]))))
+    for group in game_cycles:
+        if listed(group, allowed_cycles):
+            print("game cycle of %d libraries, listed: %s" % (len(group), ", ".join(group)))
+        else:
+            print_cycles([group], game_links)
+    for problem in problems:
+        print(problem)
+    failed = failed or bool(problems)
 
     files = engine_files()
     owner, shared = owners(libraries, programs, files)

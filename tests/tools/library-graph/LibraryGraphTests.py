@@ -3,7 +3,8 @@
 with --markdown too; layers go lowest first, and --markdown prints them as the table a README's
 block between markers must equal (--check-markdown); an include of a library the includer does not link fails unless the
 README's Layout names it, while a shared header of a folder with several libraries is part of each
-library that includes it. And on this checkout: the graphics device and its GLES back end link
+library that includes it. The game's libraries: a cycle among them fails unless the tree's list names
+it, and a link outside the game must be one the cache's list allows. And on this checkout: the graphics device and its GLES back end link
 neither the cameras nor the object model's behaviours nor the player."""
 import os
 import subprocess
@@ -130,6 +131,45 @@ class LibraryGraphTests(unittest.TestCase):
         self.assertEqual(status, 1, out)
         self.assertIn("no lines <!-- library-layers --> and <!-- /library-layers -->", out)
 
+    def test_the_games_cycles_must_be_listed_and_its_links_allowed(self):
+        files = {
+            "Runtime/Api/CMakeLists.txt": library("korvo_api", "Api.cpp"),
+            "Runtime/Api/Api.cpp": "int Api() { return 0; }\n",
+            "Runtime/Engine/CMakeLists.txt": library("korvo_engine", "Engine.cpp"),
+            "Runtime/Engine/Engine.cpp": "int Engine() { return 0; }\n",
+            "game/CMakeLists.txt": 'set(KORVO_GAME_LINKS korvo_api CACHE INTERNAL "")\n',
+            "game/a/CMakeLists.txt": library("korvo_game_a", "A.cpp", "korvo_game_b"),
+            "game/a/A.cpp": "int A() { return 1; }\n",
+            "game/b/CMakeLists.txt": library("korvo_game_b", "B.cpp", "korvo_game_a", "korvo_api"),
+            "game/b/B.cpp": "int B() { return 2; }\n",
+            "game/c/CMakeLists.txt": library("korvo_game_c", "C.cpp", "korvo_game_a", "korvo_engine"),
+            "game/c/C.cpp": "int C() { return 3; }\n",
+        }
+        cycle = "cycle of 2 libraries: korvo_game_a, korvo_game_b\n  korvo_game_a -> korvo_game_b\n  korvo_game_b -> korvo_game_a\n"
+        status, out = run_graph(files)
+        self.assertEqual(status, 1, out)
+        self.assertIn(cycle, out)
+        self.assertIn("a game cycle that tools/game-library-cycles.txt does not list (new in it: korvo_game_a, korvo_game_b)\n"
+                      "game library korvo_game_c links korvo_engine, outside the game's KORVO_GAME_LINKS\n", out)
+        self.assertNotIn("korvo_game_b links korvo_api", out)
+        status, out = run_graph(files, "--markdown")
+        self.assertEqual((status, out), (1, cycle))
+
+        # Listed, the cycle passes; a listed library in no cycle fails, and the engine's table prints.
+        files["game/c/CMakeLists.txt"] = library("korvo_game_c", "C.cpp", "korvo_game_a", "korvo_api")
+        files["tools/game-library-cycles.txt"] = "# today's\nkorvo_game_a korvo_game_b\nkorvo_game_gone\n"
+        status, out = run_graph(files)
+        self.assertEqual(status, 1, out)
+        self.assertIn("tools/game-library-cycles.txt lists libraries in no cycle now (take them off): korvo_game_gone\n", out)
+        status, out = run_graph(files, "--markdown")
+        self.assertEqual(status, 0, out)
+        self.assertIn("| 0 | `Runtime/Api` (`korvo_api`); `Runtime/Engine` (`korvo_engine`) |\n", out)
+
+        files["tools/game-library-cycles.txt"] = "korvo_game_a\nkorvo_game_b\n\n"
+        status, out = run_graph(files)
+        self.assertEqual(status, 0, out)
+        self.assertIn("layer  0: korvo_game_a (game/a), korvo_game_b (game/b)\nlayer  1: korvo_game_c (game/c)\n"
+                      "game cycle of 2 libraries, listed: korvo_game_a, korvo_game_b\n", out)
 
     def test_the_device_and_its_gles_back_end_stay_below_the_cameras_and_the_player(self):
         checkout = os.path.join(os.path.dirname(TOOL), "..")
