@@ -8,7 +8,7 @@
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/features/map/Scanning.h"
 #include "game/features/social/Social.h"
-#include "game/features/tutorial/TutorialGuidance.h"
+#include "game/features/tutorial/TutorialHighlight.h"
 #include "game/platform/CustomEvent.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"

@@ -1,10 +1,11 @@
 #pragma once
 // What the tutorial shows on screen: the mask panel (layer 10), four strips that cover and block
 // the screen around a rectangular hole over the target a tutorial id names, following the target
-// every frame; the highlight that fades and pulses a marker on a target; and the tooltip panel
+// every frame; the highlight on a target (TutorialHighlight.h); and the tooltip panel
 // (layer 11), either a character dialogue (portrait, name, text, continue) or a small tooltip
 // placed at a screen position with a message and an instruction.
 
+#include "game/features/tutorial/TutorialHighlight.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/util/ImageRef.h"
 
@@ -83,22 +84,6 @@ private:
     RectRef m_Rect;
     ScriptRuntime::Ref<ScriptRuntime::Array<ReravUveruv::Vector3>> m_CornerBuffer;
     int32_t m_MaskUpdates = 0;
-};
-
-// A marker on a tutorial target: hidden on Start, shown with its pulse.
-class TutorialHighlight final : public ReravUveruv::ViroZizuvadez
-{
-    KORVO_SCRIPT_CLASS(TutorialHighlight, ReravUveruv::ViroZizuvadez)
-public:
-    ScriptRuntime::Ref<UIPulse> pulse;
-    ScriptRuntime::Ref<ReravUveruv::CanvasGroup> canvasGroup;
-
-    void Start();
-    void Show();
-    void Hide();
-
-private:
-    bool m_Shown = false;
 };
 
 class TutorialTooltipPanel final : public UIPanel
