@@ -10,7 +10,7 @@
 
 The table (tools/ci-cost-table.txt, written by tools/ci-cost.sh) holds, for each stage, the CPU
 seconds it took per 1,000 lines of C and C++ from an empty compiler cache ("cold") and from a
-warm one ("warm"), and its floor: the wall seconds of its longest single piece (a test program,
+warm one ("warm"), and its floor: the wall seconds of its longest single item (a test program,
 a run in real time), which no number of cores shortens. The estimate interpolates between cold and
 warm by the compiler cache's hit rate in the release build just done, spreads the CPU time over
 the usable cores, and takes the floor when that is longer. --share scales a stage that does only
