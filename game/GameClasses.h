@@ -4,7 +4,7 @@
 
 namespace Game
 {
-inline constexpr const char* kGameImageName = "Assembly-CSharp.dll";
+inline constexpr const char* kGameImageName = "KorvoGame.dll";
 
 // Registers the image (later calls do nothing) and connects the server object registry.
 void RegisterGameClasses();

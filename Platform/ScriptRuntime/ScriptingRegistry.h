@@ -68,11 +68,11 @@ ScriptingImage* FindImage(const char* imageName);
 const std::vector<ScriptingImage*>& GetImages();
 // The class registered for the C++ type, or null.
 ScriptingClass* FindClassForNativeType(const std::type_info& type);
-// "Player" or "Game.Player" ("" namespace: the name alone); "Player, Assembly-CSharp" also names
+// "Player" or "Game.Player" ("" namespace: the name alone); "Player, KorvoGame" also names
 // the assembly. Null when none.
 ScriptingClass* FindClassByName(const char* fullName);
 ScriptingClass* FindClassInImage(const ScriptingImage* image, const char* nameSpace, const char* name);
-// "Game.Player, Assembly-CSharp".
+// "Game.Player, KorvoGame".
 std::string AssemblyQualifiedName(const ScriptingClass* klass);
 std::string FullName(const ScriptingClass* klass);
 // The attributes of the class in order; with inherit, then those of each base class.

@@ -102,7 +102,7 @@ inline constexpr char kMonitorCoroutine[] = "TestRunnerMonitor";
 inline constexpr char kLaunchCoroutine[] = "LaunchTests";
 // Namespace and class name of a framework component, then the module name.
 inline constexpr char kTypeNameFormat[] = "{0}.{1}";
-inline constexpr char kGameModule[] = "Assembly-CSharp";
+inline constexpr char kGameModule[] = "KorvoGame";
 // The components Start adds, in order.
 inline constexpr std::array<const char*, 10> kComponents = {
     "Arbiter",     "GameMaster", "MemoryTracker",       "BuddyHandler",  "AutomationReport",

@@ -1,6 +1,6 @@
 #pragma once
 // The object model with the real text asset, script asset and script manager classes, the engine
-// image, a game image ("Assembly-CSharp.dll") and the helpers that stream an object through memory
+// image, a game image ("KorvoGame.dll") and the helpers that stream an object through memory
 // exactly or through a type tree.
 
 #include "Runtime/BaseClasses/ClassTable.h"
@@ -61,8 +61,8 @@ inline void InitializeScriptAssetsObjectModel()
     Object::CallPostInitializeClass();
     InitializeStdConverters();
     ReravUveruv::RegisterScriptApiClasses();
-    if (!ScriptRuntime::FindImage("Assembly-CSharp.dll"))
-        ScriptRuntime::RegisterImage("Assembly-CSharp.dll", &RegisterScriptAssetsGameClasses);
+    if (!ScriptRuntime::FindImage("KorvoGame.dll"))
+        ScriptRuntime::RegisterImage("KorvoGame.dll", &RegisterScriptAssetsGameClasses);
 }
 
 inline dynamic_array<uint8_t> WriteExact(Object& object)

@@ -88,7 +88,7 @@ TEST_F(ZamoManagerTest, LoadedFromTheManagersFileItBindsTheNamedImagesOnly)
     ScriptingImage* engine = ScriptRuntime::FindImage(kEngineAssemblyName);
     EXPECT_EQ(manager->GetImages(), (std::vector<ScriptingImage*>{engine, nullptr, nullptr}));
     EXPECT_EQ(manager->GetAssemblyIndexFromImage(engine), 0);
-    EXPECT_EQ(manager->GetAssemblyIndexFromImage(ScriptRuntime::FindImage("Assembly-CSharp.dll")), -1);
+    EXPECT_EQ(manager->GetAssemblyIndexFromImage(ScriptRuntime::FindImage("KorvoGame.dll")), -1);
     EXPECT_EQ(manager->GetImageFromAssemblyIndex(2), nullptr);
     EXPECT_EQ(manager->GetImageFromAssemblyIndex(3), nullptr);
     EXPECT_EQ(ScriptRuntime::ImageFromAssemblyIndex(0), engine);
@@ -128,8 +128,8 @@ TEST_F(ZamoManagerTest, TheBundledManagersFileNamesTheEngineAssemblyFirst)
 
 TEST_F(ZamoManagerTest, ClassLibraryWinsOverAGameImageAndNullImagesAreSkipped)
 {
-    ZamoManager* manager = Awake({kEngineAssemblyName, "Missing.dll", "Assembly-CSharp.dll"});
-    EXPECT_EQ(manager->GetScriptingClass("Assembly-CSharp.dll", "System", "Int32"), ScriptRuntime::CorlibClass("Int32"));
+    ZamoManager* manager = Awake({kEngineAssemblyName, "Missing.dll", "KorvoGame.dll"});
+    EXPECT_EQ(manager->GetScriptingClass("KorvoGame.dll", "System", "Int32"), ScriptRuntime::CorlibClass("Int32"));
     EXPECT_EQ(manager->GetScriptingClass("", "Game.UI", "Panel"), ScriptRuntime::ClassOf<Panel>());
     EXPECT_EQ(manager->GetScriptingClass("", "ReravUveruv", "Texture"), EngineClass("Texture"));
     EXPECT_EQ(manager->GetScriptingClass("", "Game.UI", "Nothing"), nullptr);
@@ -184,7 +184,7 @@ TEST_F(ZamoManagerTest, ScriptsAndAssemblyNamesStreamAsCountedArrays)
     m_Made.push_back(b->GetInstanceID());
     ZamoManager* source = ProduceObject<ZamoManager>();
     m_Made.push_back(source->GetInstanceID());
-    source->SetAssemblyNames({kEngineAssemblyName, "Assembly-CSharp.dll"});
+    source->SetAssemblyNames({kEngineAssemblyName, "KorvoGame.dll"});
     source->GetRuntimeScripts().insert(PPtr<ZamoScript>(b));
     source->GetRuntimeScripts().insert(PPtr<ZamoScript>(a));
     const dynamic_array<uint8_t> bytes = WriteExact(*source);

@@ -30,7 +30,7 @@ struct AssetIndexFixture
             ZamoScript* script = ProduceObject<ZamoScript>();
             const bool last = i == 0; // run-time IDs descend: the first made sorts last
             const std::string name = last ? "Panel" : "Script" + std::to_string(i);
-            script->InitializeAndRegisterScript("", name, last ? "Game.UI" : "Game", "Assembly-CSharp.dll", false);
+            script->InitializeAndRegisterScript("", name, last ? "Game.UI" : "Game", "KorvoGame.dll", false);
             script->AwakeFromLoad(kDefaultAwakeFromLoad);
             byName.emplace(name, script);
             byClass.emplace(script->GetClass(), script);

@@ -64,7 +64,7 @@ protected:
     ZamoScript* MakeFor(const char* nameSpace, const char* className, int mode = 0)
     {
         ZamoScript* script = Make();
-        script->InitializeAndRegisterScript("", className, nameSpace, "Assembly-CSharp.dll", false);
+        script->InitializeAndRegisterScript("", className, nameSpace, "KorvoGame.dll", false);
         script->AwakeFromLoad(AwakeFromLoadMode(mode));
         return script;
     }
@@ -77,7 +77,7 @@ TEST_F(ZamoScriptTest, EveryStoredFieldRoundTripsInTheExactLayout)
 {
     ZamoScript* source = Make();
     source->SetName("PanelScript");
-    source->InitializeAndRegisterScript("not stored", "Panel", "Game.UI", "Assembly-CSharp.dll", true);
+    source->InitializeAndRegisterScript("not stored", "Panel", "Game.UI", "KorvoGame.dll", true);
     source->SetExecutionOrder(-150);
     Hash128 hash;
     for (int i = 0; i < 16; ++i)
@@ -97,7 +97,7 @@ TEST_F(ZamoScriptTest, EveryStoredFieldRoundTripsInTheExactLayout)
     EXPECT_EQ(copy->GetPropertiesHash(), hash);
     EXPECT_EQ(copy->GetScriptClassName(), "Panel");
     EXPECT_EQ(copy->GetNameSpace(), "Game.UI");
-    EXPECT_EQ(copy->GetAssemblyName(), "Assembly-CSharp.dll");
+    EXPECT_EQ(copy->GetAssemblyName(), "KorvoGame.dll");
     EXPECT_TRUE(copy->IsEditorScript());
     EXPECT_EQ(copy->GetScript(), ""); // the text-asset text is not part of the stored form
 }
@@ -175,12 +175,12 @@ TEST_F(ZamoScriptTest, VersionOneAssemblyIdentifiersConvert)
 TEST_F(ZamoScriptTest, CurrentVersionIgnoresAStoredAssemblyIdentifier)
 {
     ZamoScript* source = Make();
-    source->InitializeAndRegisterScript("", "Panel", "Game.UI", "Assembly-CSharp.dll", false);
+    source->InitializeAndRegisterScript("", "Panel", "Game.UI", "KorvoGame.dll", false);
     TypeTree tree;
     GenerateTree(*source, tree);
     ZamoScript* copy = Make();
     ReadTolerant(*copy, tree, WriteExact(*source));
-    EXPECT_EQ(copy->GetAssemblyName(), "Assembly-CSharp.dll");
+    EXPECT_EQ(copy->GetAssemblyName(), "KorvoGame.dll");
     EXPECT_EQ(copy->GetNameSpace(), "Game.UI");
 }
 
@@ -209,7 +209,7 @@ TEST_F(ZamoScriptTest, RuntimeAssetIsFoundByClassAndByName)
     made.push_back(created->GetInstanceID());
     EXPECT_EQ(created->GetClass(), PanelClass()); // awake at once
     EXPECT_EQ(created->GetScriptType(), kScriptTypeZamoBehaviourDerived);
-    EXPECT_EQ(created->GetAssemblyName(), "Assembly-CSharp.dll");
+    EXPECT_EQ(created->GetAssemblyName(), "KorvoGame.dll");
     EXPECT_EQ(GetZamoScriptManager().FindRuntimeScript(PanelClass()), created);
     EXPECT_EQ(GetZamoScriptManager().FindRuntimeScript(std::string("Panel")), created);
     // Registering again changes nothing.
@@ -274,7 +274,7 @@ TEST_F(ZamoScriptTest, MissingClassGivesANullClassAndTypeMinusSeven)
     ZamoScript* script = Make();
     EXPECT_EQ(script->GetClass(), nullptr);
     EXPECT_EQ(script->GetScriptType(), -1); // no cache yet
-    script->InitializeAndRegisterScript("", "Gone", "Game", "Assembly-CSharp.dll", false);
+    script->InitializeAndRegisterScript("", "Gone", "Game", "KorvoGame.dll", false);
     script->AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(script->GetClass(), nullptr);
     EXPECT_EQ(script->GetScriptType(), kScriptTypeScriptMissing);
@@ -295,13 +295,13 @@ TEST_F(ZamoScriptTest, AssetsOfOneClassShareTheCacheAndCleanupReleasesIt)
 TEST_F(ZamoScriptTest, ThreadedLoadResolvesTheClassOnceOnTheLoadingThread)
 {
     ZamoScript* script = Make();
-    script->InitializeAndRegisterScript("", "Panel", "Game.UI", "Assembly-CSharp.dll", false);
+    script->InitializeAndRegisterScript("", "Panel", "Game.UI", "KorvoGame.dll", false);
     std::thread loading([&] { script->AwakeFromLoadThreaded(); });
     loading.join();
     ASSERT_EQ(script->GetClass(), PanelClass());
 
     // The main-thread awake of a threaded load does not look the names up again.
-    script->InitializeAndRegisterScript("", "Gone", "Game", "Assembly-CSharp.dll", false);
+    script->InitializeAndRegisterScript("", "Gone", "Game", "KorvoGame.dll", false);
     script->AwakeFromLoad(AwakeFromLoadMode(kDidLoadThreadedAwakeMode));
     EXPECT_EQ(script->GetClass(), PanelClass());
     // Any other awake does.
