@@ -242,8 +242,9 @@ void RenderSettings::DidChangeActiveScene(KorvoScene*, KorvoScene*)
 
 void RenderSettings::UpdateGlobalState()
 {
-    static const Vistrel::FastPropertyName s_LightTexture("_LightTextureB0");
-    g_SharedPassContext.properties.SetTexture(s_LightTexture, builtintex::GetAttenuationTexture());
+    // Looked up here rather than kept: the name registry may have been started again since.
+    g_SharedPassContext.properties.SetTexture(Vistrel::FastPropertyName("_LightTextureB0"),
+                                              builtintex::GetAttenuationTexture());
     if (static_cast<Texture2D*>(m_SpotCookie) == nullptr)
     {
         Texture2D* cookie = BuiltinSpotCookie();

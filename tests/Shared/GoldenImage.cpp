@@ -127,6 +127,13 @@ bool IsGoldenEdge(const RGBA8Image& golden, int x, int y, int step)
         return ::testing::AssertionFailure() << "no golden image " << goldenPath << " (actual image: " << out
                                              << ".actual.png; KORVO_UPDATE_GOLDENS=1 writes it)";
     }
+    return MatchesPicture(actual, golden, name, tolerance);
+}
+
+::testing::AssertionResult MatchesPicture(const RGBA8Image& actual, const RGBA8Image& golden, const std::string& name,
+                                          const GoldenTolerance& tolerance)
+{
+    const std::string out = GoldenOutputDir() + "/" + name;
     if (golden.width != actual.width || golden.height != actual.height)
     {
         WritePNG(out + ".actual.png", actual);

@@ -42,6 +42,9 @@ struct GoldenTolerance
 };
 ::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenDir,
                                          const std::string& name, const GoldenTolerance& tolerance);
+// The same check against a picture in memory (never rewritten); failures are written under `name`.
+::testing::AssertionResult MatchesPicture(const RGBA8Image& actual, const RGBA8Image& expected, const std::string& name,
+                                          const GoldenTolerance& tolerance);
 
 // The picture a headless run with --dump-frames wrote for a frame ("frame-NNNNN.png" in framesDir),
 // of the screen's size, against a golden with the rendered-picture tolerance (or the one given).

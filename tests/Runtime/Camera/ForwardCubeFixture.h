@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Jobs/Jobs.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
@@ -35,6 +36,12 @@ const CubeFace kCubeFaces[6] = {
     {Vector3f(0, 0, 1), Vector3f(1, 0, 0), Vector3f(0, 1, 0)},  {Vector3f(0, 0, -1), Vector3f(0, 1, 0), Vector3f(1, 0, 0)},
     {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)},  {Vector3f(-1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, 1, 0)},
     {Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 0)},  {Vector3f(0, -1, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)},
+};
+// A job queue without workers for the camera's culling jobs, for one scope.
+struct CullJobQueue
+{
+    CullJobQueue() { CreateJobQueue("Korvo Job System", "Worker Thread", 0); }
+    ~CullJobQueue() { DestroyJobQueue(); }
 };
 // The classes of the lit cube's scene, for a binary's extra classes.
 inline void RegisterLitCubeClasses()

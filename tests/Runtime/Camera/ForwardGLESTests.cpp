@@ -345,13 +345,6 @@ Vector3f FacePointUnderPixel(const Camera& view, int x, int y, const Vector3f& c
     const float t = Dot(centre - ray.GetOrigin(), normal) / Dot(ray.GetDirection(), normal);
     return ray.GetPoint(t);
 }
-
-// A job queue without workers for the camera's culling jobs, for one scope.
-struct ForwardCullJobQueue
-{
-    ForwardCullJobQueue() { CreateJobQueue("Korvo Job System", "Worker Thread", 0); }
-    ~ForwardCullJobQueue() { DestroyJobQueue(); }
-};
 } // namespace
 
 TEST_F(ForwardGLESTest, ADirectionalLightAndAnAdditivePointLightLightTheCubeTheCameraSees)
@@ -400,7 +393,7 @@ TEST_F(ForwardGLESTest, ADirectionalLightAndAnAdditivePointLightLightTheCubeTheC
     lamp->Precalc();
 
     // The camera culls: the cube behind it is not a visible node; both lights are active.
-    ForwardCullJobQueue jobs;
+    forwardscene::CullJobQueue jobs;
     CullResults results;
     camera->Cull(results);
     ASSERT_TRUE(results.isValid);
@@ -535,7 +528,7 @@ TEST_F(ForwardGLESTest, ASpotLightWithoutACookieLightsThroughTheRenderSettingsSo
     spot->SetIntensity(2.0f);
     spot->Precalc();
 
-    ForwardCullJobQueue jobs;
+    forwardscene::CullJobQueue jobs;
     CullResults results;
     camera->Cull(results);
     ASSERT_TRUE(results.isValid);
@@ -602,7 +595,7 @@ void ForwardGLESTest::RenderLitCubeWithPath(RenderingPath path)
 {
     camera->SetRenderingPath(path);
     ASSERT_EQ(camera->CalculateRenderingPath(), path);
-    ForwardCullJobQueue jobs;
+    forwardscene::CullJobQueue jobs;
     CullResults results;
     camera->Cull(results);
     ASSERT_TRUE(results.isValid);
