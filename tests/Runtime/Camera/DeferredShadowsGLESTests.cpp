@@ -1,24 +1,11 @@
-// Shadows of the deferred paths on Mesa: a plane and a cube on it under a shadowed directional sun
-// and a shadowed spot light, culled by the camera and drawn in one material through forward, the
-// light pre-pass and deferred shading. Each path's picture has its golden, and the two deferred
-// pictures agree with the forward one within the golden tolerance: the built-in lighting shaders
-// read the same maps (the sun's collected into screen space) as the forward passes do.
+// Shadows of the deferred paths on Mesa: the shadowed lights' scene (a plane and a cube under a
+// shadowed directional sun and a shadowed spot light), culled by the camera and drawn in one
+// material through forward, the light pre-pass and deferred shading. Each path's picture has its
+// golden, and the two deferred pictures agree with the forward one within the golden tolerance:
+// the built-in lighting shaders read the same maps (the sun's collected into screen space) as the
+// forward passes do.
 
-#include "tests/Runtime/Camera/ForwardCubeFixture.h"
-
-#include "Runtime/Camera/CullResults.h"
-#include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/LightShaderSetup.h"
-#include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
-#include "Runtime/Camera/RenderLoops/DeferredUtils.h"
-#include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
-#include "Runtime/Camera/Shadows.h"
-#include "Runtime/Graphics/RenderBufferManager.h"
-#include "Runtime/Graphics/RenderTexture.h"
-#include "Runtime/Math/Quaternion.h"
-#include "Runtime/Shaders/ScriptMapper.h"
-#include "tests/Shared/ShadowScene.h"
-#include "tools/content/BuiltinResources.h"
+#include "tests/Runtime/Camera/ShadowedLightsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,152 +14,21 @@ namespace
 constexpr const char kDeferredShadowsGoldenDir[] = "tests/Runtime/Camera/golden";
 } // namespace
 
-class DeferredShadowsGLESTest : public ForwardCubeFixture
+class DeferredShadowsGLESTest : public ShadowedLightsFixture
 {
 protected:
-    // Shadows on (hard only, distance 12, stable fit, one cascade), the pool, the built-in lighting,
-    // reflections and collection shaders, the soft spot cookie; the scene in the shadowed material.
-    bool StartShadowedScene()
-    {
-        if (!StartForwardScene())
-            return false;
-        // Deferred shading, which no device reports, turned on before the shaders are read.
-        m_DeferredCapability = GetGraphicsCaps().hasDeferredRenderLoop;
-        GetGraphicsCaps().hasDeferredRenderLoop = true;
-        QualitySettings::QualitySetting& level = quality->GetCurrentForEdit();
-        level.shadows = QualitySettings::kShadowsHardOnly;
-        level.shadowDistance = 12.0f;
-        level.shadowProjection = 1;
-        level.shadowCascades = 1;
-        if (GetRenderBufferManagerPtr() == nullptr)
-            RenderBufferManager::InitRenderBufferManager();
-        InstallPrePassRenderLoop();
-        InstallDeferredRenderLoop();
-        UseBuiltinTextures();
-        UseBuiltinBlitCopy();
-        InstallBuiltinShaders(true, false);
-        kSLPropLightTexture0.Init("_LightTexture0");
-        Texture2D* cookie = MakeSoftSpotCookie();
-        m_Assets.push_back(cookie);
-        cookie->UpdateImageDataDontTouchMipmap();
-        settings->m_SpotCookie = PPtr<Texture2D>(cookie);
-
-        graphics = ProduceObject<GraphicsSettings>();
-        SetManagerPtrInContext(kGraphicsSettings, graphics);
-        const struct
-        {
-            const char* file;
-            const char* name;
-            BuiltinShaderType setting;
-        } builtins[] = {{"Internal-PrePassLighting", "Hidden/Internal-PrePassLighting", kBuiltinShaderLegacyDeferred},
-                        {"Internal-DeferredShading", "Hidden/Internal-DeferredShading", kBuiltinShaderDeferred},
-                        {"Internal-DeferredReflections", "Hidden/Internal-DeferredReflections",
-                         kBuiltinShaderDeferredReflections}};
-        for (const auto& b : builtins)
-        {
-            Shader* shader = LoadBuiltinShader(b.file, b.name);
-            if (shader == nullptr || !shader->IsSupported())
-                return Unusable(b.file);
-            graphics->GetBuiltinShaderSettings(b.setting).m_Shader = PPtr<Shader>(shader);
-        }
-        Shader* collect = LoadBuiltinShader("Internal-PrePassCollectShadows", "Hidden/Internal-PrePassCollectShadows");
-        if (collect == nullptr || !collect->IsSupported() || GetScriptMapper() == nullptr)
-            return Unusable("Internal-PrePassCollectShadows");
-        GetScriptMapper()->GetShaders().Add(collect, "Hidden/Internal-PrePassCollectShadows");
-
-        Shader* lit = LoadTestShader("Test-ShadowedLit");
-        if (lit == nullptr || !lit->IsSupported())
-            return Unusable("Test-ShadowedLit");
-        material = MakeMaterial(*lit);
-        // Two units up, still down -z, tilted 25 degrees down onto the plane.
-        camera->GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(0, 2, 0));
-        TurnCamera(*camera, AxisAngleToQuaternion(Vector3f(0, 1, 0), 3.14159265f) *
-                                AxisAngleToQuaternion(Vector3f(1, 0, 0), 0.4363323f));
-        MakeBox("Plane", Vector3f(0, -1.1f, -6), Vector3f(5, 0.1f, 6), false);
-        MakeBox("Cube", Vector3f(0, -0.5f, -5), Vector3f(0.5f, 0.5f, 0.5f), true);
-        MakeShadowedLight("Sun", kLightDirectional, Vector3f(0, 3, -5), Vector3f(0.7f, -1.0f, -0.2f));
-        Light* spot = MakeShadowedLight("Spot", kLightSpot, Vector3f(1.8f, 1.4f, -4.4f), Vector3f(-0.9f, -1.0f, -0.3f));
-        spot->GetWritableLightData().m_SpotAngle = 80.0f;
-        spot->GetWritableLightData().m_Range = 12.0f;
-        spot->SetColor(ColorRGBAf(1.0f, 0.8f, 0.5f, 1.0f));
-        spot->SetIntensity(1.5f);
-        spot->Precalc();
-        return true;
-    }
-    static bool Unusable(const char* shader)
-    {
-        ADD_FAILURE() << shader << " does not load";
-        return false;
-    }
-    void EndSession() override
-    {
-        if (!m_Session)
-            return;
-        CleanupLightMeshes(); // the light volumes the loops made hold buffers of this session's device
-        RenderTexture::SetActive(nullptr);
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->Cleanup();
-        SetManagerPtrInContext(kGraphicsSettings, nullptr);
-        if (graphics != nullptr)
-            DestroySingleObject(graphics);
-        graphics = nullptr;
-        GetGraphicsCaps().hasDeferredRenderLoop = m_DeferredCapability;
-        ForwardCubeFixture::EndSession();
-    }
-
-    void MakeBox(const char* name, const Vector3f& center, const Vector3f& halfSize, bool casts)
-    {
-        MeshRenderer* box = MakeCubeRenderer(material, center);
-        box->GetGameObject().SetName(name);
-        box->GetGameObject().QueryComponent<Transform>()->SetRotation(Quaternionf::identity());
-        Mesh* mesh = shadowscene::MakeBoxMesh(halfSize);
-        m_Assets.push_back(mesh);
-        box->SetSharedMesh(PPtr<Mesh>(mesh));
-        box->SetCastShadows(casts ? 1 : 0);
-        box->SetReceiveShadows(true);
-        box->TransformChanged(0);
-        box->UpdateTransformInfoIfDirty();
-    }
-    Light* MakeShadowedLight(const char* name, LightType type, const Vector3f& position, const Vector3f& forward)
-    {
-        Quaternionf rotation = Quaternionf::identity();
-        LookRotationToQuaternion(Normalize(forward), Vector3f(0, 0, -1), &rotation);
-        Light* light = MakeGoldenLight(name, type, position, rotation);
-        SharedLightData& d = light->GetWritableLightData();
-        d.m_Shadows.m_Type = kShadowHard;
-        d.m_Shadows.m_Strength = 1.0f;
-        d.m_Shadows.m_Resolution = 3;
-        d.m_RenderMode = kLightRenderModeImportant;
-        light->Precalc();
-        return light;
-    }
-
-    // One camera render through the path, as the render manager makes it.
     RGBA8Image RenderWithPath(RenderingPath path)
     {
-        camera->SetRenderingPath(path);
-        EXPECT_EQ(camera->CalculateRenderingPath(), path);
-        forwardscene::CullJobQueue jobs;
-        CullResults results;
-        camera->Cull(results);
-        EXPECT_TRUE(results.isValid);
-        EXPECT_EQ(results.shadowedLights.size(), 2u) << "both lights are culled with their casters";
-        device->BeginFrame();
-        camera->Render(results, g_SharedPassContext, kRenderFlagSetRenderTarget | kRenderFlagPrepareImageFilters);
-        const RGBA8Image frame = Frame();
-        SyncFenceCullResults(results);
-        return frame;
+        EXPECT_EQ(RenderPath(path), 2) << "both lights are culled with their casters";
+        return Frame();
     }
-
-    GraphicsSettings* graphics = nullptr;
-    Korvo::Material* material = nullptr;
-    bool m_DeferredCapability = false;
 };
 
 TEST_F(DeferredShadowsGLESTest, TheDeferredPathsShadowADirectionalAndASpotLightAsForwardDoes)
 {
     KORVO_REQUIRE_GLES();
     ASSERT_TRUE(StartShadowedScene());
+    forwardscene::CullJobQueue jobs;
     ASSERT_TRUE(GetGraphicsCaps().hasPrePassRenderLoop);
 
     const RGBA8Image forward = RenderWithPath(kRenderPathForward);
@@ -183,9 +39,11 @@ TEST_F(DeferredShadowsGLESTest, TheDeferredPathsShadowADirectionalAndASpotLightA
         const Vector3f s = view.WorldToScreenPoint(p);
         return PixelOf(frame, int(s.x), int(s.y))[0];
     };
-    EXPECT_LT(red(forward, Vector3f(0.9f, -1.0f, -5.1f), *camera) + 20, red(forward, Vector3f(0.9f, -1.0f, -6.6f), *camera))
+    EXPECT_LT(red(forward, Vector3f(0.9f, -1.0f, -5.1f), *camera) + 20,
+              red(forward, Vector3f(0.9f, -1.0f, -6.6f), *camera))
         << "the sun's shadow";
-    EXPECT_LT(red(forward, Vector3f(-0.9f, -1.0f, -5.3f), *camera) + 20, red(forward, Vector3f(-0.9f, -1.0f, -3.8f), *camera))
+    EXPECT_LT(red(forward, Vector3f(-0.9f, -1.0f, -5.3f), *camera) + 20,
+              red(forward, Vector3f(-0.9f, -1.0f, -3.8f), *camera))
         << "the spot's shadow";
 
     const struct
