@@ -3,9 +3,12 @@
 // (the capability turned on, as in the tests) against the forward path, in the same process. Each
 // frame culls and renders the camera as the render manager does and ends with glFinish; the paths
 // render 25 frames each, alternately, after a warm-up. The medians and their ratios to forward are
-// reported, with the draws of each path.
+// reported, with the draws of each path. The second benchmark times the scene of the shadowed
+// lights' pictures (a shadowed sun and a shadowed spot) the same way, deferred shading against
+// forward.
 
 #include "tests/Runtime/Camera/ForwardCubeFixture.h"
+#include "tests/Runtime/Camera/ShadowedLightsFixture.h"
 
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
@@ -164,4 +167,64 @@ void DeferredPathsAgainstForward8PointLights(benchmark::State& state)
     DestroyJobQueue();
 }
 BENCHMARK(DeferredPathsAgainstForward8PointLights)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+struct ShadowedLightsScene : ShadowedLightsFixture
+{
+    void TestBody() override {}
+    bool Build()
+    {
+        SetUp();
+        return StartShadowedScene();
+    }
+    void Finish() { TearDown(); }
+    // One frame of the path, finished on the GPU; false when it did not cull both shadowed lights.
+    bool Frame(RenderingPath path)
+    {
+        const bool both = RenderPath(path) == 2;
+        device->FinishRendering();
+        return both;
+    }
+};
+
+void DeferredAgainstForwardTwoShadowedLights(benchmark::State& state)
+{
+    CreateJobQueue("Korvo Job System", "Worker Thread", 0);
+    shadertest::ExtraClasses() = &forwardscene::RegisterLitCubeClasses;
+    auto* scene = new ShadowedLightsScene();
+    if (!scene->Build())
+    {
+        scene->Finish();
+        delete scene;
+        DestroyJobQueue();
+        return state.SkipWithError("no OpenGL ES or the shaders did not load");
+    }
+    using Clock = std::chrono::steady_clock;
+    const RenderingPath paths[2] = {kRenderPathForward, kRenderPathDeferred};
+    std::vector<double> times[2];
+    bool culled = true;
+    for (auto _ : state)
+    {
+        for (std::vector<double>& t : times)
+            t.clear();
+        for (RenderingPath path : paths) // warm-up: programs, pool textures, light volumes
+            scene->Frame(path);
+        for (int f = 0; f < kFrames; ++f)
+            for (int p = 0; p < 2; ++p)
+            {
+                const Clock::time_point t0 = Clock::now();
+                culled = scene->Frame(paths[p]) && culled;
+                times[p].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            }
+    }
+    const double forward = Median(times[0]), deferred = Median(times[1]);
+    state.counters["forwardMs"] = forward;
+    state.counters["deferredMs"] = deferred;
+    state.counters["deferredRatio"] = deferred / std::max(forward, 1e-9);
+    scene->Finish();
+    delete scene;
+    DestroyJobQueue();
+    if (!culled)
+        state.SkipWithError("a frame did not cull both shadowed lights");
+}
+BENCHMARK(DeferredAgainstForwardTwoShadowedLights)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace deferredglesbench
