@@ -171,6 +171,13 @@ void GetAmbientAndLightProbeSHConstants(const VisibleNode& node, const Spherical
     out = ambient;
 }
 
+const ReflectionSample& GetDefaultReflectionSample()
+{
+    static const ReflectionSample s_None;
+    const ReflectionProbes* probes = GetReflectionProbesPtr();
+    return probes != nullptr ? probes->GetDefaultSample() : s_None;
+}
+
 void GetReflectionSample(const BaseRenderer* renderer, const AABB& worldBounds, const ReflectionSample& defaultSample,
                          ReflectionSample* out)
 {

@@ -28,6 +28,8 @@ void PostProcessCullResultsForSkyboxProbes(const SceneNode* nodes, const AABB* b
 // The node's probe lighting when useProbes and the renderer has it, else a copy of ambient.
 void GetAmbientAndLightProbeSHConstants(const VisibleNode& node, const SphericalHarmonicsL2& ambient, bool useProbes,
                                         SphericalHarmonicsL2& out);
+// The reflection-probe manager's default sample (an empty one without the manager).
+const ReflectionSample& GetDefaultReflectionSample();
 // The manager's sample for a renderer that uses probes, else a copy of the default sample.
 void GetReflectionSample(const BaseRenderer* renderer, const AABB& worldBounds, const ReflectionSample& defaultSample,
                          ReflectionSample* out);

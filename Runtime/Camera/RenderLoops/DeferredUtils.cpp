@@ -579,13 +579,6 @@ Korvo::Material* GetBuiltinLoopMaterial(PPtr<Korvo::Material>& cache, BuiltinSha
     return material != nullptr && material->GetShader() == shader ? material : nullptr;
 }
 
-const ReflectionSample& GetDefaultReflectionSample()
-{
-    static const ReflectionSample s_None;
-    const ReflectionProbes* probes = GetReflectionProbesPtr();
-    return probes != nullptr ? probes->GetDefaultSample() : s_None;
-}
-
 Vector4f SetupDeferredShadowFadeAndAmbient(const Camera& camera)
 {
     static const int fadeCenter = FindBuiltinVector("korvo_ShadowFadeCenterAndType");

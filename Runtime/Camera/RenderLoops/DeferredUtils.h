@@ -177,9 +177,6 @@ void SortObjectsOnJob(JobFence& fence, ObjectSortJob<Sorter>& job)
         std::sort(j.objects->begin(), j.objects->end(), j.sorter);
     });
 }
-// The reflection-probe manager's default sample (an empty one without the manager).
-struct ReflectionSample;
-const ReflectionSample& GetDefaultReflectionSample();
 // The render path slot of the light pre-pass in parsed shaders.
 constexpr int kPrePassRenderPathSlot = 3;
 

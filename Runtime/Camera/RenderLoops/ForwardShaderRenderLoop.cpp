@@ -3,6 +3,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ProbeRenderer.h"
+#include "Runtime/Camera/ReflectionSample.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderNodeUtility.h"
@@ -378,8 +380,8 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
     {
         BatchRenderer batch(m_Stats);
         SHConstantCache shCache(batch, m_Stats);
-        // The default sample stays applied: there is no per-renderer probe lookup yet.
-        [[maybe_unused]] ReflectionProbeCache reflectionCache(m_Stats, batch);
+        ReflectionProbeCache reflectionCache(m_Stats, batch);
+        reflectionCache.Apply(GetDefaultReflectionSample());
         LightmapSTCache lightmapSTCache(batch, m_Stats);
         const SphericalHarmonicsL2 zeroSH;
         ForwardShaderRenderState previous;
@@ -434,6 +436,9 @@ void ForwardShaderRenderLoop::PerformRendering(JobFence& sortFence, const Active
 
             lightmapSTCache.Apply(*renderer, object.staticBatchIndex);
             shCache.Apply(type == Vistrel::kPassForwardBase ? block->sh : zeroSH);
+            ReflectionSample sample;
+            GetReflectionSample(renderer, transform.worldAABB, GetDefaultReflectionSample(), &sample);
+            reflectionCache.Apply(sample);
 
             if (type == Vistrel::kPassForwardAdd)
             {

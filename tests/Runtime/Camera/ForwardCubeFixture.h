@@ -8,6 +8,7 @@
 
 #include "Runtime/Camera/CameraRenderHooks.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -53,6 +54,7 @@ inline void RegisterLitCubeClasses()
     RegisterClass_MeshRenderer();
     RegisterClass_GraphicsSettings();
     RegisterClass_ScriptMapper();
+    RegisterClass_ReflectionProbe();
 }
 } // namespace forwardscene
 
