@@ -236,6 +236,20 @@ Texture* ReflectionProbe::GetTexture() const
     }
 }
 
+bool ReflectionProbe::CheckCubemapMissing()
+{
+    if (GetTexture() != nullptr)
+    {
+        m_MissingCubemapWarned = false;
+        return false;
+    }
+    if (!m_MissingCubemapWarned)
+        WarningStringObjectID("Reflection probe has no cubemap: the renderers around it do not sample it.",
+                              GetInstanceID());
+    m_MissingCubemapWarned = true;
+    return true;
+}
+
 Vector4f ReflectionProbe::CalculateHDRDecodeValues() const
 {
     return GetTextureDecodeValues(GetTexture(), m_IntensityMultiplier);

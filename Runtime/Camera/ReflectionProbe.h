@@ -105,6 +105,8 @@ public:
     // Custom: the custom texture; realtime: the presented result, else the built-in black cube;
     // baked: the baked texture; any other mode logs and gives none.
     Texture* GetTexture() const;
+    // True while GetTexture() finds no cubemap; warns once each time the cubemap goes missing.
+    bool CheckCubemapMissing();
     Vector4f CalculateHDRDecodeValues() const;
     // The box: world position plus offset (not rotated), half the size (neither rotated nor scaled).
     Vector3f GetGlobalCenter() const;
@@ -150,6 +152,7 @@ private:
     ProbeRenderer* m_AssignedRenderer = nullptr;
     PPtr<RenderTexture> m_TargetTexture;
     bool m_RealtimeResultValid = false;
+    bool m_MissingCubemapWarned = false;
 };
 
 void RegisterClass_ReflectionProbe();

@@ -275,6 +275,8 @@ void ReflectionProbes::UpdateProbe(ReflectionProbe& probe, int index)
         info.position = position;
         info.boxProjection = probe.m_BoxProjection ? 1.0f : 0.0f;
         info.importance = probe.m_Importance;
+        // Without a cubemap the renderers sample the black cube; the probe says so once.
+        probe.CheckCubemapMissing();
         ForceProbeToUseTexture(probe, probe.GetTexture());
     }
     else if (probe.m_Type == ReflectionProbe::kTypeQuad && size_t(index) < m_Lookup.quadPlanes.size())

@@ -261,7 +261,8 @@ void DeferredRenderLoop::RenderReflections(RenderTexture* target, RenderTexture*
     material->SetFloat(Vistrel::FastPropertyName("_DstBlend"), 10.0f);
     for (ReflectionProbe* probe : probes)
     {
-        if (probe == nullptr)
+        // A probe without a cubemap (it warns once) has nothing to draw: its pixels keep the sky's.
+        if (probe == nullptr || probe->GetTexture() == nullptr)
             continue;
         const AABB bounds = probe->GetGlobalAABB();
         const Vector3f c = bounds.GetCenter(), e = bounds.GetExtent();

@@ -15,6 +15,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/ReflectionProbes.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/DeferredUtils.h"
 #include "Runtime/Camera/RenderLoops/PrePassRenderLoop.h"
@@ -843,8 +844,9 @@ TEST_F(DeferredLoopTest, ReflectionsTargetOrItsWarning)
     EXPECT_TRUE(warned);
 }
 
-// The probe data of the reflections pass: a probe without a blend distance still sends one of 0.001.
-TEST_F(DeferredLoopTest, AProbeWithoutABlendDistanceSendsAThousandth)
+// The probe data of the reflections pass: a probe without a blend distance still sends one of 0.001;
+// a probe whose cubemap is missing is passed over, with one warning however often the data updates.
+TEST_F(DeferredLoopTest, AProbeWithoutABlendDistanceSendsAThousandthAndOneWithoutACubemapNothing)
 {
     Shader* reflections = Baked("Hidden/Test-DeferredReflections", {{"", ""}});
     graphics->GetBuiltinShaderSettings(kBuiltinShaderDeferredReflections).m_Shader = PPtr<Shader>(reflections);
@@ -855,6 +857,10 @@ TEST_F(DeferredLoopTest, AProbeWithoutABlendDistanceSendsAThousandth)
     ReflectionProbe* probe = ProduceObject<ReflectionProbe>();
     assetIDs.push_back(probe->GetInstanceID());
     probe->m_BoxSize = Vector3f(2, 2, 2);
+    Cubemap* cubemap = ProduceObject<Cubemap>();
+    assetIDs.push_back(cubemap->GetInstanceID());
+    probe->m_Mode = ReflectionProbe::kModeCustom;
+    probe->m_CustomBakedTexture = PPtr<Texture>(cubemap);
     const int probePosition = FindBuiltinVector("korvo_SpecCube1_ProbePosition");
     Vector4f& sent = GetGfxDevice().m_BuiltinParamValues.vectors[probePosition];
     GetReflectionProbes().AddProbe(probe);
@@ -870,6 +876,21 @@ TEST_F(DeferredLoopTest, AProbeWithoutABlendDistanceSendsAThousandth)
         RenderTexture::SetActive(nullptr);
         ForgetTargets();
     }
+
+    probe->m_CustomBakedTexture = PPtr<Texture>();
+    Messages().clear();
+    GetReflectionProbes().UpdateSampleData();
+    GetReflectionProbes().UpdateSampleData();
+    sent = Vector4f(9, 9, 9, 9);
+    RenderTexture* rt = nullptr;
+    direct.RenderReflections(target, &rt);
+    EXPECT_EQ(sent, Vector4f(0, 0, 0, 1)) << "only the default reflection's values: the probe is passed over";
+    int warnings = 0;
+    for (const std::string& m : Messages())
+        warnings += m.find("Reflection probe has no cubemap") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+    RenderTexture::SetActive(nullptr);
+    ForgetTargets();
     GetReflectionProbes().RemoveProbe(PPtr<ReflectionProbe>(probe));
     if (madeManager)
         ReflectionProbes::CleanupClass();
