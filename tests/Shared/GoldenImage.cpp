@@ -57,6 +57,13 @@ int ChannelDifference(const RGBA8Image& a, const RGBA8Image& b, size_t at)
     return worst;
 }
 
+// goldenDir under the checkout's root unless it is absolute.
+std::string GoldenFolder(const std::string& goldenDir)
+{
+    const std::filesystem::path dir(goldenDir);
+    return dir.is_absolute() ? goldenDir : (std::filesystem::path(SourceDir()) / dir).string();
+}
+
 bool IsGoldenEdge(const RGBA8Image& golden, int x, int y, int step)
 {
     if (step < 0)
@@ -106,8 +113,7 @@ bool IsGoldenEdge(const RGBA8Image& golden, int x, int y, int step)
 ::testing::AssertionResult MatchesGolden(const RGBA8Image& actual, const std::string& goldenDir,
                                          const std::string& name, const GoldenTolerance& tolerance)
 {
-    const std::filesystem::path dir(goldenDir);
-    const std::string folder = dir.is_absolute() ? goldenDir : (std::filesystem::path(SourceDir()) / dir).string();
+    const std::string folder = GoldenFolder(goldenDir);
     const std::string goldenPath = folder + "/" + name + ".png";
     const char* update = std::getenv("KORVO_UPDATE_GOLDENS");
     if (update && std::strcmp(update, "1") == 0)
@@ -128,6 +134,17 @@ bool IsGoldenEdge(const RGBA8Image& golden, int x, int y, int step)
                                              << ".actual.png; KORVO_UPDATE_GOLDENS=1 writes it)";
     }
     return MatchesPicture(actual, golden, name, tolerance);
+}
+
+::testing::AssertionResult MatchesOtherGolden(const RGBA8Image& actual, const std::string& goldenDir,
+                                              const std::string& name, const std::string& label,
+                                              const GoldenTolerance& tolerance)
+{
+    const std::string folder = GoldenFolder(goldenDir);
+    RGBA8Image golden;
+    if (!ReadPNG(folder + "/" + name + ".png", golden))
+        return ::testing::AssertionFailure() << "no golden image " << folder << "/" << name << ".png";
+    return MatchesPicture(actual, golden, label, tolerance);
 }
 
 ::testing::AssertionResult MatchesPicture(const RGBA8Image& actual, const RGBA8Image& golden, const std::string& name,

@@ -45,6 +45,11 @@ struct GoldenTolerance
 // The same check against a picture in memory (never rewritten); failures are written under `name`.
 ::testing::AssertionResult MatchesPicture(const RGBA8Image& actual, const RGBA8Image& expected, const std::string& name,
                                           const GoldenTolerance& tolerance);
+// The check against the golden of another picture (say, another path's), which
+// KORVO_UPDATE_GOLDENS=1 leaves alone; failures are written under `label`.
+::testing::AssertionResult MatchesOtherGolden(const RGBA8Image& actual, const std::string& goldenDir,
+                                              const std::string& name, const std::string& label,
+                                              const GoldenTolerance& tolerance);
 
 // The picture a headless run with --dump-frames wrote for a frame ("frame-NNNNN.png" in framesDir),
 // of the screen's size, against a golden with the rendered-picture tolerance (or the one given).

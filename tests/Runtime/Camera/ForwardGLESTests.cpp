@@ -636,7 +636,8 @@ TEST_F(ForwardGLESTest, TheLightPrePassDrawsTheLitCubeAsForwardDoes)
     EXPECT_TRUE(MatchesSceneGolden(kForwardGoldenDir, "prepass_lit_cube"));
     korvotest::GoldenTolerance tolerance;
     tolerance.channel = 3;
-    EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kForwardGoldenDir, "forward_lit_cube", tolerance));
+    EXPECT_TRUE(korvotest::MatchesOtherGolden(Frame(), kForwardGoldenDir, "forward_lit_cube",
+                                              "prepass_lit_cube_against_forward", tolerance));
     CleanupLightMeshes(); // the light volumes the loop made hold buffers of this session's device
     SetManagerPtrInContext(kGraphicsSettings, nullptr);
     DestroySingleObject(graphics);
@@ -683,7 +684,8 @@ TEST_F(ForwardGLESTest, DeferredShadingDrawsTheLitCubeAsForwardDoes)
     EXPECT_TRUE(MatchesSceneGolden(kForwardGoldenDir, "deferred_lit_cube"));
     korvotest::GoldenTolerance tolerance;
     tolerance.channel = 3;
-    EXPECT_TRUE(korvotest::MatchesGolden(Frame(), kForwardGoldenDir, "forward_lit_cube", tolerance));
+    EXPECT_TRUE(korvotest::MatchesOtherGolden(Frame(), kForwardGoldenDir, "forward_lit_cube",
+                                              "deferred_lit_cube_against_forward", tolerance));
     CleanupLightMeshes();
     SetManagerPtrInContext(kGraphicsSettings, nullptr);
     DestroySingleObject(graphics);
