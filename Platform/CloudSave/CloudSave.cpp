@@ -1,8 +1,10 @@
 #include "Platform/CloudSave/CloudSave.h"
 
+#include "Runtime/ScriptApi/Social.h"
+
+#include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/SecureStore/OwnerFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -12,6 +14,12 @@ namespace CloudSave
 {
 namespace
 {
+using ReravUveruv::KorvoAction;
+using ReravUveruv::Social;
+using ScriptRuntime::Ref;
+using ScriptRuntime::String;
+namespace SocialPlatforms = ReravUveruv::SocialPlatforms;
+
 // The largest value read back from a file.
 constexpr size_t kMaxValueBytes = size_t(1) << 20;
 }
@@ -109,33 +117,126 @@ Provider& Provider::Current()
 void Provider::Unlock(const std::string& achievement, const std::function<void(const UnlockResult&)>& done)
 {
     m_Unlocks.push_back(achievement);
-    UnlockResult result;
-    if (m_Failing)
-        result.error = "the achievement could not be unlocked";
-    else
-    {
-        result.value = true;
-        if (std::find(m_Unlocked.begin(), m_Unlocked.end(), achievement) == m_Unlocked.end())
-            m_Unlocked.push_back(achievement);
-    }
-    if (done)
+    Request request;
+    request.achievement = achievement;
+    request.done = [done](bool success) {
+        if (!done)
+            return;
+        UnlockResult result;
+        result.value = success;
+        if (!success)
+            result.error = "the achievement could not be unlocked";
         done(result);
+    };
+    Enqueue(std::move(request));
 }
 
 void Provider::Submit(const std::string& leaderboard, int64_t score, const std::function<void(bool)>& done)
 {
-    if (!m_Failing)
-        m_Submitted.emplace_back(leaderboard, score);
-    if (done)
-        done(!m_Failing);
+    Request request;
+    request.isScore = true;
+    request.leaderboard = leaderboard;
+    request.score = score;
+    request.done = done;
+    Enqueue(std::move(request));
+}
+
+void Provider::Enqueue(Request request)
+{
+    m_Queue.push_back(std::move(request));
+    Pump();
+}
+
+// Starts the next request once none is in flight. A request the API refuses at once finishes
+// inside Start; the loop, not recursion, then starts the one after it.
+void Provider::Pump()
+{
+    if (m_Pumping)
+        return;
+    m_Pumping = true;
+    struct Unmark
+    {
+        bool& flag;
+        ~Unmark() { flag = false; }
+    } unmark{m_Pumping};
+    while (!m_InFlight && !m_Queue.empty())
+    {
+        m_InFlight = true;
+        const uint64_t sequence = ++m_Sequence;
+        Guarded(sequence, [this, sequence] { Start(sequence); });
+    }
+}
+
+// A call into the social API that raises fails the request in flight (the platform could not take
+// it); an exception raised by a caller's completion goes on.
+void Provider::Guarded(uint64_t sequence, const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const ScriptRuntime::ThrownScriptException&)
+    {
+        if (!Answers(sequence))
+            throw;
+        Finish(false);
+    }
+}
+
+void Provider::Start(uint64_t sequence)
+{
+    Ref<SocialPlatforms::LocalUser> user = Social::get_localUser();
+    if (!user)
+    {
+        Finish(false);
+        return;
+    }
+    if (user->get_authenticated())
+    {
+        Report(sequence);
+        return;
+    }
+    user->Authenticate(KorvoAction<bool>::From([sequence](bool signedIn) {
+        Provider& provider = Current();
+        if (!provider.Answers(sequence))
+            return;
+        if (signedIn)
+            provider.Guarded(sequence, [&provider, sequence] { provider.Report(sequence); });
+        else
+            provider.Finish(false);
+    }));
+}
+
+void Provider::Report(uint64_t sequence)
+{
+    const auto answer = KorvoAction<bool>::From([sequence](bool success) {
+        Provider& provider = Current();
+        if (provider.Answers(sequence))
+            provider.Finish(success);
+    });
+    const Request& request = m_Queue.front();
+    if (request.isScore)
+        Social::ReportScore(request.score, String(request.leaderboard), answer);
+    else
+        Social::ReportProgress(String(request.achievement), 100.0, answer);
+}
+
+void Provider::Finish(bool success)
+{
+    Request request = std::move(m_Queue.front());
+    m_Queue.pop_front();
+    m_InFlight = false;
+    if (request.done)
+        request.done(success);
+    Pump();
 }
 
 void Provider::Reset()
 {
     m_Unlocks.clear();
-    m_Unlocked.clear();
-    m_Submitted.clear();
-    m_Failing = false;
+    m_Queue.clear();
+    m_InFlight = false;
+    ++m_Sequence;
     m_Achievements = AchievementsService();
     m_OffersAchievements = true;
 }

@@ -3,11 +3,13 @@
 // and the load-complete event. Until a synchronised back end exists, the values live in one local
 // folder, one file per key (the file name is the key in hexadecimal, so no key names a path), each
 // written to a temporary file and renamed, owner-only. With an empty folder the values live in
-// memory only (tests). Links nothing of the engine.
+// memory only (tests). The provider's achievements and leaderboards go through the script social
+// API.
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,9 +64,12 @@ private:
     int m_Overlays = 0;
 };
 
-// The current provider's achievements and leaderboards. Until the social kit's path lands, the
-// provider keeps them itself: every unlock asked is kept in order and answers with a result (true
-// unless a test makes it fail), a submission is kept with its score. Main thread only.
+// The current provider's achievements and leaderboards, over the social API: an unlock reports the
+// achievement's progress as 100, a submission reports the score, each after signing the local user
+// in when it is not. Requests go to the API one at a time, in the order asked (the API keeps one
+// callback of each kind), and each completion runs when the API answers, on the main thread; a
+// failed sign-in, or a request the API raises on, fails it. Every unlock asked is kept in order.
+// Main thread only.
 class Provider
 {
 public:
@@ -78,20 +83,38 @@ public:
     void Unlock(const std::string& achievement, const std::function<void(const UnlockResult&)>& done);
     void Submit(const std::string& leaderboard, int64_t score, const std::function<void(bool)>& done);
 
-    // Every unlock asked, in order (a failed one too), and the achievements unlocked.
+    // Every unlock asked, in order (a failed one too).
     const std::vector<std::string>& Unlocks() const { return m_Unlocks; }
-    const std::vector<std::string>& Unlocked() const { return m_Unlocked; }
-    const std::vector<std::pair<std::string, int64_t>>& Submitted() const { return m_Submitted; }
-    void FailForTests(bool fail) { m_Failing = fail; }
+    // Requests not answered yet.
+    size_t Waiting() const { return m_Queue.size(); }
     // Its achievements service; null when it offers none (tests can take it away).
     AchievementsService* Achievements() { return m_OffersAchievements ? &m_Achievements : nullptr; }
     void OfferAchievementsForTests(bool offer) { m_OffersAchievements = offer; }
+    // Forgets the unlocks and drops the waiting requests; an answer still due to one is ignored.
     void Reset();
 
 private:
-    std::vector<std::string> m_Unlocks, m_Unlocked;
-    std::vector<std::pair<std::string, int64_t>> m_Submitted;
-    bool m_Failing = false;
+    struct Request
+    {
+        bool isScore = false;
+        std::string achievement;
+        std::string leaderboard;
+        int64_t score = 0;
+        std::function<void(bool)> done;
+    };
+    void Enqueue(Request request);
+    void Pump();
+    void Guarded(uint64_t sequence, const std::function<void()>& call);
+    void Start(uint64_t sequence);
+    void Report(uint64_t sequence);
+    bool Answers(uint64_t sequence) const { return m_InFlight && sequence == m_Sequence; }
+    void Finish(bool success);
+
+    std::vector<std::string> m_Unlocks;
+    std::deque<Request> m_Queue; // the front one is in flight while m_InFlight
+    bool m_InFlight = false;
+    bool m_Pumping = false;
+    uint64_t m_Sequence = 0; // of the request in flight; answers to an earlier one are ignored
     AchievementsService m_Achievements;
     bool m_OffersAchievements = true;
 };

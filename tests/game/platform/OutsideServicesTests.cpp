@@ -4,6 +4,8 @@
 // achievements, leaderboards and the cloud load; the screen-recording facade over the frame
 // recorder; and the loudspeaker route, the appearance hook and the inert session recorder.
 #include "tests/game/platform/DeviceWorld.h"
+#include "tests/Shared/game/kit/CanvasClasses.h"
+#include "tests/Shared/game/kit/LocalGameCenter.h"
 
 #include "game/core/account/AccessToken.h"
 #include "game/core/config/Config.h"
@@ -58,6 +60,9 @@ using namespace Game;
 using ScriptRuntime::Ref;
 using ScriptRuntime::String;
 namespace Events = Protocol::Feedback;
+
+// The local user's image is a texture.
+const bool s_Classes = (AddCanvasClasses(), true);
 
 void Queue(const std::string& object, const std::string& method, const std::string& text)
 {
@@ -443,17 +448,32 @@ TEST_F(OutsideServicesTest, AttributionStartsOnTheProductionTargetsOnlyAndReport
 // [SECTION] Achievements, leaderboards and the cloud load
 TEST_F(OutsideServicesTest, AGrantCallsItsActionOnlyOnSuccessAndTheCloudLoadAlwaysReleasesSignIn)
 {
-    int granted = 0;
-    const auto action = ScriptRuntime::Delegate<void(bool)>::From([&](bool value) { granted += value ? 1 : 100; });
-    CloudOnceDelegate::grantAchievement(AchievementIDs::get_FirstDispute(), action);
-    CloudSave::Provider::Current().FailForTests(true);
-    CloudOnceDelegate::grantAchievement(AchievementIDs::get_FirstFusion(), action);
-    EXPECT_EQ(granted, 1);
-    CloudSave::Provider::Current().FailForTests(false);
+    GameTests::LocalGameCenter gameCenter;
+    const auto frame = [this] { loop->Frame(); };
+    const std::string board = LeaderboardIDs::get_BestCompetitiveRank().ToUTF8();
+    std::vector<std::string> granted;
+    const auto actionFor = [&](const std::string& id) {
+        return ScriptRuntime::Delegate<void(bool)>::From([&granted, id](bool value) { granted.push_back(value ? id : "false"); });
+    };
+    // Asked back to back before the player is signed in: each completes into its own action.
+    const std::string first = AchievementIDs::kAll[0], second = AchievementIDs::kAll[1];
+    CloudOnceDelegate::grantAchievement(String(first), actionFor(first));
+    CloudOnceDelegate::grantAchievement(String(second), actionFor(second));
     CloudOnceDelegate::submitLeaderboardScore(LeaderboardIDs::get_BestCompetitiveRank(), 1234567890123LL);
-    EXPECT_EQ(CloudSave::Provider::Current().Unlocked(), std::vector<std::string>{AchievementIDs::kAll[0]});
-    ASSERT_EQ(CloudSave::Provider::Current().Submitted().size(), 1u);
-    EXPECT_EQ(CloudSave::Provider::Current().Submitted()[0].second, 1234567890123LL);
+    EXPECT_TRUE(granted.empty()) << "the actions wait for the answers";
+    ASSERT_TRUE(gameCenter.Answer(frame));
+    EXPECT_EQ(granted, (std::vector<std::string>{first, second}));
+    EXPECT_EQ(GKHeadless::AchievementPercent(first), 100.0);
+    EXPECT_EQ(GKHeadless::AchievementPercent(second), 100.0);
+    EXPECT_EQ(GKHeadless::Scores(board), (std::vector<std::pair<std::string, int64_t>>{{"G:1", 1234567890123LL}}));
+
+    GKHeadless::SetFailure("report:", "The achievement could not be reported.");
+    const std::string failing = AchievementIDs::kAll[2];
+    CloudOnceDelegate::grantAchievement(String(failing), actionFor(failing));
+    ASSERT_TRUE(gameCenter.Answer(frame));
+    EXPECT_EQ(granted.size(), 2u) << "a failed unlock leaves the action uncalled";
+    EXPECT_EQ(GKHeadless::AchievementPercent(failing), -1.0);
+    EXPECT_EQ(CloudSave::Provider::Current().Unlocks(), (std::vector<std::string>{first, second, failing}));
 
     std::vector<std::string> ids;
     for (const CloudDescriptor& each : Achievements::All())
@@ -468,6 +488,41 @@ TEST_F(OutsideServicesTest, AGrantCallsItsActionOnlyOnSuccessAndTheCloudLoadAlwa
     CloudOnceDelegate::onCloudLoadComplete(false);
     EXPECT_TRUE(CloudOnceDelegate::get_IsCloudInitialized());
     EXPECT_TRUE(log->Take(2, Protocol::Cloud::kLoadFailedWarning));
+}
+
+// A script reload while a sign-in is due: its late answer completes nothing, and the next unlock
+// is answered.
+TEST_F(OutsideServicesTest, AResetWhileAnUnlockWaitsDropsItsLateAnswer)
+{
+    GameTests::LocalGameCenter gameCenter;
+    std::vector<std::string> granted;
+    const auto actionFor = [&](const std::string& id) {
+        return ScriptRuntime::Delegate<void(bool)>::From([&granted, id](bool) { granted.push_back(id); });
+    };
+    CloudOnceDelegate::grantAchievement(String(AchievementIDs::kAll[0]), actionFor("dropped"));
+    CloudSave::Provider::Current().Reset();
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        GKHeadless::WaitIdle();
+        loop->Frame();
+    }
+    EXPECT_TRUE(granted.empty());
+    CloudOnceDelegate::grantAchievement(String(AchievementIDs::kAll[1]), actionFor("next"));
+    ASSERT_TRUE(gameCenter.Answer([this] { loop->Frame(); }));
+    EXPECT_EQ(granted, std::vector<std::string>{"next"});
+}
+
+TEST_F(OutsideServicesTest, APlayerWhoCannotSignInGetsNoUnlockAndNoScore)
+{
+    GameTests::LocalGameCenter gameCenter(GKHeadless::kSignedOut);
+    int granted = 0;
+    const std::string id = AchievementIDs::kAll[0], board = LeaderboardIDs::get_BestCompetitiveRank().ToUTF8();
+    CloudOnceDelegate::grantAchievement(String(id), ScriptRuntime::Delegate<void(bool)>::From([&](bool) { ++granted; }));
+    CloudOnceDelegate::submitLeaderboardScore(String(board), 42);
+    ASSERT_TRUE(gameCenter.Answer([this] { loop->Frame(); }));
+    EXPECT_EQ(granted, 0);
+    EXPECT_EQ(GKHeadless::AchievementPercent(id), -1.0);
+    EXPECT_TRUE(GKHeadless::Scores(board).empty());
 }
 
 TEST_F(OutsideServicesTest, TheCloudFolderLoadsWithSuccessOrFailure)

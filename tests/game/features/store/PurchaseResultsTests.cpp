@@ -5,6 +5,7 @@
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
+#include "tests/Shared/game/kit/LocalGameCenter.h"
 #include "tests/Shared/game/kit/ServedContent.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
@@ -1121,15 +1122,21 @@ TEST_F(NewPlayerRunTest, TheAutoPlayerPlaysTheScriptedNewPlayerTutorialToItsEnd)
 TEST_F(PurchaseResultsTest, AnAchievementCommandCompletesWithoutThePlatformsAnswer)
 {
     CloudSave::Provider::Current().Reset();
-    for (const bool fail : {false, true})
+    GameTests::LocalGameCenter gameCenter;
+    for (const auto& [fail, symbol] : {std::pair{true, "first_fusion"}, std::pair{false, "first_dispute"}})
     {
-        CloudSave::Provider::Current().FailForTests(fail);
+        if (fail)
+            GKHeadless::SetFailure("report:", "The achievement could not be reported.");
+        else
+            GKHeadless::ClearFailures();
         bool done = false;
-        TutorialCommands::Process(Json::Read(R"({"type":"GrantAchievementCommand","symbol":"first_dispute"})"))->Execute(TutorialCommand::Done::From([&] { done = true; }));
+        TutorialCommands::Process(Json::Read(std::string(R"({"type":"GrantAchievementCommand","symbol":")") + symbol + "\"}"))
+            ->Execute(TutorialCommand::Done::From([&] { done = true; }));
         EXPECT_TRUE(done);
+        ASSERT_TRUE(gameCenter.Answer([this] { RunFrames(1); }));
+        EXPECT_EQ(GKHeadless::AchievementPercent(symbol), fail ? -1.0 : 100.0) << symbol;
     }
-    CloudSave::Provider::Current().FailForTests(false);
-    EXPECT_EQ(CloudSave::Provider::Current().Unlocked().size(), 1u) << "the granted one";
+    EXPECT_EQ(CloudSave::Provider::Current().Unlocks().size(), 2u);
     CloudSave::Provider::Current().Reset();
 }
 
