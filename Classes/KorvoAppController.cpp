@@ -22,6 +22,7 @@
 #include "PlatformDependent/CommonWebPlugin/WebScripting.h"
 #include "Platform/Foundation/NSNotificationCenter.h"
 #include "External/GameKit/GameCenter.h"
+#include "Platform/GameKit/GameKit.h"
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/KorvoDirectories.h"
@@ -36,6 +37,10 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "Runtime/Utilities/HardwareInfoReporter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 bool _korvoAppReady, _startKorvoScheduled, _didResignActive, _wasPausedExternal, _skipPresent;
 
@@ -284,6 +289,9 @@ KorvoAppController* KorvoAppController::Get() { return s_Controller; }
 // [SECTION] The outside services' native sides
 namespace
 {
+const char kLocalGameCenterPlayerID[] = "G:1";
+const char kLocalGameCenterPlayerAlias[] = "Player";
+
 void SendToScripts(const std::string& object, const std::string& method, const std::string& text)
 {
     KorvoSendMessage(object.c_str(), method.c_str(), text.c_str());
@@ -314,6 +322,17 @@ void InstallOutsideServiceNatives(const HeadlessRunOptions& options)
     CrashBreadcrumbs::Start(KorvoCachesDir());
     // Game Center presents its sign-in and system views over the engine's root view controller.
     GameCenter::SetRootViewControllerSource(&KorvoGetGLViewController);
+    // The device's Game Center player is signed in; the achievements and scores it reports are
+    // kept under the library folder, owner-only.
+    GKHeadless::SetLocalPlayer(kLocalGameCenterPlayerID, kLocalGameCenterPlayerAlias, false, GKHeadless::kSignedIn);
+    if (const char* library = KorvoLibraryDir())
+    {
+        const std::string folder = std::string(library) + "/GameCenter";
+        if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
+            GKHeadless::SetDataFolder(folder);
+        else
+            SystemLog("Game Center: cannot make %s: %s", folder.c_str(), strerror(errno));
+    }
     // The deep-link package and the screen recorder answer through the message queue.
     DeepLinks::SetSender(&SendToScripts);
     ScreenRecorder::SetSender(&SendToScripts);
