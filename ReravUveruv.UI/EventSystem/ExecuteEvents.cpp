@@ -14,19 +14,6 @@ namespace ReravUveruv::EventSystems
 {
 namespace
 {
-template <class L>
-std::vector<std::unique_ptr<L>>& PooledLists()
-{
-    static std::vector<std::unique_ptr<L>> s_Free;
-    return s_Free;
-}
-template <class L>
-size_t& PoolDepth()
-{
-    static size_t s_Depth = 0;
-    return s_Depth;
-}
-
 std::string Demangled(const char* name)
 {
     int status = 0;
@@ -64,30 +51,6 @@ void OnSubmit(ISubmitHandler* handler, BaseEventData* data) { handler->OnSubmit(
 void OnCancel(ICancelHandler* handler, BaseEventData* data) { handler->OnCancel(data); }
 } // namespace
 
-// Lists are borrowed and given back in scope order, so the pool is a stack walked by depth.
-template <class L>
-ExecuteEvents::Pooled<L>::Pooled()
-{
-    auto& lists = PooledLists<L>();
-    size_t& depth = PoolDepth<L>();
-    if (depth == lists.size())
-    {
-        lists.push_back(std::make_unique<L>());
-        lists.back()->reserve(30);
-    }
-    m_List = lists[depth++].get();
-}
-
-template <class L>
-ExecuteEvents::Pooled<L>::~Pooled()
-{
-    m_List->clear();
-    --PoolDepth<L>();
-}
-
-template class ExecuteEvents::Pooled<ExecuteEvents::ComponentList>;
-template class ExecuteEvents::Pooled<ExecuteEvents::TransformList>;
-
 EventFunction<IPointerEnterHandler> ExecuteEvents::get_pointerEnterHandler() { return &OnPointerEnter; }
 EventFunction<IPointerExitHandler> ExecuteEvents::get_pointerExitHandler() { return &OnPointerExit; }
 EventFunction<IPointerDownHandler> ExecuteEvents::get_pointerDownHandler() { return &OnPointerDown; }
@@ -106,30 +69,17 @@ EventFunction<IMoveHandler> ExecuteEvents::get_moveHandler() { return &OnMove; }
 EventFunction<ISubmitHandler> ExecuteEvents::get_submitHandler() { return &OnSubmit; }
 EventFunction<ICancelHandler> ExecuteEvents::get_cancelHandler() { return &OnCancel; }
 
-void ExecuteEvents::GetComponents(const Ref<GameObject>& go, ComponentList& results, bool (*implements)(Component*))
+std::span<ScriptingObject* const> ExecuteEvents::ComponentWrappers(const Ref<GameObject>& go, WrapperSlots& slots)
 {
-    // The wrappers are borrowed until each match is retained: nothing below runs script code or
-    // reaches a safe point.
-    constexpr int32_t kInlineSlots = 32;
-    ScriptingObject* inlineSlots[kInlineSlots];
-    std::vector<ScriptingObject*> moreSlots;
-    ScriptingObject** wrappers = inlineSlots;
-    int32_t count = go->GetComponentWrappers(wrappers, kInlineSlots);
-    if (count > kInlineSlots)
+    ScriptingObject** wrappers = slots.inlineSlots;
+    int32_t count = go->GetComponentWrappers(wrappers, WrapperSlots::kInline);
+    if (count > WrapperSlots::kInline)
     {
-        moreSlots.resize(size_t(count));
-        wrappers = moreSlots.data();
+        slots.more.resize(size_t(count));
+        wrappers = slots.more.data();
         count = std::min(go->GetComponentWrappers(wrappers, count), count);
     }
-    for (int32_t i = 0; i < count; ++i)
-    {
-        Component* component = static_cast<Component*>(wrappers[i]);
-        if (component == nullptr || !implements(component))
-            continue;
-        if (Behaviour* behaviour = CastCache<Behaviour>::Cast(component); behaviour && !behaviour->get_isActiveAndEnabled())
-            continue;
-        results.push_back(Ref<Component>(component));
-    }
+    return {wrappers, size_t(std::max(count, 0))};
 }
 
 void ExecuteEvents::GetEventChain(const Ref<GameObject>& root, TransformList& eventChain)

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -50,13 +51,14 @@ public:
         GetEventList<T>(target, *handlers);
         for (size_t i = 0; i < handlers->size(); ++i)
         {
+            const Handler& entry = (*handlers)[i];
             // An earlier handler may have destroyed this one (or its object).
-            if (IsNullObject((*handlers)[i].Get()))
+            if (IsNullObject(entry.component.Get()))
                 continue;
-            T* handler = CastCache<T>::Cast((*handlers)[i].Get());
+            T* handler = static_cast<T*>(entry.handler);
             if (handler == nullptr)
             {
-                LogCastFailure(typeid(T), (*handlers)[i].Get());
+                LogCastFailure(typeid(T), entry.component.Get());
                 continue;
             }
             InvokeGuarded([&] { functor(handler, eventData); });
@@ -144,15 +146,34 @@ private:
         static inline thread_local Entry t_Entries[kEntries];
     };
 
-    using ComponentList = std::vector<Ref<Component>>;
+    // A component that implements the interface, with itself as the interface (cast once).
+    struct Handler
+    {
+        Ref<Component> component;
+        void* handler = nullptr;
+    };
+    using ComponentList = std::vector<Handler>;
     using TransformList = std::vector<Ref<Transform>>;
-    // A list borrowed from a pool for one call and given back cleared.
+    // A list borrowed from a pool for one call and given back cleared. Lists are borrowed and given
+    // back in scope order, so the pool is a stack walked by depth.
     template <class L>
     class Pooled
     {
     public:
-        Pooled();
-        ~Pooled();
+        Pooled()
+        {
+            if (s_Depth == s_Lists.size())
+            {
+                s_Lists.push_back(std::make_unique<L>());
+                s_Lists.back()->reserve(30);
+            }
+            m_List = s_Lists[s_Depth++].get();
+        }
+        ~Pooled()
+        {
+            m_List->clear();
+            --s_Depth;
+        }
         Pooled(const Pooled&) = delete;
         Pooled& operator=(const Pooled&) = delete;
         L& operator*() const { return *m_List; }
@@ -160,6 +181,8 @@ private:
 
     private:
         L* m_List;
+        static inline std::vector<std::unique_ptr<L>> s_Lists;
+        static inline size_t s_Depth = 0;
     };
     using PooledComponents = Pooled<ComponentList>;
     using PooledTransforms = Pooled<TransformList>;
@@ -169,11 +192,29 @@ private:
     {
         if (IsNullObject(go.Get()) || !go->get_activeInHierarchy())
             return;
-        GetComponents(go, results, [](Component* component) { return CastCache<T>::Cast(component) != nullptr; });
+        // The components of the object, in component order, that implement the interface and, when
+        // they can be disabled, are active and enabled. The wrappers are borrowed until each match
+        // is retained: nothing here runs script code or reaches a safe point.
+        WrapperSlots slots;
+        for (ScriptingObject* wrapper : ComponentWrappers(go, slots))
+        {
+            Component* component = static_cast<Component*>(wrapper);
+            T* handler = component != nullptr ? CastCache<T>::Cast(component) : nullptr;
+            if (handler == nullptr)
+                continue;
+            if (Behaviour* behaviour = CastCache<Behaviour>::Cast(component); behaviour && !behaviour->get_isActiveAndEnabled())
+                continue;
+            results.push_back(Handler{Ref<Component>(component), handler});
+        }
     }
-    // The components of the object, in component order, that implement the interface and, when
-    // they can be disabled, are active and enabled.
-    static void GetComponents(const Ref<GameObject>& go, ComponentList& results, bool (*implements)(Component*));
+    struct WrapperSlots
+    {
+        static constexpr int32_t kInline = 32;
+        ScriptingObject* inlineSlots[kInline];
+        std::vector<ScriptingObject*> more;
+    };
+    // The object's component wrappers, in component order, held in `slots`.
+    static std::span<ScriptingObject* const> ComponentWrappers(const Ref<GameObject>& go, WrapperSlots& slots);
     static void GetEventChain(const Ref<GameObject>& root, TransformList& eventChain);
     static void LogCastFailure(const std::type_info& expected, Component* received);
     [[noreturn]] static void RaiseWrongData(BaseEventData* data, ScriptingClass* expected);
