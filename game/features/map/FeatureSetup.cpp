@@ -107,7 +107,13 @@ void FeatureSetup::set_currentSetup(const Ref<FeatureSetup>& setup) { Statics().
 
 std::vector<std::shared_ptr<OtherShip>>& FeatureSetup::visibleShips() { return Statics().visibleShips; }
 
-void FeatureSetup::OnEnable() { set_currentSetup(Ref<FeatureSetup>(this)); }
+void FeatureSetup::OnEnable()
+{
+    if (slots.empty() && storedSlots)
+        for (const StoredSlot& stored : *storedSlots)
+            slots.push_back(Slot{stored.transform, SlotType(stored.type)});
+    set_currentSetup(Ref<FeatureSetup>(this));
+}
 
 void FeatureSetup::Start()
 {
@@ -682,12 +688,18 @@ void WormholeManager::SetTorusColor()
 void RegisterFeatureSetupClasses(ScriptRuntime::ImageBuilder& image)
 {
     image.Class<FeaturePrefab>("Tolvari.Space", "FeaturePrefab").Method<&FeaturePrefab::Start>("Start");
+    image.ValueType<FeatureSetup::StoredSlot>("", "FeatureSetupSlot")
+        .Serializable()
+        .Field("transform", &FeatureSetup::StoredSlot::transform)
+        .Field("type", &FeatureSetup::StoredSlot::type);
     image.Class<FeatureSetup>("", "FeatureSetup")
         .Method<&FeatureSetup::OnEnable>("OnEnable")
         .Method<&FeatureSetup::OnDisable>("OnDisable")
         .Method<&FeatureSetup::Start>("Start")
         .Method<&FeatureSetup::TriggerFeatureAnimation>("TriggerFeatureAnimation")
-        .Field("postcardZoom", &FeatureSetup::postcardZoom);
+        .Field("postcardCamera", &FeatureSetup::postcardCamera)
+        .Field("postcardZoom", &FeatureSetup::postcardZoom)
+        .Field("slots", &FeatureSetup::storedSlots);
     image.Class<FeatureDescriptor>("", "FeatureDescriptor").Method<&FeatureDescriptor::Start>("Start");
     ScriptRuntime::ClassBuilder<AnimationQuestMgr> quest = image.Class<AnimationQuestMgr>("", "AnimationQuestMgr");
     SingletonMessages(quest);

@@ -94,9 +94,18 @@ public:
     static constexpr char kTravelAnchorResource[] = "Prefabs/TravelAnchor";
     static constexpr char kShipsRootName[] = "Ships";
 
+    // A slot as the location's scene stores it; the stored slots fill `slots` when the setup is
+    // enabled with none.
+    struct StoredSlot
+    {
+        ScriptRuntime::Ref<ReravUveruv::Transform> transform;
+        int32_t type = int32_t(SlotType::Large);
+    };
+
     ScriptRuntime::Ref<ReravUveruv::Transform> postcardCamera;
     float postcardZoom = 0; // 0-1
     std::vector<Slot> slots;
+    ScriptRuntime::Ref<ScriptRuntime::Array<StoredSlot>> storedSlots;
     ScriptRuntime::Ref<ReravUveruv::Transform> shipsRoot;
     ScriptRuntime::Ref<ReravUveruv::GameObject> currentAnchor;
     ScriptRuntime::Ref<ReravUveruv::Transform> anchorTrans;

@@ -488,7 +488,12 @@ BuiltScreen BuildMapScene()
     // The space camera is the space camera bundle's, which the space world loads.
     const Ref<ReravUveruv::GameObject> location = ReravUveruv::GameObject::New(ScriptRuntime::String("Location"));
     location->get_transform()->SetParent(screen.root->get_transform(), false);
-    location->AddComponent<FeatureSetup>();
+    const Ref<FeatureSetup> setup = location->AddComponent<FeatureSetup>();
+    // One slot that takes a ship of any size, where the player's ship docks.
+    const Ref<ReravUveruv::GameObject> slot = ReravUveruv::GameObject::New(ScriptRuntime::String("Slot"));
+    slot->get_transform()->SetParent(location->get_transform(), false);
+    setup->storedSlots = ScriptRuntime::NewArray<FeatureSetup::StoredSlot>(1);
+    (*setup->storedSlots)[0] = FeatureSetup::StoredSlot{slot->get_transform(), int32_t(SlotType::Large)};
     screen.named = {{"Location", location}};
     return screen;
 }
