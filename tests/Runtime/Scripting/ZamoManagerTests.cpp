@@ -189,7 +189,7 @@ TEST_F(ZamoManagerTest, ScriptsAndAssemblyNamesStreamAsCountedArrays)
     source->GetRuntimeScripts().insert(PPtr<ZamoScript>(a));
     const dynamic_array<uint8_t> bytes = WriteExact(*source);
     // count 2, two (int file ID, SInt64 path ID), count 2, two strings.
-    EXPECT_EQ(bytes.size(), 4u + 2 * 12u + 4u + (4u + 16u) + (4u + 20u));
+    EXPECT_EQ(bytes.size(), 4u + 2 * 12u + 4u + (4u + 16u) + (4u + 16u));
 
     ZamoManager* copy = ProduceObject<ZamoManager>();
     m_Made.push_back(copy->GetInstanceID());

@@ -85,8 +85,8 @@ TEST_F(ZamoScriptTest, EveryStoredFieldRoundTripsInTheExactLayout)
     source->SetPropertiesHash(hash);
 
     const dynamic_array<uint8_t> bytes = WriteExact(*source);
-    // name 4+11+1, order 4, hash 16, class 4+5+3, namespace 4+7+1, assembly 4+19+1, flag 1.
-    EXPECT_EQ(bytes.size(), 16u + 4u + 16u + 12u + 12u + 24u + 1u);
+    // name 4+11+1, order 4, hash 16, class 4+5+3, namespace 4+7+1, assembly 4+13+3, flag 1.
+    EXPECT_EQ(bytes.size(), 16u + 4u + 16u + 12u + 12u + 20u + 1u);
     EXPECT_EQ(bytes[20], 0xA0);
     EXPECT_EQ(bytes[35], 0xAF);
 

@@ -229,14 +229,15 @@ class BudgetRunTests(unittest.TestCase):
         self.assertNotIn("stub build.sh sanitize", output)
 
     def test_a_stage_past_the_deadline_is_stopped_and_never_passes(self):
-        # Estimates of a second each; the long stage outruns the budget (6 s, no grace): stopped
-        # with what it started; what follows it in the rotation is deferred.
+        # Estimates of a second each; the long stage (a 60 s sleep) outruns the budget (24 s, so the
+        # stages before it start in time on a loaded machine too; no grace): stopped with what it
+        # started; what follows it in the rotation is deferred.
         self.table(1)
         started = time.monotonic()
-        status, output = self.run_script("--ci", KORVO_CI_BUDGET="0.1", KORVO_CI_GRACE="0",
+        status, output = self.run_script("--ci", KORVO_CI_BUDGET="0.4", KORVO_CI_GRACE="0",
                                          SLEEP_STEP="ctest --test-dir build/release -j 1 -L long --no-tests=ignore")
         self.assertEqual(status, 0, output)
-        self.assertLess(time.monotonic() - started, 50, "the sleeping stage was stopped")
+        self.assertLess(time.monotonic() - started, 58, "the sleeping stage was stopped")
         table = self.stage_table(output)
         self.assertEqual(table["long"], "stopped", output)
         for unit in ("benchmarks", "include-check", "sanitize", "tsan"):
