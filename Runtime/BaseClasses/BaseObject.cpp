@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/EventManager.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
+#include "Runtime/BaseClasses/ObjectClassIndex.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Interfaces/IPersistentManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace
@@ -41,6 +43,8 @@ struct ClassRegistry
 
 ClassRegistry* gRegistry = nullptr;
 InstanceIdToObjectPtrHashMap* gIDToPointer = nullptr;
+// The table's objects by class; changed wherever the table is.
+ObjectClassIndex* gClassIndex = nullptr;
 
 // Run-time IDs only ever decrease; atomic so that lock-free and locked allocations agree.
 std::atomic<int> gLowestInstanceID{-10};
@@ -128,7 +132,15 @@ void Object::SetTemporaryFlags(int flags)
 
 void Object::SetClassIDBits(ClassIDType id)
 {
-    m_Bits = (m_Bits & ((1u << kClassIDShift) - 1)) | (uint32_t(id) << kClassIDShift);
+    const uint32_t bits = (m_Bits & ((1u << kClassIDShift) - 1)) | (uint32_t(id) << kClassIDShift);
+    // An object already in the table moves to its new class in the index.
+    const bool refile = (bits >> kClassIDShift) != (m_Bits >> kClassIDShift) && m_InstanceID != 0 &&
+                        IDToPointer(m_InstanceID) == this;
+    if (refile)
+        gClassIndex->Remove(this, m_InstanceID);
+    m_Bits = bits;
+    if (refile)
+        gClassIndex->Insert(this, m_InstanceID);
 }
 
 const char* Object::GetClassName() const
@@ -275,6 +287,8 @@ void Object::InitializeAllClasses()
         }
     }
     ms_IsDerivedFromBitMap = bits.data();
+    if (gClassIndex != nullptr)
+        gClassIndex->ForgetDerivedClasses();
 }
 
 void Object::CallInitializeClass()
@@ -447,9 +461,15 @@ void Object::InsertObjectInMap(Object* object)
         return;
     }
     Object*& entry = IDTable()[id];
-    if (entry != nullptr && entry != object)
+    if (entry == object)
+        return;
+    if (entry != nullptr)
+    {
         ms_RemovedFromTableCount.fetch_add(1, std::memory_order_relaxed); // the other object leaves
+        gClassIndex->Remove(entry, id);
+    }
     entry = object;
+    gClassIndex->Insert(object, id);
 }
 
 Object* Object::IDToPointer(int instanceID)
@@ -472,29 +492,74 @@ void Object::CheckInstanceIDsLoaded(int* ids, int count)
             ids[i] = 0;
 }
 
-void Object::FindObjectsOfType(ClassIDType classID, dynamic_array<Object*>& out, bool sorted)
+namespace
+{
+int TableKey(int id)
+{
+    return id;
+}
+
+int TableKey(const Object* object)
+{
+    return object->GetInstanceID();
+}
+
+int TableValue(const std::pair<const int, Object*>& entry, int*)
+{
+    return entry.first;
+}
+
+Object* TableValue(const std::pair<const int, Object*>& entry, Object**)
+{
+    return entry.second;
+}
+
+// Table order for an unsorted search. Few results are taken from the index and put in the order
+// of their table slots; many, where that costs more than a walk, come from a walk of the table.
+template <class T>
+void FindOfType(ClassIDType classID, dynamic_array<T>& out, bool sorted)
 {
     if (gIDToPointer == nullptr)
         return;
-    const size_t first = out.size();
-    for (const auto& entry : *gIDToPointer)
-        if (entry.second != nullptr && entry.second->IsDerivedFrom(classID))
-            out.push_back(entry.second);
     if (sorted)
-        std::sort(out.begin() + first, out.end(),
-                  [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    {
+        gClassIndex->CollectSorted(classID, out);
+        return;
+    }
+    const size_t count = gClassIndex->CountOfType(classID);
+    if (count == 0)
+        return;
+    if (count * 16 > gIDToPointer->bucket_count())
+    {
+        for (const auto& entry : *gIDToPointer)
+            if (entry.second != nullptr && entry.second->IsDerivedFrom(classID))
+                out.push_back(TableValue(entry, static_cast<T*>(nullptr)));
+        return;
+    }
+    const size_t first = out.size();
+    gClassIndex->CollectSorted(classID, out);
+    std::vector<std::pair<const void*, T>> slots;
+    slots.reserve(out.size() - first);
+    for (size_t i = first; i < out.size(); ++i)
+    {
+        const auto it = gIDToPointer->find(TableKey(out[i]));
+        slots.emplace_back(it != gIDToPointer->end() ? &*it : nullptr, out[i]);
+    }
+    std::sort(slots.begin(), slots.end(),
+              [](const auto& a, const auto& b) { return std::less<const void*>()(a.first, b.first); });
+    for (size_t i = 0; i < slots.size(); ++i)
+        out[first + i] = slots[i].second;
+}
+} // namespace
+
+void Object::FindObjectsOfType(ClassIDType classID, dynamic_array<Object*>& out, bool sorted)
+{
+    FindOfType(classID, out, sorted);
 }
 
 void Object::FindInstanceIDsOfType(ClassIDType classID, dynamic_array<int>& out, bool sorted)
 {
-    if (gIDToPointer == nullptr)
-        return;
-    const size_t first = out.size();
-    for (const auto& entry : *gIDToPointer)
-        if (entry.second != nullptr && entry.second->IsDerivedFrom(classID))
-            out.push_back(entry.first);
-    if (sorted)
-        std::sort(out.begin() + first, out.end());
+    FindOfType(classID, out, sorted);
 }
 
 void Object::StaticInitialize()
@@ -503,6 +568,8 @@ void Object::StaticInitialize()
         gRegistry = new ClassRegistry();
     if (gIDToPointer == nullptr)
         gIDToPointer = new InstanceIdToObjectPtrHashMap(0x20000);
+    if (gClassIndex == nullptr)
+        gClassIndex = new ObjectClassIndex();
 }
 
 namespace
@@ -524,6 +591,8 @@ void Object::StaticDestroy()
     ms_RemovedFromTableCount.fetch_add(1, std::memory_order_relaxed);
     delete gIDToPointer;
     gIDToPointer = nullptr;
+    delete gClassIndex;
+    gClassIndex = nullptr;
     delete gRegistry;
     gRegistry = nullptr;
     ms_IsDerivedFromBitMap = nullptr;
@@ -609,7 +678,12 @@ void delete_object_internal_step1(Object* object)
     }
     if (gIDToPointer != nullptr)
     {
-        gIDToPointer->erase(object->m_InstanceID);
+        auto it = gIDToPointer->find(object->m_InstanceID);
+        if (it != gIDToPointer->end())
+        {
+            gClassIndex->Remove(it->second, it->first);
+            gIDToPointer->erase(it);
+        }
         Object::ms_RemovedFromTableCount.fetch_add(1, std::memory_order_relaxed);
     }
     object->MainThreadCleanup();

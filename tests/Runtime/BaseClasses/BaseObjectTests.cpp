@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "tests/Runtime/BaseClasses/FakePersistentManager.h"
@@ -335,6 +336,142 @@ TEST(Lookup, FindByTypeSortsRunTimeIDsFirstAndChecksLoadState)
     EXPECT_TRUE(IsObjectAvailable(7000));
     EXPECT_FALSE(IsObjectAvailable(7004));
     for (Object* o : made)
+        DestroySingleObject(o);
+}
+
+namespace
+{
+// The IDs of `found` that are among `ours`, in the order found.
+std::vector<int> Among(const dynamic_array<int>& found, const std::vector<Object*>& ours)
+{
+    std::set<int> ids;
+    for (Object* o : ours)
+        ids.insert(o->GetInstanceID());
+    std::vector<int> kept;
+    for (int id : found)
+        if (ids.count(id) != 0)
+            kept.push_back(id);
+    return kept;
+}
+
+std::vector<int> SortedIDsOf(const std::vector<Object*>& objects)
+{
+    std::vector<int> ids;
+    for (Object* o : objects)
+        ids.push_back(o->GetInstanceID());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+} // namespace
+
+TEST(Lookup, FindByTypeFollowsDerivationDestructionReloadAndReplacement)
+{
+    // Loaded IDs out of order, run-time ones, derived classes, and enough churn to compact.
+    std::vector<Object*> transforms, texts;
+    transforms.push_back(Object::Produce(224, 9010, kMemBaseObject, kCreateObjectDefault));
+    texts.push_back(Object::Produce(49, 9006, kMemBaseObject, kCreateObjectDefault));
+    transforms.push_back(ProduceObject<Transform>());
+    texts.push_back(Object::Produce(49, 9002, kMemBaseObject, kCreateObjectDefault));
+    transforms.push_back(Object::Produce(4, 9004, kMemBaseObject, kCreateObjectDefault));
+    for (int i = 0; i < 60; ++i)
+    {
+        Object* shortLived = i % 2 ? ProduceObject<RectTransform>()
+                                   : Object::Produce(224, 9100 + 2 * i, kMemBaseObject, kCreateObjectDefault);
+        transforms.push_back(ProduceObject<RectTransform>());
+        DestroySingleObject(shortLived);
+    }
+    texts.push_back(ProduceObject<TextAsset>());
+    DestroySingleObject(texts[1]); // 9002 unloaded, then loaded again below
+    DestroySingleObject(transforms[1]);
+    transforms.erase(transforms.begin() + 1);
+    texts[1] = Object::Produce(49, 9002, kMemBaseObject, kCreateObjectDefault);
+
+    // A second object registered under a taken ID replaces the first in the table.
+    Object* replaced = transforms[2];
+    Object* replacement = Object::Produce(4, replaced->GetInstanceID(), kMemBaseObject, kCreateObjectFromNonMainThread);
+    Object::RegisterInstanceID(replacement);
+    transforms[2] = replacement;
+
+    struct Case
+    {
+        ClassIDType classID;
+        std::vector<Object*> expected;
+    } cases[] = {{4, transforms}, {224, {}}, {49, texts}, {130, texts}, {2, transforms}, {18, {}}, {7, {}}, {2000, {}}};
+    for (Object* t : transforms)
+        if (t->GetClassID() == 224)
+            cases[1].expected.push_back(t);
+    cases[5].expected = transforms;
+    cases[5].expected.insert(cases[5].expected.end(), texts.begin(), texts.end());
+    std::vector<Object*> all = cases[5].expected;
+    all.push_back(replaced);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.classID);
+        dynamic_array<int> held, sorted, unsorted;
+        held.push_back(12345); // the search appends after what the array holds
+        Object::FindInstanceIDsOfType(c.classID, held, true);
+        ASSERT_FALSE(held.empty());
+        EXPECT_EQ(12345, held[0]);
+        sorted.assign(held.begin() + 1, held.end());
+        EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+        EXPECT_EQ(SortedIDsOf(c.expected), Among(sorted, all));
+
+        Object::FindInstanceIDsOfType(c.classID, unsorted, false);
+        std::vector<int> permuted(unsorted.begin(), unsorted.end());
+        std::sort(permuted.begin(), permuted.end());
+        EXPECT_EQ(std::vector<int>(sorted.begin(), sorted.end()), permuted);
+
+        dynamic_array<Object*> objects;
+        Object::FindObjectsOfType(c.classID, objects, true);
+        ASSERT_EQ(sorted.size(), objects.size());
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            EXPECT_EQ(sorted[i], objects[i]->GetInstanceID());
+            EXPECT_TRUE(objects[i]->IsDerivedFrom(c.classID));
+        }
+    }
+
+    // The replaced object left the table without being destroyed; once the rest are destroyed
+    // none of ours is found.
+    delete_object_internal_step2(replaced);
+    std::vector<int> ids = SortedIDsOf(cases[5].expected);
+    for (Object* o : cases[5].expected)
+        DestroySingleObject(o);
+    dynamic_array<int> left;
+    Object::FindInstanceIDsOfType(0, left, false);
+    EXPECT_EQ(std::vector<int>(), Among(left, all));
+}
+
+TEST(Lookup, ManyObjectsOfATypeAreFoundInTheSameSetSortedOrNot)
+{
+    std::vector<Object*> made;
+    for (int i = 0; i < 20000; ++i)
+        made.push_back(i % 3 ? ProduceObject<TextAsset>()
+                             : Object::Produce(49, 20001 + 2 * i, kMemBaseObject, kCreateObjectDefault));
+    std::vector<Object*> few;
+    for (int i = 0; i < 12; ++i)
+        few.push_back(i % 4 ? ProduceObject<Transform>() : Object::Produce(4, 19001 - 2 * i, kMemBaseObject,
+                                                                            kCreateObjectDefault));
+    for (ClassIDType classID : {49, 0})
+    {
+        dynamic_array<int> sorted, unsorted;
+        Object::FindInstanceIDsOfType(classID, sorted, true);
+        Object::FindInstanceIDsOfType(classID, unsorted, false);
+        EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+        std::sort(unsorted.begin(), unsorted.end());
+        EXPECT_TRUE(std::equal(sorted.begin(), sorted.end(), unsorted.begin(), unsorted.end()));
+        EXPECT_EQ(SortedIDsOf(made), Among(sorted, made));
+    }
+
+    // Unsorted, the few come in the table's own order: the order they have among all objects.
+    dynamic_array<int> all, some;
+    Object::FindInstanceIDsOfType(0, all, false);
+    Object::FindInstanceIDsOfType(4, some, false);
+    ASSERT_EQ(few.size(), Among(some, few).size());
+    EXPECT_EQ(Among(all, few), Among(some, few));
+    for (Object* o : made)
+        DestroySingleObject(o);
+    for (Object* o : few)
         DestroySingleObject(o);
 }
 
