@@ -70,7 +70,7 @@ void ObjectClassIndex::Remove(Object* object, int instanceID)
         run.entries.pop_back();
         --run.holes;
     }
-    if (run.holes > 16 && run.holes * 2 > run.entries.size())
+    if (run.holes > 16 && run.holes * 4 > run.entries.size())
     {
         run.entries.erase(std::remove_if(run.entries.begin(), run.entries.end(),
                                          [](const Entry& e) { return e.object == nullptr; }),
@@ -119,22 +119,31 @@ template <class T, class Key>
 void ObjectClassIndex::Collect(ClassIDType classID, dynamic_array<T>& out, Key key)
 {
     const size_t first = out.size();
-    out.reserve(first + CountOfType(classID));
-    // Each class gives one ascending sequence; they are merged pairwise below.
-    std::vector<size_t> bounds{first};
+    const size_t count = CountOfType(classID);
+    if (count == 0)
+        return;
+    out.resize_uninitialized(first + count);
+    if (out.size() != first + count)
+        return; // no memory for the result
+    T* next = out.data() + first;
+    // Each class gives one ascending sequence; they are merged pairwise below. Derived classes
+    // are below the class-ID bound, so the bounds fit.
+    size_t bounds[Object::kMaxClassID + 1];
+    size_t sequences = 0;
+    bounds[0] = first;
     for (ClassIDType id : DerivedClasses(classID))
     {
         const ClassRuns& runs = m_Classes[size_t(id)];
         for (auto it = runs.runtime.entries.rbegin(); it != runs.runtime.entries.rend(); ++it)
             if (it->object != nullptr)
-                out.push_back(key(*it));
+                *next++ = key(*it);
         for (const Entry& e : runs.loaded.entries)
             if (e.object != nullptr)
-                out.push_back(key(e));
-        if (out.size() != bounds.back())
-            bounds.push_back(out.size());
+                *next++ = key(e);
+        const size_t end = size_t(next - out.data());
+        if (end != bounds[sequences] && sequences < size_t(Object::kMaxClassID))
+            bounds[++sequences] = end;
     }
-    const size_t sequences = bounds.size() - 1;
     auto less = [](const T& a, const T& b) { return SortKey(a) < SortKey(b); };
     for (size_t step = 1; step < sequences; step *= 2)
         for (size_t i = 0; i + step < sequences; i += 2 * step)

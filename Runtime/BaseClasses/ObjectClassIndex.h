@@ -6,8 +6,8 @@
 // Each class keeps two runs of (instance ID, object) entries: run-time IDs (negative, handed out
 // downwards) in descending order and loaded IDs (zero and up) in ascending order, so the usual
 // filing is an append. A removal leaves a hole that keeps the order; trailing holes are dropped at
-// once and a run is compacted when holes outnumber its live entries, so a walk costs at most about
-// twice the live entries. The index is changed exactly where the table is, under the same lock.
+// once and a run is compacted when holes pass a quarter of it, so a walk visits at most about a
+// third more entries than are live. The index is changed exactly where the table is, under the same lock.
 
 #include "Runtime/BaseClasses/BaseObject.h"
 

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -68,6 +70,127 @@ void BM_InstanceIDLookupMiss(benchmark::State& state)
     }
 }
 BENCHMARK(BM_InstanceIDLookupMiss);
+
+// [SECTION] Search by type
+// 10,000 live objects of 50 classes, left after 100,000 others were destroyed, as a long session
+// leaves the instance-ID table. The search for one class is set against a walk of a vector that
+// holds exactly the live objects of that class.
+
+// A class of its own per ID, so the 50 classes are distinct to the derivation matrix.
+template <int kID>
+class SearchedObject : public EditorExtension
+{
+public:
+    SearchedObject(MemLabelIdentifier label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+    ClassIDType GetClassIDVirtualInternal() const override { return kID; }
+    static Object* Make(MemLabelIdentifier label, ObjectCreationMode mode)
+    {
+        void* memory = ObjectMemoryAllocate(sizeof(SearchedObject), label, alignof(SearchedObject));
+        return memory != nullptr ? new (memory) SearchedObject(label, mode) : nullptr;
+    }
+};
+
+// IDs the class table leaves free.
+using SearchedIDs =
+    std::integer_sequence<int, 7, 10, 12, 14, 15, 16, 17, 22, 24, 26, 29, 31, 32, 34, 35, 36, 37, 38, 39, 40, 41, 42,
+                          44, 45, 46, 50, 51, 52, 57, 58, 59, 60, 61, 62, 63, 66, 67, 68, 69, 70, 71, 72, 73, 75, 76,
+                          77, 79, 80, 85, 86>;
+
+template <int... kIDs>
+std::vector<ClassIDType> RegisterSearchedClasses(std::integer_sequence<int, kIDs...>)
+{
+    static std::vector<std::string> s_Names;
+    const std::vector<ClassIDType> ids{kIDs...};
+    const std::vector<Object::FactoryFunction*> factories{&SearchedObject<kIDs>::Make...};
+    for (size_t i = 0; i < ids.size(); ++i)
+        s_Names.push_back("SearchedObject" + std::to_string(ids[i]));
+    for (size_t i = 0; i < ids.size(); ++i)
+        Object::RegisterClass(ids[i], EditorExtension::GetClassIDStatic(), s_Names[i].c_str(),
+                              int(sizeof(EditorExtension)), factories[i], false);
+    Object::InitializeAllClasses(); // the derivation matrix takes the new classes in
+    return ids;
+}
+
+struct SearchedTable
+{
+    std::vector<ClassIDType> classes;
+    std::vector<Object*> live;
+    SearchedTable()
+    {
+        EnsureObjectModel();
+        classes = RegisterSearchedClasses(SearchedIDs());
+        std::vector<Object*> doomed;
+        for (int i = 0; i < 110000; ++i)
+        {
+            Object* o = Object::Produce(classes[size_t(i) % classes.size()], 0, kMemBaseObject, kCreateObjectDefault);
+            (i % 11 == 0 ? live : doomed).push_back(o);
+        }
+        for (Object* o : doomed)
+            DestroySingleObject(o);
+    }
+    ~SearchedTable()
+    {
+        for (Object* o : live)
+            DestroySingleObject(o);
+    }
+    static SearchedTable& Get()
+    {
+        static SearchedTable s_Table;
+        return s_Table;
+    }
+    std::vector<Object*> LiveOf(ClassIDType classID) const
+    {
+        std::vector<Object*> of;
+        for (Object* o : live)
+            if (o->GetClassID() == classID)
+                of.push_back(o);
+        return of;
+    }
+};
+
+void BM_FindInstanceIDsOfTypeSorted(benchmark::State& state)
+{
+    SearchedTable& table = SearchedTable::Get();
+    dynamic_array<int> ids;
+    for (auto _ : state)
+    {
+        ids.clear_dealloc_none();
+        Object::FindInstanceIDsOfType(table.classes[7], ids, true);
+        benchmark::DoNotOptimize(ids.data());
+    }
+    state.counters["found"] = double(ids.size());
+}
+BENCHMARK(BM_FindInstanceIDsOfTypeSorted);
+
+void BM_FindInstanceIDsOfTypeInTableOrder(benchmark::State& state)
+{
+    SearchedTable& table = SearchedTable::Get();
+    dynamic_array<int> ids;
+    for (auto _ : state)
+    {
+        ids.clear_dealloc_none();
+        Object::FindInstanceIDsOfType(table.classes[7], ids, false);
+        benchmark::DoNotOptimize(ids.data());
+    }
+    state.counters["found"] = double(ids.size());
+}
+BENCHMARK(BM_FindInstanceIDsOfTypeInTableOrder);
+
+void BM_WalkOfTheLiveObjectsOfAType(benchmark::State& state)
+{
+    SearchedTable& table = SearchedTable::Get();
+    const std::vector<Object*> of = table.LiveOf(table.classes[7]);
+    dynamic_array<int> ids;
+    for (auto _ : state)
+    {
+        ids.clear_dealloc_none();
+        for (Object* o : of)
+            ids.push_back(o->GetInstanceID());
+        benchmark::DoNotOptimize(ids.data());
+    }
+    state.counters["found"] = double(ids.size());
+}
+BENCHMARK(BM_WalkOfTheLiveObjectsOfAType);
 
 void BM_ActivateHierarchy10k(benchmark::State& state)
 {
