@@ -24,8 +24,10 @@
 #include "game/features/events/factions/FactionsRecords.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
+#include "Runtime/ScriptApi/iOSNotifications.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
+#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Platform/Share/Share.h"
 
 #include <cstdlib>
@@ -247,9 +249,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             CheckFlag(commands);
         }
     }
+    // Nothing of this input stays for the next (libFuzzer checks for leaks after any input that
+    // allocated more than it freed, a whole-heap scan): the captain, the handlers' coroutines,
+    // scheduled notifications and analytics events, the script objects released (freed at the
+    // safe point), the destroyed requests' records and the log lines.
     Share::Reset();
-    s_World.log.TakeAll(3);
-    s_World.log.TakeAll(2);
-    s_World.log.TakeAll(0);
+    s_World.account->character = nullptr;
+    commands.StopAllCoroutines();
+    using ReravUveruv::iOS::NotificationServices;
+    if (const auto scheduled = NotificationServices::get_scheduledLocalNotifications())
+        for (const auto& notification : *scheduled)
+            NotificationServices::CancelLocalNotification(notification);
+    GameTests::ClearCustomEvents();
+    ScriptRuntime::SafePoint();
+    ScriptedTransport::Get().Clear();
+    s_World.log.Clear();
     return 0;
 }

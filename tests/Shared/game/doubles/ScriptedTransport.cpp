@@ -74,6 +74,17 @@ ScriptedTransport& ScriptedTransport::Get()
     return s_Transport;
 }
 
+void ScriptedTransport::Clear()
+{
+    m_Base = m_Requests.size() + m_Dropped;
+    m_Scheduled.clear();
+    while (!m_Requests.empty() && m_Requests.front().destroyed)
+    {
+        m_Requests.pop_front();
+        ++m_Dropped;
+    }
+}
+
 void* ScriptedTransport::Start(void* udata, const char* method,
                                const std::vector<std::pair<std::string, std::string>>* headers, const char* url)
 {
@@ -93,7 +104,7 @@ bool ScriptedTransport::Answerable(size_t index)
         ADD_FAILURE() << "no request " << index;
         return false;
     }
-    Request& request = m_Requests[m_Base + index];
+    Request& request = Slot(index);
     if (request.answered || request.cancelled || request.destroyed)
         return false; // the engine let it go: nothing is reported any more
     request.answered = true;
@@ -105,7 +116,7 @@ void ScriptedTransport::Reply(size_t index, int status, const std::string& body,
 {
     if (!Answerable(index))
         return;
-    void* udata = m_Requests[m_Base + index].udata;
+    void* udata = Slot(index).udata;
     std::string text = "Status: HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\n";
     for (const auto& [name, value] : headers)
         text += name + ": " + value + "\n";
@@ -122,7 +133,7 @@ void ScriptedTransport::ReplyRaw(size_t index, const std::string& headerLines, c
 {
     if (!Answerable(index))
         return;
-    void* udata = m_Requests[m_Base + index].udata;
+    void* udata = Slot(index).udata;
     KorvoReportWWWReceivedResponse(udata, 200, unsigned(body.size()), headerLines.c_str());
     if (!body.empty())
         KorvoReportWWWReceivedData(udata, body.data(), unsigned(body.size()), unsigned(body.size()));
@@ -156,7 +167,7 @@ void ScriptedTransport::Fail(size_t index, int code, const std::string& error)
 {
     if (!Answerable(index))
         return;
-    void* udata = m_Requests[m_Base + index].udata;
+    void* udata = Slot(index).udata;
     KorvoReportWWWStatusError(udata, code, error.c_str());
     KorvoReportWWWFinishedLoadingData(udata);
 }

@@ -40,14 +40,11 @@ public:
     };
 
     static ScriptedTransport& Get();
-    // Starts counting requests anew; older ones stay known to the engine's connections.
-    void Clear()
-    {
-        m_Base = m_Requests.size();
-        m_Scheduled.clear();
-    }
-    size_t Count() const { return m_Requests.size() - m_Base; }
-    const Request& At(size_t index) const { return m_Requests.at(m_Base + index); }
+    // Starts counting requests anew; older ones stay known to the engine's connections until the
+    // engine destroys them, when their records are freed.
+    void Clear();
+    size_t Count() const { return m_Requests.size() + m_Dropped - m_Base; }
+    const Request& At(size_t index) const { return m_Requests.at(m_Base + index - m_Dropped); }
     Captured Capture(size_t index) const;
     // Every request since the last Clear, decoded.
     std::vector<Captured> Captures() const;
@@ -79,8 +76,12 @@ private:
         int status;
         std::string body;
     };
-    std::deque<Request> m_Requests; // never shrinks: the engine holds connections by address
+    Request& Slot(size_t index) { return m_Requests[m_Base + index - m_Dropped]; }
+    // The engine holds connections by address: a deque keeps them in place; only destroyed ones
+    // at its front are dropped, so request numbers (from m_Base) count the dropped ones too.
+    std::deque<Request> m_Requests;
     size_t m_Base = 0;
+    size_t m_Dropped = 0;
     std::vector<Scheduled> m_Scheduled;
 };
 
