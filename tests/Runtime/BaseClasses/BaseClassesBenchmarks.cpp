@@ -148,33 +148,21 @@ struct SearchedTable
     }
 };
 
-void BM_FindInstanceIDsOfTypeSorted(benchmark::State& state)
+// Argument 1: sorted by instance ID; 0: in the table's order.
+void BM_FindInstanceIDsOfType(benchmark::State& state)
 {
     SearchedTable& table = SearchedTable::Get();
+    const bool sorted = state.range(0) != 0;
     dynamic_array<int> ids;
     for (auto _ : state)
     {
         ids.clear_dealloc_none();
-        Object::FindInstanceIDsOfType(table.classes[7], ids, true);
+        Object::FindInstanceIDsOfType(table.classes[7], ids, sorted);
         benchmark::DoNotOptimize(ids.data());
     }
     state.counters["found"] = double(ids.size());
 }
-BENCHMARK(BM_FindInstanceIDsOfTypeSorted);
-
-void BM_FindInstanceIDsOfTypeInTableOrder(benchmark::State& state)
-{
-    SearchedTable& table = SearchedTable::Get();
-    dynamic_array<int> ids;
-    for (auto _ : state)
-    {
-        ids.clear_dealloc_none();
-        Object::FindInstanceIDsOfType(table.classes[7], ids, false);
-        benchmark::DoNotOptimize(ids.data());
-    }
-    state.counters["found"] = double(ids.size());
-}
-BENCHMARK(BM_FindInstanceIDsOfTypeInTableOrder);
+BENCHMARK(BM_FindInstanceIDsOfType)->ArgName("sorted")->Arg(1)->Arg(0);
 
 void BM_WalkOfTheLiveObjectsOfAType(benchmark::State& state)
 {
