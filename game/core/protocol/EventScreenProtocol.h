@@ -58,6 +58,13 @@ inline constexpr char kGoalCaptionKey[] = "EVENT_GOAL_REWARDS_PHASE"; // {0}: th
 inline constexpr char kSingleRankKey[] = "EVENT_RANK_SINGLE";        // {0}
 inline constexpr char kRankRangeKey[] = "EVENT_RANK_RANGE";          // {0} - {1}
 inline constexpr char kOpenRankRangeKey[] = "EVENT_RANK_OPEN_RANGE"; // {0}+
+// The pages' tabs: solo or squadron ranks, the points' or the goals' thresholds; the leaderboard's
+// way to the player's own rows.
+inline constexpr char kSoloTabKey[] = "EVENT_TAB_SOLO";
+inline constexpr char kSquadronTabKey[] = "EVENT_TAB_SQUADRON";
+inline constexpr char kPointsTabKey[] = "EVENT_TAB_POINTS";
+inline constexpr char kGoalTabKey[] = "EVENT_TAB_GOAL";
+inline constexpr char kYourRankKey[] = "EVENT_BUTTON_YOUR_RANK";
 
 // The leaderboard rows.
 inline constexpr char kZeroScore[] = "0";

@@ -15,6 +15,9 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/hud/LayoutInsert.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/VirtualLists.h"
+#include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/TileParts.h"
 #include "game/ui/screens/TileScreens.h"
 #include "game/ui/widgets/Widgets.h"
@@ -26,8 +29,11 @@
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Layout.h"
 #include "ReravUveruv.UI/LayoutGroup.h"
+#include "ReravUveruv.UI/Masking.h"
+#include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Slider.h"
 #include "ReravUveruv.UI/Text.h"
+#include "ReravUveruv.UI/Toggle.h"
 
 #include <string>
 
@@ -47,6 +53,7 @@ const Color kEventSheetColor(0.06f, 0.08f, 0.14f, 1);
 const Color kEventBarColor(0.12f, 0.16f, 0.28f, 1);
 const Color kEventButtonColor(0.2f, 0.35f, 0.6f, 1);
 const Color kEventCloseColor(0.7f, 0.2f, 0.2f, 1);
+const Color kEventLitColor(0.93f, 0.65f, 0.04f, 1);
 
 Ref<GameObject> EventPlaced(const Ref<GameObject>& go, Vector2 anchor, Vector2 offset, Vector2 size)
 {
@@ -156,12 +163,160 @@ Ref<T> NewEventPanel(BuiltScreen& built, const char* name, const ScreenStyle& st
     return panel;
 }
 
-// The rewards page: its root, shown instead of the screen's first page.
+// The row templates of the panel's lists, inactive under "templates" (the caller moves it out of
+// the panel, so a find of rows under the panel meets the listed ones only).
+Ref<GameObject> EventTemplates(BuiltScreen& built)
+{
+    const auto found = built.named.find("templates");
+    if (found != built.named.end())
+        return found->second;
+    const Ref<GameObject> templates = EventObject(built, "templates", built.root);
+    templates->SetActive(false);
+    return templates;
+}
+
+// A tab of a page: its face of the bar's colour, a strip along its bottom lit while it is on, and
+// its label of the key; one of the group's tabs is on at a time.
+Ref<UIL::Toggle> EventTab(BuiltScreen& built, const std::string& key, const Ref<GameObject>& parent, const Ref<UIL::ToggleGroup>& group,
+                          const ScreenStyle& style, const char* textKey, Vector2 anchor, Vector2 offset, Vector2 size)
+{
+    const Ref<UIL::Image> face = EventSheet(built, key, parent, kEventBarColor, anchor, offset, size);
+    const Ref<UIL::Toggle> toggle = face->get_gameObject()->AddComponent<UIL::Toggle>();
+    toggle->set_targetGraphic(face);
+    toggle->graphic = EventSheet(built, key + ".on", face->get_gameObject(), kEventLitColor, Vector2(0.5f, 0), Vector2(0, 1), Vector2(size.x, 2));
+    toggle->set_group(group);
+    ScreenStyle small = style;
+    small.fontSize = 9;
+    const Ref<Text::LumitextUI> label = NewText(built, (key + ".label").c_str(), face->get_gameObject(), small);
+    label->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
+    label->get_gameObject()->AddComponent<LocalizedText>()->key = ScriptRuntime::String(textKey);
+    return toggle;
+}
+
+// A vertical list at that place of the parent, its rows copies of the row.
+Ref<AbstractVirtualList> EventList(BuiltScreen& built, const std::string& key, const Ref<GameObject>& parent, const Ref<GameObject>& row,
+                                   float rowHeight, Vector2 anchor, Vector2 offset, Vector2 size)
+{
+    const Ref<GameObject> host = EventPlaced(EventObject(built, key, parent), anchor, offset, size);
+    host->SetActive(false); // the list wakes with its settings made
+    host->AddComponent<UIL::RectMask2D>(); // the rows past its end are cut off
+    const Ref<VirtualVerticalList> list = host->AddComponent<VirtualVerticalList>();
+    list->rowHeight = rowHeight;
+    list->spacing = 2;
+    list->scrollRect = NewVerticalScroll(host);
+    list->cellPrefab = row;
+    host->SetActive(true);
+    return list;
+}
+
+// A row template of the width and height: its dark face.
+Ref<GameObject> EventRow(BuiltScreen& built, const std::string& key, const Ref<GameObject>& templates, float width, float height)
+{
+    const Ref<GameObject> row = EventPlaced(EventObject(built, key, templates), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(width, height));
+    row->AddComponent<ReravUveruv::CanvasRenderer>();
+    row->AddComponent<UIL::Image>()->set_color(kEventBarColor);
+    return row;
+}
+
+// A row's reward strip: the reward tiles side by side from the row's middle on (the strip's centre
+// at that offset from the row's right edge).
+Ref<RewardScrollView> EventRewardStrip(BuiltScreen& built, const std::string& key, const Ref<GameObject>& row, const ScreenStyle& style,
+                                       Vector2 offset)
+{
+    const BuiltScreen strip = BuildRewardRow(style, TileRefs::Full, row);
+    Adopt(built, key, strip);
+    Place(strip.root, Vector2(1, 0.5f), offset, Vector2(100, 32));
+    const Ref<RewardScrollView> view = strip.root->GetComponent<RewardScrollView>();
+    view->content->set_localScale(ReravUveruv::Vector3(0.5f, 0.5f, 1));
+    return view;
+}
+
+const float kLeaderboardRowHeight = 22;
+const float kRewardRowHeight = 34;
+const Color kEventRowTextColor(0.88f, 0.9f, 0.94f, 1);
+
+// A row's text in the rows' light colour.
+Ref<UIL::Text> EventRowText(BuiltScreen& built, const std::string& key, const Ref<GameObject>& row, const ScreenStyle& style, Vector2 offset,
+                            Vector2 size, int32_t fontSize, TextAnchor alignment = TextAnchor::MiddleLeft)
+{
+    const Ref<UIL::Text> text = EventText(built, key, row, style, Vector2(0, 0.5f), offset, size, fontSize, alignment);
+    text->set_color(kEventRowTextColor);
+    return text;
+}
+
+// The ranking page: the solo and squadron tabs, the way to the player's own rows, and the list of
+// ranks (rank, avatar, name and level, score; a tap opens the player's profile).
+Ref<EventLeaderboardPage> AddEventLeaderboardPage(BuiltScreen& built, const ScreenStyle& style)
+{
+    const Ref<EventLeaderboardPage> page = built.root->AddComponent<EventLeaderboardPage>();
+    page->root = EventPlaced(EventObject(built, "ranking", built.root), Vector2(0.5f, 1), Vector2(0, -142), Vector2(176, 188));
+    page->background = AddCanvasGroup(page->root);
+    const Ref<UIL::ToggleGroup> tabs = page->root->AddComponent<UIL::ToggleGroup>();
+    page->soloTab = EventTab(built, "ranking.solo", page->root, tabs, style, Keys::kSoloTabKey, Vector2(0, 1), Vector2(30, -9), Vector2(58, 16));
+    page->squadronTab = EventTab(built, "ranking.squadron", page->root, tabs, style, Keys::kSquadronTabKey, Vector2(0, 1), Vector2(90, -9),
+                                 Vector2(58, 16));
+    page->yourRankButton = EventButton(built, "ranking.yourRank", page->root, style, Keys::kYourRankKey, kEventButtonColor, Vector2(1, 1),
+                                       Vector2(-27, -9), Vector2(52, 16));
+
+    const Ref<GameObject> row = EventRow(built, "templates.rankRow", EventTemplates(built), 170, kLeaderboardRowHeight);
+    const Ref<EventRankListitem> item = row->AddComponent<EventRankListitem>();
+    item->background = row->GetComponent<UIL::Image>();
+    item->inspectButton = row->AddComponent<UIL::Button>();
+    item->rankText = EventRowText(built, "templates.rankRow.rank", row, style, Vector2(14, 0), Vector2(26, 16), 10, TextAnchor::MiddleCenter);
+    item->avatarDisplay = EventPlaced(EventObject(built, "templates.rankRow.avatar", row), Vector2(0, 0.5f), Vector2(37, 0), Vector2(16, 16));
+    item->avatarImage = NewWebSprite(built, "templates.rankRow.avatar.image", item->avatarDisplay);
+    Place(item->avatarImage->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(16, 16));
+    item->nameText = EventRowText(built, "templates.rankRow.name", row, style, Vector2(90, 3), Vector2(68, 12), 9);
+    item->levelText = EventRowText(built, "templates.rankRow.level", row, style, Vector2(90, -6), Vector2(68, 9), 7);
+    item->scoreText = EventRowText(built, "templates.rankRow.score", row, style, Vector2(147, 0), Vector2(42, 16), 9, TextAnchor::MiddleRight);
+    page->list = EventList(built, "ranking.list", page->root, row, kLeaderboardRowHeight, Vector2(0.5f, 1), Vector2(0, -104), Vector2(172, 168));
+    return page;
+}
+
+// The rewards page, shown instead of the screen's first page: the rank brackets' rewards (solo or
+// squadron tab) over the thresholds' rewards (the points' or the goals' tab).
 Ref<EventRewardsPage> AddEventRewardsPage(BuiltScreen& built, const ScreenStyle& style)
 {
     const Ref<EventRewardsPage> page = built.root->AddComponent<EventRewardsPage>();
-    page->root = EventPlaced(EventObject(built, "rewards", built.root), Vector2(0.5f, 1), Vector2(0, -150), Vector2(170, 200));
-    page->thresholdCaption = EventText(built, "rewards.caption", page->root, style, Vector2(0.5f, 1), Vector2(0, -10), Vector2(160, 16), 10);
+    // Between the header and the footer: the ranks' half over the thresholds' half.
+    page->root = EventPlaced(EventObject(built, "rewards", built.root), Vector2(0.5f, 1), Vector2(0, -138), Vector2(176, 176));
+    const Ref<GameObject> ranks = EventPlaced(EventObject(built, "rewards.ranks", page->root), Vector2(0.5f, 1), Vector2(0, -44), Vector2(176, 88));
+    const Ref<UIL::ToggleGroup> rankTabs = ranks->AddComponent<UIL::ToggleGroup>();
+    page->soloRankTab = EventTab(built, "rewards.soloRank", ranks, rankTabs, style, Keys::kSoloTabKey, Vector2(0, 1), Vector2(30, -8), Vector2(58, 16));
+    page->squadronRankTab = EventTab(built, "rewards.squadronRank", ranks, rankTabs, style, Keys::kSquadronTabKey, Vector2(0, 1), Vector2(90, -8),
+                                     Vector2(58, 16));
+    const Ref<GameObject> thresholds = EventPlaced(EventObject(built, "rewards.thresholds", page->root), Vector2(0.5f, 0), Vector2(0, 44),
+                                                   Vector2(176, 88));
+    const Ref<UIL::ToggleGroup> thresholdTabs = thresholds->AddComponent<UIL::ToggleGroup>();
+    page->soloThresholdTab = EventTab(built, "rewards.soloThreshold", thresholds, thresholdTabs, style, Keys::kPointsTabKey, Vector2(0, 1),
+                                      Vector2(30, -8), Vector2(58, 16));
+    page->goalThresholdTab = EventTab(built, "rewards.goalThreshold", thresholds, thresholdTabs, style, Keys::kGoalTabKey, Vector2(0, 1),
+                                      Vector2(90, -8), Vector2(58, 16));
+    page->thresholdCaption = EventText(built, "rewards.caption", thresholds, style, Vector2(1, 1), Vector2(-27, -8), Vector2(52, 16), 8);
+    page->thresholdCaption->set_color(kEventRowTextColor);
+
+    const Ref<GameObject> templates = EventTemplates(built);
+    const Ref<GameObject> bracketRow = EventRow(built, "templates.bracketRow", templates, 170, kRewardRowHeight);
+    const Ref<EventRankedRewardsPrefab> bracket = bracketRow->AddComponent<EventRankedRewardsPrefab>();
+    bracket->bracketIcon = EventSheet(built, "templates.bracketRow.icon", bracketRow, Color(1, 1, 1, 1), Vector2(0, 0.5f), Vector2(4, 0), Vector2(3, 26));
+    bracket->bracketText = EventRowText(built, "templates.bracketRow.text", bracketRow, style, Vector2(44, 0), Vector2(74, 16), 9);
+    bracket->ownBracketColor = kEventLitColor;
+    bracket->defaultColor = kEventRowTextColor;
+    bracket->rewardList = EventRewardStrip(built, "templates.bracketRow.rewards", bracketRow, style, Vector2(0, 0));
+    page->rankList = EventList(built, "rewards.rankList", ranks, bracketRow, kRewardRowHeight, Vector2(0.5f, 1), Vector2(0, -53), Vector2(172, 70));
+
+    const Ref<GameObject> thresholdRow = EventRow(built, "templates.thresholdRow", templates, 170, kRewardRowHeight);
+    const Ref<EventThresholdListItem> threshold = thresholdRow->AddComponent<EventThresholdListItem>();
+    threshold->thresholdText = EventRowText(built, "templates.thresholdRow.points", thresholdRow, style, Vector2(34, 4), Vector2(60, 13), 10);
+    threshold->statusText = EventRowText(built, "templates.thresholdRow.status", thresholdRow, style, Vector2(34, -7), Vector2(60, 10), 7);
+    const Ref<GameObject> status = EventPlaced(EventObject(built, "templates.thresholdRow.mark", thresholdRow), Vector2(0, 0.5f), Vector2(74, 0),
+                                               Vector2(12, 12));
+    threshold->statusGroup = AddCanvasGroup(status);
+    threshold->statusIcon = NewWebSprite(built, "templates.thresholdRow.mark.icon", status);
+    Place(threshold->statusIcon->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(12, 12));
+    threshold->rewardList = EventRewardStrip(built, "templates.thresholdRow.rewards", thresholdRow, style, Vector2(0, 0));
+    page->thresholdList = EventList(built, "rewards.thresholdList", thresholds, thresholdRow, kRewardRowHeight, Vector2(0.5f, 1), Vector2(0, -53),
+                                    Vector2(172, 70));
     return page;
 }
 
@@ -259,9 +414,7 @@ BuiltScreen BuildEventsPanel(const ScreenStyle& style)
     panel->modules = ScriptRuntime::NewArray<Ref<EventModule>>(1);
     (*panel->modules)[0] = BuildSquadronModule(built, content, style);
 
-    const Ref<EventLeaderboardPage> ranking = root->AddComponent<EventLeaderboardPage>();
-    ranking->root = EventPlaced(EventObject(built, "ranking", root), Vector2(0.5f, 1), Vector2(0, -142), Vector2(176, 188));
-    panel->leaderboardPage = ranking;
+    panel->leaderboardPage = AddEventLeaderboardPage(built, style);
     panel->rewardsPage = AddEventRewardsPage(built, style);
     panel->thresholdProgress = BuildEventFooter(built, style);
 

@@ -461,8 +461,12 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         for (const BuiltScreen& part : BuildGauntletScreens(style))
             add(part);
         add(BuildSpecialRewardPopup(style, TileRefs::Full)); // the reveal of a contest's and a gauntlet's rewards
-        add(BuildEventsIntroPanel(style));
-        add(BuildEventsPanel(style));
+        for (const BuiltScreen& events : {BuildEventsIntroPanel(style), BuildEventsPanel(style)})
+        {
+            add(events);
+            // Its list rows' templates too, so that a find of rows under it meets the listed ones only.
+            events.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
+        }
         add(BuildExpeditionPanel(style));
         add(BuildPanelsRegistration(style));
     }

@@ -1,5 +1,7 @@
 #include "tests/Shared/game/doubles/EventRoutes.h"
 
+#include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/PlayersProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 
@@ -48,5 +50,21 @@ void EventRoutes::AnswerWithEvent(const std::string& path, const std::string& me
 void EventRoutes::Script(const std::string& path, std::vector<GameServerDouble::Reply> replies)
 {
     m_Server.Route(MethodOf(path), path, std::move(replies));
+}
+
+void EventRoutes::AnswerLeaderboard(const std::vector<Standing>& rows, int ownRank)
+{
+    namespace Answer = Game::Protocol::EventAnswerMember;
+    namespace Row = Game::Protocol::LeaderboardMember;
+    namespace Captain = Game::Protocol::CharacterMember;
+    const auto member = [](const char* key, const std::string& value) { return std::string("\"") + key + "\":" + value; };
+    std::string list;
+    for (size_t i = 0; i < rows.size(); ++i)
+        list += std::string(i ? "," : "") + "{" + member(Game::Protocol::Players::kDbid, std::to_string(rows[i].dbid)) + "," +
+                member(Captain::kDisplayName, "\"" + rows[i].name + "\"") + "," + member(Captain::kLevel, std::to_string(rows[i].level)) + "," +
+                member(Row::kRank, std::to_string(i + 1)) + "," + member(Row::kScore, std::to_string(rows[i].score)) + "}";
+    const std::string members = member(Answer::kEntries, "[" + list + "]") + "," + member(Answer::kRank, std::to_string(ownRank)) + "," +
+                                member(Answer::kAuxCount, std::to_string(rows.size()));
+    m_Server.Route("GET", EventPath::kLeaderboardPath, {{200, GameServerDouble::PlainReply(members), {}}});
 }
 }

@@ -28,6 +28,17 @@ public:
     void AnswerWithEvent(const std::string& path, const std::string& members);
     // One route's replies.
     void Script(const std::string& path, std::vector<GameServerDouble::Reply> replies);
+    // A captain's standing on the solo leaderboard.
+    struct Standing
+    {
+        int dbid;
+        std::string name;
+        int level;
+        int score;
+    };
+    // The solo leaderboard answers, for any position asked, these rows ranked 1, 2, ... in order,
+    // with the asking player's rank.
+    void AnswerLeaderboard(const std::vector<Standing>& rows, int ownRank);
 
 private:
     std::string MethodOf(const std::string& path) const;

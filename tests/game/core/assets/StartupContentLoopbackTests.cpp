@@ -29,6 +29,8 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/startup/GameInit.h"
 #include "game/debug/admin/TolvariCommands.h"
+#include "game/features/events/EventLeaderboardPage.h"
+#include "game/features/events/EventRewardPages.h"
 #include "game/features/events/EventsPanels.h"
 #include "game/features/events/ExpeditionPanel.h"
 #include "game/features/fleets/FleetHubLists.h"
@@ -724,6 +726,17 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_TRUE(squadron && squadron->noSquadSection && squadron->inSquadSection && squadron->joinButton && squadron->changeCrewButton &&
                 squadron->crewCard && squadron->bonusText && squadron->crewPicker && squadron->memberTitleText)
         << "its squadron module comes wired";
+    // Its ranking and rewards pages keep their tabs and lists with their row templates.
+    const Ref<EventLeaderboardPage> ranking = events ? events->leaderboardPage : nullptr;
+    const Ref<EventRewardsPage> rewards = events ? events->rewardsPage : nullptr;
+    EXPECT_TRUE(ranking && ranking->soloTab && ranking->squadronTab && ranking->yourRankButton && ranking->background && ranking->list &&
+                ranking->list->cellPrefab && ranking->list->cellPrefab->GetComponent<EventRankListitem>())
+        << "the ranking page comes wired";
+    EXPECT_TRUE(rewards && rewards->soloRankTab && rewards->squadronRankTab && rewards->soloThresholdTab && rewards->goalThresholdTab &&
+                rewards->rankList && rewards->rankList->cellPrefab && rewards->rankList->cellPrefab->GetComponent<EventRankedRewardsPrefab>() &&
+                rewards->thresholdList && rewards->thresholdList->cellPrefab &&
+                rewards->thresholdList->cellPrefab->GetComponent<EventThresholdListItem>())
+        << "the rewards page comes wired";
     const Ref<EventsIntroPanel> intro = ui->FindPanel<EventsIntroPanel>();
     EXPECT_TRUE(intro && intro->get_Header() && intro->splashGroup && intro->descriptionText && intro->introText && intro->firstRewardName &&
                 intro->firstRewardRarity && intro->secondRewardName && intro->rewardsPage && intro->storeRoot && intro->factionWinnerButton)
