@@ -17,4 +17,9 @@ inline constexpr char kNoSkillsWarning[] = "StasisVault: the restore info of {0}
 inline constexpr char kDuplicateArchetype[] = "StasisVault: the archetype {0} is listed twice; the first entry wins";
 inline constexpr char kGoToVaultLog[] = "ImmortalizePopup: go to vault";
 inline constexpr char kCloseLog[] = "ImmortalizePopup: close";
+// The popup's texts.
+inline constexpr char kImmortalizedTitleKey[] = "IMMORTALIZED_TITLE";
+inline constexpr char kImmortalizedMessageKey[] = "IMMORTALIZED_MESSAGE";
+inline constexpr char kGoToVaultKey[] = "IMMORTALIZED_GO_TO_VAULT";
+inline constexpr char kCloseKey[] = "IMMORTALIZED_CLOSE";
 }

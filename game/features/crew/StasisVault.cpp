@@ -606,6 +606,10 @@ void RegisterStasisVaultClasses(ScriptRuntime::ImageBuilder& image)
         .Field("hideHelpButton", &StasisVaultPanel::hideHelpButton)
         .Field("helpScreen", &StasisVaultPanel::helpScreen);
     image.Class<ImmortalizeDisplay>("", "ImmortalizeDisplay");
-    image.Class<ImmortalizePopup>("", "ImmortalizePopup").Method<&ImmortalizePopup::Start>("Start");
+    image.Class<ImmortalizePopup>("", "ImmortalizePopup")
+        .Field("animation", &ImmortalizePopup::animation)
+        .Field("goToVaultButton", &ImmortalizePopup::goToVaultButton)
+        .Field("closeButton", &ImmortalizePopup::closeButton)
+        .Method<&ImmortalizePopup::Start>("Start");
 }
 }

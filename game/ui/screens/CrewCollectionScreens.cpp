@@ -10,12 +10,16 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/VirtualLists.h"
+#include "game/core/protocol/StasisVaultProtocol.h"
+#include "game/ui/screens/ListScreenParts.h"
 #include "game/ui/screens/TileParts.h"
 #include "game/ui/widgets/Widgets.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/ScrollRect.h"
+
+#include "Runtime/ScriptApi/Animation.h"
 
 #include <string>
 
@@ -25,6 +29,7 @@ using namespace Parts;
 using ReravUveruv::GameObject;
 using ReravUveruv::Vector2;
 namespace UIL = ReravUveruv::UI;
+namespace Vault = Protocol::StasisVault;
 
 namespace
 {
@@ -121,6 +126,35 @@ BuiltScreen BuildStasisVaultPanel(const ScreenStyle& style, TileRefs refs, const
     panel->helpScreen = NewObject(built, "helpScreen", root);
     panel->hideHelpButton = NewTileButton(built, "hideHelp", panel->helpScreen);
     panel->helpScreen->SetActive(false);
+    return built;
+}
+
+BuiltScreen BuildImmortalizePopup(const ScreenStyle& style)
+{
+    BuiltScreen built;
+    built.root = GameObject::New(ScriptRuntime::String("ImmortalizePopup"));
+    const Ref<ReravUveruv::RectTransform> rect = built.root->AddComponent<ReravUveruv::RectTransform>();
+    rect->set_anchorMin(Vector2(0, 0));
+    rect->set_anchorMax(Vector2(1, 1));
+    rect->set_sizeDelta(Vector2(0, 0));
+    AddCanvasGroup(built.root);
+    built.root->AddComponent<UIL::Image>()->set_color(ReravUveruv::Color(0, 0, 0, 0.6f)); // the shade over the screen below
+    const Ref<ImmortalizePopup> popup = built.root->AddComponent<ImmortalizePopup>();
+    built.root->AddComponent<ImmortalizeDisplay>();
+    popup->animation = built.root->AddComponent<ReravUveruv::Animation>();
+
+    // Entering the popup turns its children on: the window is its one child.
+    const Ref<GameObject> window = NewPlacedImage(built, "content", built.root, ReravUveruv::Color(0.08f, 0.1f, 0.18f, 1), Vector2(0.5f, 0.5f),
+                                                  Vector2(0, 0), Vector2(160, 120))->get_gameObject();
+    const Text::TextAlignmentOptions centre = Text::TextAlignmentOptions::Center;
+    NewKeyedText(built, "title", window, style, Vault::kImmortalizedTitleKey, Vector2(0.5f, 1), Vector2(0, -16), Vector2(150, 20), 14, centre)
+        ->set_color(ReravUveruv::Color(1, 0.8f, 0.3f, 1));
+    NewKeyedText(built, "message", window, style, Vault::kImmortalizedMessageKey, Vector2(0.5f, 0.5f), Vector2(0, 6), Vector2(144, 40), 9, centre)
+        ->set_enableWordWrapping(true);
+    popup->goToVaultButton = NewLabelledButton(built, "goToVault", window, style, Vault::kGoToVaultKey, ReravUveruv::Color(0.2f, 0.4f, 0.6f, 1),
+                                               Vector2(0.5f, 0), Vector2(-36, 20), Vector2(66, 22), 9);
+    popup->closeButton = NewLabelledButton(built, "close", window, style, Vault::kCloseKey, ReravUveruv::Color(0.6f, 0.2f, 0.2f, 1),
+                                           Vector2(0.5f, 0), Vector2(36, 20), Vector2(66, 22), 9);
     return built;
 }
 

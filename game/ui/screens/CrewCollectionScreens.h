@@ -12,6 +12,10 @@ namespace Game::Screens
 // "details.status" a localized text, its eight state objects and its own entry markers) and, when
 // full, "progress", "close", "help", "hideHelp" and "helpScreen".
 BuiltScreen BuildStasisVaultPanel(const ScreenStyle& style, TileRefs refs, const Ref<ReravUveruv::GameObject>& parent = nullptr);
+// The immortal moment's popup (root "ImmortalizePopup", layer 8, its animation and the empty
+// display beside it) over the screen's shade: the window "content" with "title", "message" and
+// the buttons "goToVault" and "close".
+BuiltScreen BuildImmortalizePopup(const ScreenStyle& style);
 // The fusion panel (root "FusionPanel", layer 6): the slots "first" and "second" (each a full crew
 // card under "<slot>.card.", "<slot>.previous", "<slot>.next", "<slot>.status" and
 // "<slot>.shuttle"), "fuse" (a buy button with "fuse.label", "fuse.cost", "fuse.amount" and

@@ -448,6 +448,7 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(BuildPlayerInspectorPanel(style)); // opened from the friends' rows
         add(BuildItemsInventoryPanel(style, TileRefs::Full)); // the menu's equipment
         add(BuildStasisVaultPanel(style, TileRefs::Full));
+        add(BuildImmortalizePopup(style)); // over the vault's screens
         add(BuildFusionPanel(style, TileRefs::Full));
         add(BuildVoyageSelectPanel(style));
         add(BuildVoyageDetailsPanel(style));

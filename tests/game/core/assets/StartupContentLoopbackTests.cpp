@@ -726,6 +726,10 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_TRUE(squadron && squadron->noSquadSection && squadron->inSquadSection && squadron->joinButton && squadron->changeCrewButton &&
                 squadron->crewCard && squadron->bonusText && squadron->crewPicker && squadron->memberTitleText)
         << "its squadron module comes wired";
+    const Ref<ImmortalizePopup> immortalize = ui->FindPanel<ImmortalizePopup>();
+    EXPECT_TRUE(immortalize && immortalize->animation && immortalize->goToVaultButton && immortalize->closeButton &&
+                immortalize->GetComponent<ImmortalizeDisplay>())
+        << "the immortal moment's popup comes wired from the scene";
     // Its ranking and rewards pages keep their tabs and lists with their row templates.
     const Ref<EventLeaderboardPage> ranking = events ? events->leaderboardPage : nullptr;
     const Ref<EventRewardsPage> rewards = events ? events->rewardsPage : nullptr;

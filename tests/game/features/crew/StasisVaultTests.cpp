@@ -1,6 +1,7 @@
 // The stasis vault on the UI harness, built by its screen builder with every optional reference and
 // with none, against the loopback game server: the entries per archetype, the progress measure, the
-// detail popup's states, the pending restore info and the three requests keyed by the symbol.
+// detail popup's states, the pending restore info and the three requests keyed by the symbol; the
+// immortal moment's popup as built, its buttons and its picture.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 
 #include "game/core/protocol/AccountProtocol.h"
@@ -14,9 +15,13 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 
+#include "tests/Shared/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -294,5 +299,85 @@ TEST_F(StasisVaultTest, WithoutAvatarsTheVaultAsksForThemAndARestoreErrorClearsT
     EXPECT_FALSE(Shown("details"));
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
 }
+// [SECTION] The immortal moment's popup
+
+class ImmortalizePopupTest : public ItemScreensWorld
+{
+protected:
+    void TearDown() override
+    {
+        popup = nullptr;
+        built = Screens::BuiltScreen();
+        listed.reset();
+        ItemScreensWorld::TearDown();
+    }
+    // The popup as its builder makes it, with the game's English texts, entered.
+    void Enter()
+    {
+        std::istringstream lines(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tools/content/Languages/en.txt"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("IMMORTALIZED_", 0) == 0 && line.find('\t') != std::string::npos)
+                SetLanguageText(line.substr(0, line.find('\t')), line.substr(line.find('\t') + 1));
+        listed.emplace(true);
+        const Ref<ReravUveruv::GameObject> canvas = Screens::NewCanvas("Popups", ReravUveruv::RenderMode::ScreenSpaceOverlay);
+        canvas->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale);
+        Screens::ScreenStyle style;
+        style.font = LabelFont(9);
+        style.textFont = TextFont();
+        built = Screens::BuildImmortalizePopup(style);
+        built.root->get_transform()->SetParent(canvas->get_transform(), false);
+        popup = built.root->GetComponent<ImmortalizePopup>();
+        RunFrames(1);
+        popup->Open();
+        RunFrames(60, 1.0 / 60); // faded in
+        ASSERT_TRUE(popup->get_Entered());
+    }
+    static int InfoLines(const std::string& text)
+    {
+        int count = 0;
+        for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
+            count += entry.type == ReravUveruv::LogType::Log && entry.message.find(text) != std::string::npos;
+        return count;
+    }
+
+    std::optional<GameUITests::GameAssemblyListed> listed;
+    Ref<ImmortalizePopup> popup;
+};
+
+TEST_F(ImmortalizePopupTest, TheVaultButtonOnlyLogsTheCloseButtonClosesAndLeavingUnwiresBoth)
+{
+    Enter();
+    EXPECT_EQ(UIMgr::get_Instance()->PanelOnLayer(ImmortalizePopup::kLayer).Get(), popup.Get());
+    Click(popup->goToVaultButton->get_gameObject());
+    EXPECT_EQ(InfoLines(Vault::kGoToVaultLog), 1);
+    EXPECT_TRUE(popup->get_Entered()) << "the vault button opens nothing";
+    Click(popup->closeButton->get_gameObject());
+    RunFrames(1);
+    EXPECT_EQ(InfoLines(Vault::kCloseLog), 1);
+    EXPECT_FALSE(popup->get_Entered());
+    popup->goToVaultButton->get_onClick()->Invoke();
+    EXPECT_EQ(InfoLines(Vault::kGoToVaultLog), 1) << "leaving removes the listeners";
+}
+
+class ImmortalizePopupPictureTest : public ImmortalizePopupTest, public ::testing::WithParamInterface<glestest::GLESLevel>
+{
+protected:
+    const glestest::GLESLevel* Level() const override { return &GetParam(); }
+};
+
+TEST_P(ImmortalizePopupPictureTest, ThePopupMatchesTheGolden)
+{
+    if (glesMissing)
+        return;
+    Enter();
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/crew/golden", "immortalize_popup"));
+    popup->Close();
+    RunFrames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ImmortalizePopupPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
+                         [](const ::testing::TestParamInfo<glestest::GLESLevel>& info) {
+                             return std::string(info.param.name) == "level 1" ? std::string("Level1") : std::string("Level2");
+                         });
 } // namespace
 } // namespace GameTests
