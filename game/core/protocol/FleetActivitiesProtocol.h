@@ -10,6 +10,11 @@ inline constexpr char kViewRewardsLabelKey[] = "fleet_activities_view_rewards";
 inline constexpr char kLockTitleKey[] = "fleet_activities_lock_title";
 inline constexpr char kLockMessageKey[] = "fleet_activities_lock_message"; // {0}: the wait hours
 inline constexpr char kLockConfirmKey[] = "fleet_activities_lock_confirm";
+// The module's fixed labels.
+inline constexpr char kActivitiesTabKey[] = "fleet_activities_tab_activities";
+inline constexpr char kContributionsTabKey[] = "fleet_activities_tab_contributions";
+inline constexpr char kClaimAllKey[] = "fleet_activities_claim_all";
+inline constexpr char kCloseKey[] = "fleet_activities_close";
 
 // [SECTION] Literals
 inline constexpr char kGoalPrefix[] = "/ ";

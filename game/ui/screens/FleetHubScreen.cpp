@@ -4,12 +4,16 @@
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetMemberModule.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/features/fleets/FleetActivitiesModule.h"
+#include "game/ui/screens/FleetActivitiesScreen.h"
 #include "game/ui/screens/FleetScreenParts.h"
 #include "game/ui/screens/FleetSquadronScreen.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/Masking.h"
+#include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Toggle.h"
 
 #include "Runtime/ScriptApi/Transform.h"
@@ -176,12 +180,30 @@ void BuildFleetView(const HubParts& parts, FleetHubPanel& hub, const Ref<GameObj
     hub.manageBtn = parts.Button("ManageFleet", view, "Manage", Vector2(0, 0), Vector2(40, 14), Vector2(64, 18));
     hub.leaveBtn = parts.Button("LeaveFleet", view, "", Vector2(1, 0), Vector2(-40, 14), Vector2(64, 18));
     hub.leaveLabel = parts.Label("LeaveLabel", hub.leaveBtn->get_gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(64, 16));
+    hub.leaveLabel->set_fontSize(9);
+    hub.leaveLabel->set_alignment(int32_t(Text::TextAlignmentOptions::Center));
     hub.starbaseBtn = parts.Button("Starbase", view, "Starbase", Vector2(0.5f, 0), Vector2(0, 14), Vector2(52, 18));
     hub.starbaseElementA = hub.starbaseBtn->get_gameObject();
     hub.starbaseElementB = hub.starbaseLevelText->get_gameObject();
 
-    const Ref<GameObject> members = parts.Panel("FleetMembers", view);
-    Place(members, Vector2(0.5f, 0.5f), Vector2(0, -20), Vector2(176, 150));
+    // The modules side by side in a strip the player swipes, the members first and the activities
+    // beside them; the strip's view shows one at a time.
+    const Ref<GameObject> modules = parts.Panel("FleetModules", view, Vector2(0.5f, 0.5f), Vector2(0, -20), Vector2(176, 150));
+    modules->AddComponent<UI::RectMask2D>();
+    const Ref<ReravUveruv::RectTransform> strip = ReravUveruv::As<ReravUveruv::RectTransform>(NewPanel("ModuleStrip", modules)->get_transform().Get());
+    strip->set_anchorMin(Vector2(0, 0));
+    strip->set_anchorMax(Vector2(0, 1));
+    strip->set_pivot(Vector2(0, 0.5f));
+    strip->set_sizeDelta(Vector2(2 * 176, 0));
+    strip->set_anchoredPosition(Vector2(0, 0));
+    const Ref<UI::ScrollRect> scroll = modules->AddComponent<UI::ScrollRect>();
+    scroll->set_content(strip);
+    scroll->set_vertical(false);
+    const Ref<GameObject> stripObject = strip->get_gameObject();
+    const Ref<GameObject> members = parts.Panel("FleetMembers", stripObject, Vector2(0, 0.5f), Vector2(88, 0), Vector2(176, 150));
+    const Ref<FleetActivitiesModule> activities = BuildFleetActivitiesModule(stripObject, templates, parts.style);
+    Place(activities->get_gameObject(), Vector2(0, 0.5f), Vector2(176 + 88, 0), Vector2(176, 150));
+    hub.fleetActivitiesModule = activities->get_gameObject();
     const Ref<FleetMemberModule> module = members->AddComponent<FleetMemberModule>();
     module->memberCountText = parts.Label("MemberCount", members, Vector2(0, 1), Vector2(20, -8), Vector2(30, 14));
     module->leaderNameText = parts.Label("LeaderName", members, Vector2(0.5f, 1), Vector2(10, -8), Vector2(100, 14));
@@ -222,7 +244,13 @@ void BuildFleetHubContent(const Ref<FleetHubPanel>& hub, const Ref<ReravUveruv::
 {
     using namespace FleetHubScreenParts;
     const HubParts parts{{style, kAction}};
-    const Ref<GameObject> root = hub->get_gameObject();
+    // Entering the panel turns its children on: every part sits under one content object, so a
+    // view or popup hidden at first stays so.
+    const Ref<GameObject> root = NewPanel("content", hub->get_gameObject());
+    const Ref<ReravUveruv::RectTransform> rect = ReravUveruv::As<ReravUveruv::RectTransform>(root->get_transform().Get());
+    rect->set_anchorMin(Vector2(0, 0));
+    rect->set_anchorMax(Vector2(1, 1));
+    rect->set_sizeDelta(Vector2(0, 0));
     BuildJoinView(parts, *hub, root, templates);
     BuildFleetView(parts, *hub, root, templates);
     BuildPopups(parts, *hub, root);

@@ -7,6 +7,7 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/Text.h"
 
 #include <string>
 
@@ -30,6 +31,8 @@ struct FleetParts
     {
         const Ref<ReravUveruv::GameObject> button = NewButton(name, parent, text, action, style);
         Place(button, anchor, offset, size);
+        // The label fits the fleet screens' small buttons.
+        button->GetComponentInChildren<ReravUveruv::UI::Text>()->set_fontSize(9);
         return button->GetComponent<ReravUveruv::UI::Button>();
     }
     Ref<Text::LumitextUI> Label(const char* name, const Ref<ReravUveruv::GameObject>& parent, ReravUveruv::Vector2 anchor, ReravUveruv::Vector2 offset,

@@ -145,7 +145,8 @@ void BuildFleetSquadronContent(const Ref<FleetHubPanel>& hub, const Ref<ReravUve
 {
     using namespace FleetSquadronScreenParts;
     const SquadParts parts{style, kSquadAction};
-    const Ref<ReravUveruv::GameObject> root = hub->get_gameObject();
+    // The popups go beside the fleet view, under the hub's content.
+    const Ref<ReravUveruv::GameObject> root = view->get_transform()->get_parent()->get_gameObject();
     BuildSquadronList(parts, *hub, view, root, templates);
     BuildOwnSquadron(parts, *hub, view, root, templates);
 }

@@ -33,6 +33,7 @@
 #include "game/features/events/EventRewardPages.h"
 #include "game/features/events/EventsPanels.h"
 #include "game/features/events/ExpeditionPanel.h"
+#include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetMemberModule.h"
@@ -469,6 +470,14 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 fleetHub->inviteStatusText && fleetHub->inviteConfirmBtn && fleetHub->inviteCloseBtn && fleetHub->fleetManagePopup &&
                 fleetHub->manageInviteBtn && fleetHub->manageApplyBtn && fleetHub->manageCloseBtn && fleetHub->manageEnrollmentFlipper)
         << "the fleet hub's popups come wired from the scene";
+    // The activities module beside the members, its row templates with their milestones.
+    const Ref<FleetActivitiesModule> fleetActivities = fleetHub->ActivitiesModule();
+    EXPECT_TRUE(fleetActivities && fleetActivities->fleetActivityRoot && fleetActivities->activitiesView && fleetActivities->contributionsView &&
+                fleetActivities->activitiesTab && fleetActivities->contributionsTab && fleetActivities->claimAllBtn && fleetActivities->badge &&
+                fleetActivities->rewardsPopup && fleetActivities->preview3 && fleetActivities->waitOverlay && fleetActivities->dailyTimerTxt &&
+                fleetActivities->memberListPrefab && fleetActivities->activityPrefab && fleetActivities->activityPrefab->milestone3 &&
+                fleetActivities->activityPrefab->milestone3->markerGroup && fleetActivities->activityPrefab->barRect)
+        << "the fleet activities come wired from the scene";
     // The mail entry's template lies outside the panel, so that a find of entries under the panel
     // meets the listed ones only; the entry's title lies on its open button.
     const Ref<MailPanel> mail = ui->FindPanel<MailPanel>();
