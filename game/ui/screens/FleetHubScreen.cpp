@@ -7,11 +7,13 @@
 #include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/ui/screens/FleetActivitiesScreen.h"
 #include "game/ui/screens/FleetScreenParts.h"
+#include "game/ui/screens/ListScreenParts.h"
 #include "game/ui/screens/FleetSquadronScreen.h"
 #include "game/ui/widgets/ProgressWidgets.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Masking.h"
 #include "ReravUveruv.UI/ScrollRect.h"
 #include "ReravUveruv.UI/Toggle.h"
@@ -50,11 +52,22 @@ struct HubParts : FleetParts
     }
 };
 
+// The rows the list's code puts under the object stack from its top, each at its own size.
+void StackRows(const Ref<GameObject>& rows)
+{
+    const Ref<UI::VerticalLayoutGroup> layout = rows->AddComponent<UI::VerticalLayoutGroup>();
+    layout->set_spacing(2);
+    layout->set_childForceExpandHeight(false);
+    layout->set_childForceExpandWidth(false);
+    layout->set_childAlignment(ReravUveruv::TextAnchor::UpperCenter);
+}
+
 // The fleet list's row: the fleet's name and member count, and its join (or apply) action.
 Ref<FleetHubListBoxPrefab> FleetRow(const HubParts& parts, const Ref<GameObject>& templates)
 {
     const Ref<GameObject> row = NewPanel("FleetListBox", templates);
     Place(row, Vector2(0.5f, 1), Vector2(0, -12), Vector2(170, 24));
+    Parts::KeepSizeInList(row, Vector2(170, 24));
     const Ref<FleetHubListBoxPrefab> prefab = row->AddComponent<FleetHubListBoxPrefab>();
     prefab->nameText = parts.Label("FleetName", row, Vector2(0, 0.5f), Vector2(45, 0), Vector2(90, 16));
     prefab->memberCountText = parts.Label("MemberCount", row, Vector2(0.6f, 0.5f), Vector2(0, 0), Vector2(30, 16));
@@ -70,6 +83,7 @@ Ref<FleetHubListPlayerPrefab> PlayerRow(const HubParts& parts, const Ref<GameObj
 {
     const Ref<GameObject> row = NewPanel("PlayerListBox", templates);
     Place(row, Vector2(0.5f, 1), Vector2(0, -12), Vector2(170, 24));
+    Parts::KeepSizeInList(row, Vector2(170, 24));
     const Ref<FleetHubListPlayerPrefab> prefab = row->AddComponent<FleetHubListPlayerPrefab>();
     prefab->nameText = parts.Label("PlayerName", row, Vector2(0, 0.5f), Vector2(45, 0), Vector2(90, 16));
     prefab->levelText = parts.Label("Level", row, Vector2(0.6f, 0.5f), Vector2(0, 0), Vector2(30, 16));
@@ -84,6 +98,7 @@ Ref<FleetHubListMembersPrefab> MemberRow(const HubParts& parts, const Ref<GameOb
 {
     const Ref<GameObject> row = NewPanel("FleetListMembers", templates);
     Place(row, Vector2(0.5f, 1), Vector2(0, -10), Vector2(170, 20));
+    Parts::KeepSizeInList(row, Vector2(170, 20));
     const Ref<FleetHubListMembersPrefab> prefab = row->AddComponent<FleetHubListMembersPrefab>();
     prefab->rowButton = row->AddComponent<UI::Button>();
     prefab->nameText = parts.Label("MemberName", row, Vector2(0, 0.5f), Vector2(45, 0), Vector2(90, 16));
@@ -146,6 +161,7 @@ void BuildJoinView(const HubParts& parts, FleetHubPanel& hub, const Ref<GameObje
     list->listGrp = parts.Panel("ListGroup", listObject);
     const Ref<GameObject> rows = parts.Panel("ActiveRows", list->listGrp);
     Place(rows, Vector2(0.5f, 1), Vector2(0, -160), Vector2(176, 96));
+    StackRows(rows);
     hub.listContainer = rows->get_transform();
 
     list->createGrp = parts.Panel("CreateGroup", listObject);
@@ -210,6 +226,7 @@ void BuildFleetView(const HubParts& parts, FleetHubPanel& hub, const Ref<GameObj
     module->searchableList = hub.searchableList;
     const Ref<GameObject> rows = parts.Panel("MemberRows", members);
     Place(rows, Vector2(0.5f, 0), Vector2(0, 65), Vector2(176, 130));
+    StackRows(rows);
     module->listParent = rows->get_transform();
     module->rowTemplate = MemberRow(parts, templates);
     hub.memberModule = module;
