@@ -32,6 +32,7 @@
 #include "tests/Shared/game/scenarios/FleetScenario.h"
 #include "tests/Shared/game/scenarios/EventsScenario.h"
 #include "tests/Shared/game/scenarios/SocialScenario.h"
+#include "tests/Shared/game/scenarios/StarbaseScenario.h"
 #include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/doubles/VoyageRoutes.h"
 #include "tests/Shared/game/scenarios/NewPlayerFreeCrew.h"
@@ -139,6 +140,8 @@ RoadFeature FeatureRoad(const std::string& scenario)
         return EventsScenario::Road(scenario == "events-intro");
     if (scenario == "social")
         return SocialScenario::Road();
+    if (scenario == "starbase")
+        return StarbaseScenario::Road();
     return RoadFeature();
 }
 

@@ -43,6 +43,7 @@
 // "events" and "events-intro" (the new guest's road with the captain's event running or about to
 // begin, and the event routes: EventsScenario.h).
 // "social" (the new guest's road with the ships, friends and inspected player of SocialScenario.h).
+// "starbase" (the new guest's road with the captain in a fleet and its starbase: StarbaseScenario.h).
 // "cadet" and "arena" (the new guest's road with a feature's captain: CadetScenario.h, ArenaScenario.h;
 // a premium exchange into the feature's tickets answered with the new counts).
 // In every scenario the guest holds the admin right: its account claims the admin entitlement (so
@@ -77,7 +78,8 @@ inline constexpr const char* kRoadScenarios[] = {"new-guest",      "ban",       
                                                  "new-player-2",   "new-player-3", "new-player-4", "new-player-5",
                                                  "store",          "cadet",        "arena",
                                                  "dispute",        "gauntlet",     "fleet",
-                                                 "events",         "events-intro", "social"};
+                                                 "events",         "events-intro", "social",
+                                                 "starbase"};
 // "feature-gates": the new guest's road, the configuration gating these features at this level.
 inline constexpr const char* kRoadGatedFeatures[] = {Game::Protocol::AccountMember::kFleetsFeature, Game::Protocol::AccountMember::kCadetFeature,
                                                      Game::Protocol::AccountMember::kGauntletFeature, Game::Protocol::CaptainText::kShipMatchFeature};
