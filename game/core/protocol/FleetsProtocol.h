@@ -252,6 +252,7 @@ inline constexpr char kJoinQuestionKey[] = "fleet_panel_join_question"; // {0}: 
 inline constexpr char kJoinFullTitleKey[] = "fleet_panel_join_full_title";
 inline constexpr char kJoinFullMessageKey[] = "fleet_panel_join_full_message";
 inline constexpr char kJoinFullOkKey[] = "fleet_panel_join_full_ok";
+inline constexpr char kNothingFoundKey[] = "fleet_panel_nothing_found";
 
 // [SECTION] Entry panel literals
 inline constexpr char kJoinTabName[] = "JoinTab";

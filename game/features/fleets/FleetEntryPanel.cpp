@@ -107,6 +107,14 @@ void FleetPanel::Start()
 void FleetPanel::OnEnter()
 {
     UIPanel::OnEnter();
+    // The views find their screen through this: a written scene keeps no link back to it.
+    const WeakRef<FleetPanel> self(this);
+    if (createView)
+        createView->fleetPanel = self;
+    if (joinView)
+        joinView->fleetPanel = self;
+    if (fleetView)
+        fleetView->fleetPanel = self;
     ClearListeners(closeButton);
     Wire(closeButton, this, [](FleetPanel& panel) { panel.Close(); });
     CheckFleetStatus();

@@ -48,6 +48,7 @@
 #include "game/ui/screens/DailyScreens.h"
 #include "game/ui/screens/EventScreens.h"
 #include "game/ui/screens/FleetHubScreen.h"
+#include "game/ui/screens/FleetPanelScreen.h"
 #include "game/ui/screens/FriendScreens.h"
 #include "game/ui/screens/GauntletScreens.h"
 #include "game/ui/screens/HudScreens.h"
@@ -419,6 +420,10 @@ BuiltScreen BuildUIScene(const char* sceneName, const ScreenStyle& style)
         add(fleetHub);
         // Its row templates too, so that a find of rows under it meets the shown ones only.
         fleetHub.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
+        const BuiltScreen fleetScreen = BuildFleetPanel(style);
+        add(fleetScreen);
+        // Its row templates too, so that a find of rows under it meets the shown ones only.
+        fleetScreen.named.at("templates")->get_transform()->SetParent(screen.root->get_transform(), false);
         add(BuildSpecialOfferPanel(style));
         add(BuildPurchaseResultsPanel(style));
         const BuiltScreen wheel = BuildZelboWheelPanel(style);

@@ -34,6 +34,8 @@
 #include "game/features/events/EventsPanels.h"
 #include "game/features/events/ExpeditionPanel.h"
 #include "game/features/fleets/FleetActivitiesModule.h"
+#include "game/features/fleets/FleetEntryPanel.h"
+#include "game/features/fleets/FleetViewPanel.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetMemberModule.h"
@@ -407,7 +409,7 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     for (const char* panelClass : {"MenuPanel", "TopMenuPanel", "ConfirmationPopupPanel", "ErrorPanel", "DailyActivityPanel", "CrewDetailsPanel",
                                    "ChatPanel", "StoreFront", "FleetHubPanel", "SpecialOfferPanel", "ShipSelectPanel", "MailPanel", "FriendPanel",
                                    "SettingsPanel", "CreditsPanel", "CinematicBarsPanel", "DailyRewardsPanel", "PlayerInspectorPanel",
-                                   "StarbaseMainPanel", "StarbaseDonationPanel"})
+                                   "StarbaseMainPanel", "StarbaseDonationPanel", "FleetPanel", "ImmortalizePopup"})
         EXPECT_TRUE(ui->FindPanelByName(panelClass)) << panelClass;
     const Ref<ConfirmationPopupPanel> confirmation = ui->FindPanel<ConfirmationPopupPanel>();
     ASSERT_TRUE(confirmation);
@@ -470,6 +472,15 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 fleetHub->inviteStatusText && fleetHub->inviteConfirmBtn && fleetHub->inviteCloseBtn && fleetHub->fleetManagePopup &&
                 fleetHub->manageInviteBtn && fleetHub->manageApplyBtn && fleetHub->manageCloseBtn && fleetHub->manageEnrollmentFlipper)
         << "the fleet hub's popups come wired from the scene";
+    // The player's fleet screen keeps its three views, their rows and the fleet view's tools.
+    const Ref<FleetPanel> fleetScreen = ui->FindPanel<FleetPanel>();
+    EXPECT_TRUE(fleetScreen && fleetScreen->titleText && fleetScreen->subtitleText && fleetScreen->joinTab && fleetScreen->createTab &&
+                fleetScreen->closeButton && fleetScreen->joinView && fleetScreen->joinView->rowTemplate && fleetScreen->joinView->listParent &&
+                fleetScreen->joinView->searchField && fleetScreen->createView && fleetScreen->createView->nameField &&
+                fleetScreen->createView->createButton && fleetScreen->fleetView && fleetScreen->fleetView->memberRowTemplate &&
+                fleetScreen->fleetView->memberListParent && fleetScreen->fleetView->motdEditor && fleetScreen->fleetView->motdCancelButton &&
+                fleetScreen->fleetView->fleetApplyButton && fleetScreen->fleetView->inviteConfirmButton && fleetScreen->fleetView->inviteResultGroup)
+        << "the fleet screen comes wired from the scene";
     // The activities module beside the members, its row templates with their milestones.
     const Ref<FleetActivitiesModule> fleetActivities = fleetHub->ActivitiesModule();
     EXPECT_TRUE(fleetActivities && fleetActivities->fleetActivityRoot && fleetActivities->activitiesView && fleetActivities->contributionsView &&
