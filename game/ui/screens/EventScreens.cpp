@@ -175,6 +175,29 @@ Ref<GameObject> EventTemplates(BuiltScreen& built)
     return templates;
 }
 
+// The holder of the panel's ranking and rewards pages, over the whole panel. Entering the panel
+// turns its children on: the pages sit under this holder, so a page closed stays closed.
+Ref<GameObject> EventPages(BuiltScreen& built)
+{
+    const auto found = built.named.find("pages");
+    if (found != built.named.end())
+        return found->second;
+    const Ref<GameObject> pages = EventObject(built, "pages", built.root);
+    const Ref<ReravUveruv::RectTransform> rect = ReravUveruv::As<ReravUveruv::RectTransform>(pages->get_transform().Get());
+    rect->set_anchorMin(Vector2(0, 0));
+    rect->set_anchorMax(Vector2(1, 1));
+    rect->set_sizeDelta(Vector2(0, 0));
+    return pages;
+}
+
+// A page's root under the pages' holder, closed until the panel opens it.
+Ref<GameObject> EventPage(BuiltScreen& built, const std::string& key, Vector2 offset, Vector2 size)
+{
+    const Ref<GameObject> root = EventPlaced(EventObject(built, key, EventPages(built)), Vector2(0.5f, 1), offset, size);
+    root->SetActive(false);
+    return root;
+}
+
 // A tab of a page: its face of the bar's colour, a strip along its bottom lit while it is on, and
 // its label of the key; one of the group's tabs is on at a time.
 Ref<UIL::Toggle> EventTab(BuiltScreen& built, const std::string& key, const Ref<GameObject>& parent, const Ref<UIL::ToggleGroup>& group,
@@ -249,7 +272,7 @@ Ref<UIL::Text> EventRowText(BuiltScreen& built, const std::string& key, const Re
 Ref<EventLeaderboardPage> AddEventLeaderboardPage(BuiltScreen& built, const ScreenStyle& style)
 {
     const Ref<EventLeaderboardPage> page = built.root->AddComponent<EventLeaderboardPage>();
-    page->root = EventPlaced(EventObject(built, "ranking", built.root), Vector2(0.5f, 1), Vector2(0, -142), Vector2(176, 188));
+    page->root = EventPage(built, "ranking", Vector2(0, -142), Vector2(176, 188));
     page->background = AddCanvasGroup(page->root);
     const Ref<UIL::ToggleGroup> tabs = page->root->AddComponent<UIL::ToggleGroup>();
     page->soloTab = EventTab(built, "ranking.solo", page->root, tabs, style, Keys::kSoloTabKey, Vector2(0, 1), Vector2(30, -9), Vector2(58, 16));
@@ -279,7 +302,7 @@ Ref<EventRewardsPage> AddEventRewardsPage(BuiltScreen& built, const ScreenStyle&
 {
     const Ref<EventRewardsPage> page = built.root->AddComponent<EventRewardsPage>();
     // Between the header and the footer: the ranks' half over the thresholds' half.
-    page->root = EventPlaced(EventObject(built, "rewards", built.root), Vector2(0.5f, 1), Vector2(0, -138), Vector2(176, 176));
+    page->root = EventPage(built, "rewards", Vector2(0, -138), Vector2(176, 176));
     const Ref<GameObject> ranks = EventPlaced(EventObject(built, "rewards.ranks", page->root), Vector2(0.5f, 1), Vector2(0, -44), Vector2(176, 88));
     const Ref<UIL::ToggleGroup> rankTabs = ranks->AddComponent<UIL::ToggleGroup>();
     page->soloRankTab = EventTab(built, "rewards.soloRank", ranks, rankTabs, style, Keys::kSoloTabKey, Vector2(0, 1), Vector2(30, -8), Vector2(58, 16));

@@ -17,7 +17,8 @@
 //   "footer.claimGroup", "footer.allClaimed"), the buttons "rankingButton", "rewardsButton",
 //   "continueButton" and the squadron module's crew picker "picker.". The lists' row templates
 //   ("templates.rankRow", "templates.bracketRow", "templates.thresholdRow") wait under the
-//   inactive "templates", which the caller moves out of the panel.
+//   inactive "templates", which the caller moves out of the panel. The pages' roots sit under
+//   "pages", closed until opened.
 //   Events intro (root "EventsIntroPanel", layer 6): "splash" with "phaseImage", "description",
 //   "intro", "firstReward" and "firstRarity", "secondReward" and "secondRarity", "particles",
 //   "rewardsButton", "winnerButton", "winner" with "winnerHide"; the page "rewards" (as the events
