@@ -47,18 +47,6 @@ Ref<UI::Image> Sheet(const char* name, const Ref<GameObject>& parent, Color colo
     return image;
 }
 
-// A column the rows stack in from its top, each at its own height.
-Ref<ReravUveruv::Transform> Column(const char* name, const Ref<GameObject>& parent, Vector2 offset, Vector2 size)
-{
-    const Ref<GameObject> column = NewPanel(name, parent);
-    Place(column, Vector2(0.5f, 1), offset, size);
-    const Ref<UI::VerticalLayoutGroup> layout = column->AddComponent<UI::VerticalLayoutGroup>();
-    layout->set_spacing(2);
-    layout->set_childForceExpandHeight(false);
-    layout->set_childForceExpandWidth(false);
-    layout->set_childAlignment(ReravUveruv::TextAnchor::UpperCenter);
-    return column->get_transform();
-}
 
 // A tab of the module: its face, a strip lit while it is on, its label.
 Ref<UI::Toggle> Tab(const FleetParts& parts, const char* name, const Ref<GameObject>& parent, const Ref<UI::ToggleGroup>& group, const char* key,
@@ -220,12 +208,12 @@ Ref<FleetActivitiesModule> BuildFleetActivitiesModule(const Ref<GameObject>& par
     module->dailyTimerTxt->set_alignment(int32_t(Text::TextAlignmentOptions::Right));
 
     module->activitiesView = NewPanel("ActivitiesView", root);
-    module->fleetActivityRoot = Column("ActivityRows", module->activitiesView, Vector2(0, -68), Vector2(168, 100));
+    module->fleetActivityRoot = parts.Column("ActivityRows", module->activitiesView, Vector2(0, -68), Vector2(168, 100));
     module->claimAllBtn = KeyedButton(parts, "ClaimAll", module->activitiesView, Texts::kClaimAllKey, Vector2(0.5f, 0), Vector2(0, 10), Vector2(70, 16));
     module->badge = BuildBadge("ClaimAllBadge", module->claimAllBtn->get_gameObject(), style);
     module->contributionsView = NewPanel("ContributionsView", root);
     module->contributionsView->SetActive(false);
-    module->contributionRoot = Column("ContributionRows", module->contributionsView, Vector2(0, -74), Vector2(168, 110));
+    module->contributionRoot = parts.Column("ContributionRows", module->contributionsView, Vector2(0, -74), Vector2(168, 110));
 
     module->rewardsPopup = parts.Popup("RewardsPreview", root);
     Sheet("Window", module->rewardsPopup, Color(0.05f, 0.07f, 0.12f, 1), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(164, 110));

@@ -52,15 +52,6 @@ struct HubParts : FleetParts
     }
 };
 
-// The rows the list's code puts under the object stack from its top, each at its own size.
-void StackRows(const Ref<GameObject>& rows)
-{
-    const Ref<UI::VerticalLayoutGroup> layout = rows->AddComponent<UI::VerticalLayoutGroup>();
-    layout->set_spacing(2);
-    layout->set_childForceExpandHeight(false);
-    layout->set_childForceExpandWidth(false);
-    layout->set_childAlignment(ReravUveruv::TextAnchor::UpperCenter);
-}
 
 // The fleet list's row: the fleet's name and member count, and its join (or apply) action.
 Ref<FleetHubListBoxPrefab> FleetRow(const HubParts& parts, const Ref<GameObject>& templates)
@@ -161,7 +152,7 @@ void BuildJoinView(const HubParts& parts, FleetHubPanel& hub, const Ref<GameObje
     list->listGrp = parts.Panel("ListGroup", listObject);
     const Ref<GameObject> rows = parts.Panel("ActiveRows", list->listGrp);
     Place(rows, Vector2(0.5f, 1), Vector2(0, -160), Vector2(176, 96));
-    StackRows(rows);
+    FleetParts::StackRows(rows);
     hub.listContainer = rows->get_transform();
 
     list->createGrp = parts.Panel("CreateGroup", listObject);
@@ -226,7 +217,7 @@ void BuildFleetView(const HubParts& parts, FleetHubPanel& hub, const Ref<GameObj
     module->searchableList = hub.searchableList;
     const Ref<GameObject> rows = parts.Panel("MemberRows", members);
     Place(rows, Vector2(0.5f, 0), Vector2(0, 65), Vector2(176, 130));
-    StackRows(rows);
+    FleetParts::StackRows(rows);
     module->listParent = rows->get_transform();
     module->rowTemplate = MemberRow(parts, templates);
     hub.memberModule = module;

@@ -56,17 +56,6 @@ struct PanelParts : FleetParts
         UIExtensions::SetVisible(group, false);
         return view;
     }
-    // A column the rows stack in from its top.
-    Ref<ReravUveruv::Transform> Column(const char* name, const Ref<GameObject>& parent, Vector2 offset, Vector2 size) const
-    {
-        const Ref<GameObject> column = Panel(name, parent, Vector2(0.5f, 1), offset, size);
-        const Ref<UI::VerticalLayoutGroup> layout = column->AddComponent<UI::VerticalLayoutGroup>();
-        layout->set_spacing(2);
-        layout->set_childForceExpandHeight(false);
-        layout->set_childForceExpandWidth(false);
-        layout->set_childAlignment(ReravUveruv::TextAnchor::UpperCenter);
-        return column->get_transform();
-    }
     Ref<GameObject> Row(const char* name, const Ref<GameObject>& templates, float height) const
     {
         const Ref<GameObject> row = Panel(name, templates, Vector2(0.5f, 1), Vector2(0, -height / 2), Vector2(168, height));

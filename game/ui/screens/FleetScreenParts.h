@@ -7,6 +7,7 @@
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/InputField.h"
+#include "ReravUveruv.UI/LayoutGroup.h"
 #include "ReravUveruv.UI/Text.h"
 
 #include <string>
@@ -52,6 +53,23 @@ struct FleetParts
         const Ref<ReravUveruv::GameObject> input = NewInputField(name, holder, hint, style);
         Place(input, ReravUveruv::Vector2(0.5f, 0.5f), ReravUveruv::Vector2(0, 0), size);
         return input->GetComponent<ReravUveruv::UI::InputField>();
+    }
+    // The rows the list's code puts under the object stack from its top, each at its own size.
+    static void StackRows(const Ref<ReravUveruv::GameObject>& rows)
+    {
+        const Ref<ReravUveruv::UI::VerticalLayoutGroup> layout = rows->AddComponent<ReravUveruv::UI::VerticalLayoutGroup>();
+        layout->set_spacing(2);
+        layout->set_childForceExpandHeight(false);
+        layout->set_childForceExpandWidth(false);
+        layout->set_childAlignment(ReravUveruv::TextAnchor::UpperCenter);
+    }
+    // A column of rows at the top of its parent.
+    Ref<ReravUveruv::Transform> Column(const char* name, const Ref<ReravUveruv::GameObject>& parent, ReravUveruv::Vector2 offset,
+                                       ReravUveruv::Vector2 size) const
+    {
+        const Ref<ReravUveruv::GameObject> column = Panel(name, parent, ReravUveruv::Vector2(0.5f, 1), offset, size);
+        StackRows(column);
+        return column->get_transform();
     }
     // A popup over its parent, hidden until its button opens it.
     Ref<ReravUveruv::GameObject> Popup(const char* name, const Ref<ReravUveruv::GameObject>& parent) const

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace GameTests
 {
@@ -59,5 +60,22 @@ void ClearLanguageTexts()
 {
     TestTexts().clear();
     Game::LanguageManager::get_instance()->currentTable = MakeLanguageTable({});
+}
+
+void UseEnglishTexts(std::initializer_list<std::string> prefixes)
+{
+    std::istringstream lines(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tools/content/Languages/en.txt"));
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        for (const std::string& prefix : prefixes)
+            if (line.rfind(prefix, 0) == 0)
+            {
+                SetLanguageText(line.substr(0, tab), line.substr(tab + 1));
+                break;
+            }
+    }
 }
 }

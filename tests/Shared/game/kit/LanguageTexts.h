@@ -5,6 +5,7 @@
 
 #include "game/ui/framework/LanguageManager.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,4 +19,7 @@ ScriptRuntime::Ref<Game::LanguageTable> MakeLanguageTable(const LanguagePairs& p
 // The current table becomes one of every text set so far in this test plus this one.
 void SetLanguageText(const std::string& key, const std::string& text);
 void ClearLanguageTexts();
+// The game's English texts (tools/content/Languages/en.txt) of the keys that begin with one of the
+// prefixes, each set as SetLanguageText sets it.
+void UseEnglishTexts(std::initializer_list<std::string> prefixes);
 }

@@ -15,13 +15,10 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 
-#include "tests/Shared/TestPaths.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -314,10 +311,7 @@ protected:
     // The popup as its builder makes it, with the game's English texts, entered.
     void Enter()
     {
-        std::istringstream lines(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tools/content/Languages/en.txt"));
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("IMMORTALIZED_", 0) == 0 && line.find('\t') != std::string::npos)
-                SetLanguageText(line.substr(0, line.find('\t')), line.substr(line.find('\t') + 1));
+        UseEnglishTexts({"IMMORTALIZED_"});
         listed.emplace(true);
         const Ref<ReravUveruv::GameObject> canvas = Screens::NewCanvas("Popups", ReravUveruv::RenderMode::ScreenSpaceOverlay);
         canvas->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale);

@@ -2,7 +2,6 @@
 // the loopback game server: the standings the server answers listed in its order with the player's
 // row lit, the rank brackets and thresholds the event holds, a refused standings request, and the
 // pages as drawn.
-#include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/EventRoutes.h"
 #include "tests/game/features/events/EventScreensTestSupport.h"
 
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,7 +34,7 @@ protected:
         // The built panel is the one registered.
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(host->get_gameObject().Get()));
         host = nullptr;
-        UseEnglishTexts();
+        UseEnglishTexts({"EVENT_"});
         event->name = String("Nebula Rush");
         account->playerId = 902;
         routes.emplace(server, event->id);
@@ -69,14 +67,6 @@ protected:
         listed.reset();
         routes.reset();
         EventScreensWorld::TearDown();
-    }
-    // The game's English texts of the event screens' keys, as the built-in table has them.
-    void UseEnglishTexts()
-    {
-        std::istringstream lines(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tools/content/Languages/en.txt"));
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("EVENT_", 0) == 0 && line.find('\t') != std::string::npos)
-                SetLanguageText(line.substr(0, line.find('\t')), line.substr(line.find('\t') + 1));
     }
     // The panel as its builder makes it, under a canvas of the screen's scale, entered on the event.
     void EnterBuiltPanel()

@@ -2,7 +2,6 @@
 // strip, on the UI harness against the loopback game server: the captain's activities listed with
 // their bars and milestones, the contributions the server answers, a refused load, and the module
 // as drawn.
-#include "tests/Shared/TestPaths.h"
 #include "tests/game/features/fleets/FleetHubRig.h"
 
 #include "game/core/protocol/FleetActivitiesProtocol.h"
@@ -18,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -40,10 +38,7 @@ protected:
         // The built hub is the one registered.
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(hub->get_gameObject().Get()));
         hub = nullptr;
-        std::istringstream lines(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tools/content/Languages/en.txt"));
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("fleet_", 0) == 0 && line.find('\t') != std::string::npos)
-                SetLanguageText(line.substr(0, line.find('\t')), line.substr(line.find('\t') + 1));
+        UseEnglishTexts({"fleet_"});
         account->environment->fleetActivitiesEnabled = true;
         account->environment->fleetActivitiesTimeLocked = false;
         captain = account->character;

@@ -2,7 +2,6 @@
 // server: the join view lists the fleets the server finds and a join turns the screen to the fleet
 // view (the views reach their screen without a link written for them); the fleet view lists the
 // members the server answers, the leader's tools with them; and the two views as drawn.
-#include "tests/Shared/TestPaths.h"
 #include "tests/game/features/fleets/FleetPanelRig.h"
 
 #include "game/ui/screens/FleetPanelScreen.h"
@@ -10,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,10 +27,7 @@ protected:
         FleetPanelTest::SetUp();
         // The built screen is the one registered, with the game's English texts.
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(panel->get_gameObject().Get()));
-        std::istringstream lines(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tools/content/Languages/en.txt"));
-        for (std::string line; std::getline(lines, line);)
-            if ((line.rfind("fleet_", 0) == 0 || line.rfind("squad_", 0) == 0) && line.find('\t') != std::string::npos)
-                SetLanguageText(line.substr(0, line.find('\t')), line.substr(line.find('\t') + 1));
+        UseEnglishTexts({"fleet_", "squad_"});
         listed.emplace(true);
         const Ref<GameObject> screen = Screens::NewCanvas("Panels", ReravUveruv::RenderMode::ScreenSpaceOverlay);
         screen->GetComponent<ReravUveruv::Canvas>()->set_scaleFactor(kScale);

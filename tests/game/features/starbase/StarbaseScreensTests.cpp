@@ -23,7 +23,6 @@
 
 #include "ReravUveruv.UI/Slider.h"
 
-#include "tests/Shared/TestPaths.h"
 
 
 #include "Runtime/ScriptApi/Application.h"
@@ -34,7 +33,6 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1000,19 +998,11 @@ class StarbasePictureTest : public StarbaseScreensTest, public ::testing::WithPa
 {
 protected:
     const glestest::GLESLevel* Level() const override { return &GetParam(); }
-    // The game's English texts of the starbase's keys, as the built-in table has them.
-    static void UseEnglishTexts()
-    {
-        std::istringstream lines(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tools/content/Languages/en.txt"));
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("STARBASE_", 0) == 0 && line.find('\t') != std::string::npos)
-                SetLanguageText(line.substr(0, line.find('\t')), line.substr(line.find('\t') + 1));
-    }
     // The built screen entered on the four rooms, its status answered; the upgrade's and the
     // period's clocks set half a second past whole seconds, so their texts hold while it draws.
     void EnterFourRooms()
     {
-        UseEnglishTexts();
+        UseEnglishTexts({"STARBASE_"});
         FourRooms();
         AnswerStatus();
         canvas = Screens::NewCanvas("Starbase", ReravUveruv::RenderMode::ScreenSpaceOverlay);
