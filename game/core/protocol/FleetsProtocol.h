@@ -253,6 +253,7 @@ inline constexpr char kJoinFullTitleKey[] = "fleet_panel_join_full_title";
 inline constexpr char kJoinFullMessageKey[] = "fleet_panel_join_full_message";
 inline constexpr char kJoinFullOkKey[] = "fleet_panel_join_full_ok";
 inline constexpr char kNothingFoundKey[] = "fleet_panel_nothing_found";
+inline constexpr char kSquadronsHeadingKey[] = "fleet_panel_squadrons_heading";
 
 // [SECTION] Entry panel literals
 inline constexpr char kJoinTabName[] = "JoinTab";

@@ -114,7 +114,18 @@ void FleetPanel::OnEnter()
     if (joinView)
         joinView->fleetPanel = self;
     if (fleetView)
+    {
         fleetView->fleetPanel = self;
+        // And the fleet view's squadron pages theirs back to it and to each other.
+        const WeakRef<FleetViewPanel> view(fleetView.Get());
+        if (fleetView->squadronViewPanel)
+            fleetView->squadronViewPanel->fleetView = view;
+        if (fleetView->squadronCreatePanel)
+        {
+            fleetView->squadronCreatePanel->fleetView = view;
+            fleetView->squadronCreatePanel->squadronPage = WeakRef<SquadronViewPanel>(fleetView->squadronViewPanel.Get());
+        }
+    }
     ClearListeners(closeButton);
     Wire(closeButton, this, [](FleetPanel& panel) { panel.Close(); });
     CheckFleetStatus();

@@ -36,6 +36,7 @@
 #include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/fleets/FleetEntryPanel.h"
 #include "game/features/fleets/FleetViewPanel.h"
+#include "game/features/fleets/SquadronPanels.h"
 #include "game/features/fleets/FleetHubLists.h"
 #include "game/features/fleets/FleetHubPanel.h"
 #include "game/features/fleets/FleetMemberModule.h"
@@ -479,7 +480,10 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
                 fleetScreen->joinView->searchField && fleetScreen->createView && fleetScreen->createView->nameField &&
                 fleetScreen->createView->createButton && fleetScreen->fleetView && fleetScreen->fleetView->memberRowTemplate &&
                 fleetScreen->fleetView->memberListParent && fleetScreen->fleetView->motdEditor && fleetScreen->fleetView->motdCancelButton &&
-                fleetScreen->fleetView->fleetApplyButton && fleetScreen->fleetView->inviteConfirmButton && fleetScreen->fleetView->inviteResultGroup)
+                fleetScreen->fleetView->fleetApplyButton && fleetScreen->fleetView->inviteConfirmButton && fleetScreen->fleetView->inviteResultGroup &&
+                fleetScreen->squadronCreatePanel && fleetScreen->fleetView->squadronViewPanel &&
+                fleetScreen->fleetView->squadronViewPanel->squadronTemplate && fleetScreen->fleetView->squadronViewPanel->memberTemplate &&
+                fleetScreen->fleetView->squadronViewPanel->inviteTemplate && fleetScreen->fleetView->squadronObjectA)
         << "the fleet screen comes wired from the scene";
     // The activities module beside the members, its row templates with their milestones.
     const Ref<FleetActivitiesModule> fleetActivities = fleetHub->ActivitiesModule();

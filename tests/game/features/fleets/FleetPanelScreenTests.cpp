@@ -1,10 +1,13 @@
 // The player's fleet screen as its builder makes it, on the UI harness against the loopback game
 // server: the join view lists the fleets the server finds and a join turns the screen to the fleet
 // view (the views reach their screen without a link written for them); the fleet view lists the
-// members the server answers, the leader's tools with them; and the two views as drawn.
+// members the server answers, the leader's tools with them, and beside them the squadron page with
+// the fleet's squadrons; and the views as drawn.
 #include "tests/game/features/fleets/FleetPanelRig.h"
 
 #include "game/ui/screens/FleetPanelScreen.h"
+
+#include "ReravUveruv.UI/ScrollRect.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +44,7 @@ protected:
         join = panel->joinView;
         create = panel->createView;
         view = panel->fleetView;
-        RunFrames(2);
+        // Its views start (and read the squadron switch) with the first frames, when a test enters.
     }
     void TearDown() override
     {
@@ -76,6 +79,29 @@ protected:
     void ThreeMembers()
     {
         Get(kMembersPath, 200, MembersReply({{42, "Jan", Protocol::Fleets::kLeaderRank}, {43, "Tavi", Protocol::Fleets::kOfficerRank}, {44, "Orun"}}));
+    }
+
+    void SquadronsToJoin()
+    {
+        FleetJson red, blue;
+        red.id = 8589934701;
+        red.name = "Red Flight";
+        red.members = 3;
+        red.max = 10;
+        blue.id = 8589934702;
+        blue.name = "Blue Wing";
+        blue.members = 5;
+        blue.max = 10;
+        Get(FleetPath::kSquadsPath, 200, SquadsReply({red, blue}));
+    }
+    // The view's strip swiped to the squadron page.
+    void ShowSquadronPage()
+    {
+        const Ref<ReravUveruv::UI::ScrollRect> strip =
+            view->squadronViewPanel->get_transform()->get_parent()->get_parent()->GetComponent<ReravUveruv::UI::ScrollRect>();
+        ASSERT_TRUE(strip);
+        strip->set_horizontalNormalizedPosition(1);
+        RunFrames(3);
     }
 
     Screens::BuiltScreen built;
@@ -127,6 +153,29 @@ TEST_F(FleetPanelScreenTest, TheFleetViewListsTheMembersAndGivesTheLeaderHisTool
     EXPECT_FALSE(Active(view->motdEditor));
 }
 
+TEST_F(FleetPanelScreenTest, TheSquadronPageBesideTheMembersListsTheFleetsSquadrons)
+{
+    account->environment->squadronsEnabled = true;
+    InFleet(Protocol::Fleets::kMemberRank);
+    ThreeMembers();
+    SquadronsToJoin();
+    Enter();
+    ASSERT_TRUE(Active(view->squadronObjectA)) << "the squadron buttons with the feature on";
+    view->squadronViewButton->get_onClick()->Invoke();
+    Settle();
+    const std::vector<Ref<SquadronListBoxPrefab>> rows = Rows<SquadronListBoxPrefab>(view->squadronViewPanel->squadronParent);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Text(rows[0]->nameText), "RED FLIGHT");
+    EXPECT_TRUE(Visible(view->squadronViewPanel->noSquadronSection));
+    EXPECT_FALSE(Visible(view->squadronViewPanel->inSquadronSection)) << "the player is in no squadron";
+    // The new squadron button opens the creation form over the view, its back button closes it.
+    view->createSquadronButton->get_onClick()->Invoke();
+    EXPECT_TRUE(Visible(view->squadronCreatePanel->canvasGroup));
+    view->squadronCreatePanel->backButton->get_onClick()->Invoke();
+    Settle();
+    EXPECT_FALSE(Visible(view->squadronCreatePanel->canvasGroup));
+}
+
 class FleetPanelPictureTest : public FleetPanelScreenTest, public ::testing::WithParamInterface<glestest::GLESLevel>
 {
 protected:
@@ -152,6 +201,22 @@ TEST_P(FleetPanelPictureTest, TheLeadersFleetViewMatchesTheGolden)
     Enter();
     RunFrames(30, 1.0 / 60);
     EXPECT_TRUE(MatchesScreenGolden("tests/game/features/fleets/golden", "fleet_view"));
+}
+
+TEST_P(FleetPanelPictureTest, TheSquadronPageMatchesTheGolden)
+{
+    if (glesMissing)
+        return;
+    account->environment->squadronsEnabled = true;
+    InFleet(Protocol::Fleets::kMemberRank);
+    ThreeMembers();
+    SquadronsToJoin();
+    Enter();
+    view->squadronViewButton->get_onClick()->Invoke();
+    Settle();
+    ShowSquadronPage();
+    RunFrames(30, 1.0 / 60);
+    EXPECT_TRUE(MatchesScreenGolden("tests/game/features/fleets/golden", "fleet_squadrons"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FleetPanelPictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
