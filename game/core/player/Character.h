@@ -431,7 +431,7 @@ public:
     // onUndelivered, when given, hears none once the mission cannot be had (the callback then
     // never runs).
     void FindOrFetchMission(int32_t id, MissionCallback callback, MissionCallback onUndelivered = {});
-    void FindOrFetchMissionLockUI(int32_t id, MissionCallback callback);
+    void FindOrFetchMissionLockUI(int32_t id, MissionCallback callback, MissionCallback onUndelivered = {});
     void FindOrFetchMission(const String& symbol, MissionCallback callback, MissionCallback onUndelivered = {});
     void FindOrFetchMissionLockUI(const String& symbol, MissionCallback callback);
     void FindOrFetchMissions(std::vector<int32_t> ids, MissionsCallback callback);

@@ -35,9 +35,9 @@ void Character::FindOrFetchMission(int32_t missionId, MissionCallback callback, 
     missionFetcher->FetchById(missionId, std::move(callback), false, std::move(onUndelivered));
 }
 
-void Character::FindOrFetchMissionLockUI(int32_t missionId, MissionCallback callback)
+void Character::FindOrFetchMissionLockUI(int32_t missionId, MissionCallback callback, MissionCallback onUndelivered)
 {
-    missionFetcher->FetchById(missionId, std::move(callback), true);
+    missionFetcher->FetchById(missionId, std::move(callback), true, std::move(onUndelivered));
 }
 
 void Character::FindOrFetchMission(const String& symbol, MissionCallback callback, MissionCallback onUndelivered)

@@ -218,6 +218,10 @@ void TolvariCommands::OnPlayerVoteGiven(const Ref<GameEvent>& event, Ref<NetMsgR
         const Ref<TolvariCommands> commands = weak.Lock();
         if (IsLive(commands))
             commands->StandardSuccess(response);
+    }), Character::MissionCallback::From([weak](Ref<Mission>) {
+        // The fetch failed and showed its error: a waiting script goes on.
+        if (const Ref<TolvariCommands> commands = weak.Lock(); IsLive(commands))
+            commands->asyncCommandInProcess = false;
     }));
 }
 

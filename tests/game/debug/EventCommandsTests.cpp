@@ -6,9 +6,12 @@
 
 #include "game/core/protocol/AdminApiProtocol.h"
 #include "game/core/protocol/AdminProtocol.h"
+#include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/ui/framework/UIMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +241,53 @@ TEST_F(EventCommandsTest, PlayerVotePointsEndAtOnceWhenTheExpeditionVoteIsOpenOr
     AnswerAll(200);
     EXPECT_TRUE(commands->asyncCommandInProcess) << "held while the mission is fetched";
     EXPECT_TRUE(printed.empty()) << "the reply is reported once the mission is there";
+    log->TakeAll(3);
+    log->TakeAll(0);
+}
+TEST_F(EventCommandsTest, AfterTheVoteClosesTheExpeditionsQuestResumesBeforeTheReplyAndAFailedFetchStillFreesTheScript)
+{
+    loop->renderPass = true; // the fetch goes out at the end of a frame
+    captain->id = 100;
+    Game::NetMsg::OnObjectCreated(*captain);
+    const Ref<GameEvent> event = AddEvent(5, 50, "current", 0, 600);
+    const Ref<Game::ExpeditionContent> content = ScriptRuntime::New<Game::ExpeditionContent>();
+    content->missionId = 77;
+    event->content = content;
+    const auto mission = [](int id, const char* quest) {
+        return std::string(R"({"action":"update","character":{"id":100,"accepted_missions":[{"id":)") + std::to_string(id) +
+               R"(,"symbol":"m","state":1,"quests":[],"quest":)" + quest + "}]}}";
+    };
+
+    commands->EventCommand(Words({"playervote", "9"}));
+    AnswerAll(200);
+    loop->Frame();
+    ASSERT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(Requests()[1].path, Game::Protocol::CaptainRequest::kMissionInfoPath);
+    EXPECT_TRUE(Game::UIMgr::get_Instance()->get_IsUILocked()) << "locked while the mission is fetched";
+    EXPECT_TRUE(commands->asyncCommandInProcess);
+    AnswerAll(200, mission(77, R"({"type":"Conflict","id":41,"symbol":"q41","status":0})"));
+    ASSERT_EQ(Requests().size(), 3u);
+    EXPECT_EQ(Requests()[2].path, Game::Protocol::MissionRequest::kStartQuestPath) << "the mission's quest resumes";
+    EXPECT_EQ(Requests()[2].pairs, (std::vector<std::pair<std::string, std::string>>{{Game::Protocol::MissionRequest::kIdParam, "41"}}));
+    EXPECT_EQ(printed, std::vector<std::string>{Game::Protocol::Admin::kRequestSucceeded});
+    EXPECT_FALSE(commands->asyncCommandInProcess);
+    EXPECT_FALSE(Game::UIMgr::get_Instance()->get_IsUILocked());
+
+    // The mission cannot be fetched: the error is shown, nothing resumes or reports success, and a
+    // waiting script goes on.
+    content->missionId = 78;
+    ScriptedTransport::Get().Clear();
+    printed.clear();
+    commands->EventCommand(Words({"playervote", "9"}));
+    AnswerAll(200);
+    loop->Frame();
+    ASSERT_EQ(Requests().size(), 2u);
+    AnswerAll(500, R"({"error":"down"})");
+    loop->Frames(3);
+    EXPECT_EQ(Requests().size(), 2u) << "no quest started";
+    EXPECT_TRUE(printed.empty());
+    EXPECT_FALSE(commands->asyncCommandInProcess);
+    EXPECT_FALSE(Game::UIMgr::get_Instance()->get_IsUILocked());
     log->TakeAll(3);
     log->TakeAll(0);
 }
