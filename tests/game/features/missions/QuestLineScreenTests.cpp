@@ -3,21 +3,25 @@
 // expedition preview and start-dispute path; the quest popup, quest rows, notifier and story
 // marker; the dispute panel with its redraws, resolution buttons, winner, resolution requests and
 // failed fetches; and the resolution popup's reveals.
+#include "tests/Shared/game/debug/AdminRight.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
+#include "tests/Shared/game/map/SectorMapRig.h"
 
 #include "game/core/account/AccessToken.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
+#include "game/core/protocol/AdminProtocol.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/ShipBattleProtocol.h"
 #include "game/core/serialize/Streams.h"
+#include "game/debug/admin/TolvariCommands.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/ItemSources.h"
@@ -43,6 +47,7 @@
 #include "ReravUveruv.UI/Graphic.h"
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/ScrollRect.h"
+#include "ReravUveruv.UI/Toggle.h"
 
 #include "Runtime/ScriptApi/Transform.h"
 
@@ -683,6 +688,48 @@ TEST_F(DisputePanelTest, TheIntroMissionsProgressDecidesTheFactionAndResolutionB
     EXPECT_TRUE(confirm->get_Entered());
     RunFrames(20);
     EXPECT_TRUE(CallsTo(DisputeReq::kStartResolutionPath).empty());
+}
+
+TEST_F(DisputePanelTest, TheConsoleDisputeCommandFliesTheMapToTheStartedDisputeAndOpensItAtTheChosenQuest)
+{
+    GiveAdminRight(*Account::get_Instance());
+    const Ref<TolvariCommands> commands = ReravUveruv::GameObject::New(String("Admin"))->AddComponent<TolvariCommands>();
+    const GameTests::SectorMapRig map = GameTests::SectorMapRig::Make();
+    if (!captain->disputes)
+        captain->disputes = New<ScriptRuntime::List<Ref<Dispute>>>();
+    RunFrames(1);
+    struct Case
+    {
+        const char* index;
+        MissionState resolution;
+        int32_t pulsed; // 0: the panel stays shut
+    };
+    // Past the intro's five quests the index wraps only while a resolution mission is there.
+    for (const Case& c : {Case{"1", MissionState::Inactive, 2}, Case{"5", MissionState::Active, 1}, Case{"6", MissionState::Active, 2},
+                          Case{"5", MissionState::Inactive, 0}, Case{"-1", MissionState::Active, 0}})
+    {
+        Prepare(3, c.resolution);
+        const auto arguments = ScriptRuntime::NewArray<String>(3);
+        (*arguments)[0] = String("3");
+        (*arguments)[1] = String(c.index);
+        (*arguments)[2] = String("1");
+        EXPECT_EQ(commands->DisputePanel(arguments).ToUTF8(), Protocol::Admin::Progress::kDisputeOpening);
+        RunFrames(300);
+        EXPECT_TRUE(map.map->get_open()) << c.index;
+        ASSERT_EQ(panel->get_Entered(), c.pulsed != 0) << c.index;
+        if (c.pulsed == 0)
+            continue;
+        EXPECT_EQ(panel->dispute.Get(), NetMsg::GetInstanceById<Dispute>(30).Get());
+        ASSERT_TRUE(line->tab1Toggle);
+        EXPECT_TRUE(line->tab1Toggle->get_isOn()) << c.index << ": the mastery tab given";
+        std::vector<int32_t> pulsing;
+        for (const Ref<AeonixQuestItem>& node : Nodes())
+            if (node->quest && !node->isResolution && node->pulseHalo->get_gameObject()->get_activeSelf())
+                pulsing.push_back(node->quest->id);
+        EXPECT_EQ(pulsing, std::vector<int32_t>{c.pulsed}) << c.index << ": scrolled to the chosen quest";
+        panel->Close();
+        RunFrames(2);
+    }
 }
 
 TEST_F(DisputePanelTest, AnActiveResolutionMissionNamesTheWinnerBeforeTheDisputeIsDeleted)
