@@ -12,6 +12,7 @@
 #include "game/core/account/AccessToken.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/PlayerEnvironment.h"
+#include "game/core/json/JsonReader.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -26,6 +27,8 @@
 #include "game/features/store/StoreTile.h"
 #include "game/features/store/VipPanel.h"
 #include "game/features/store/ZelboWheel.h"
+#include "game/features/tutorial/TutorialCommand.h"
+#include "game/features/tutorial/TutorialCommands.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/HUD.h"
@@ -196,6 +199,31 @@ public:
     Screens::BuiltScreen built;
     std::vector<Ref<GameObject>> roots;
 };
+
+// The tutorial's store command: the special-offer panel, already open on its own layout, shut and
+// opened again on the named one; the step completes at once.
+TEST_F(StorePanelsTest, TheTutorialsStorefrontCommandReopensTheSpecialOfferPanelOnTheNamedLayout)
+{
+    built = Screens::BuildSpecialOfferPanel(Screens::ScreenStyle());
+    roots.push_back(built.root);
+    RunFrames(1);
+    const Ref<SpecialOfferPanel> panel = built.root->GetComponent<SpecialOfferPanel>();
+    SpecialOfferPanel::OpenLayout(String(Texts::kSpecialOfferLayout));
+    ASSERT_TRUE(panel->get_Entered());
+    RunFrames(2);
+    const Ref<TutorialCommand> command =
+        TutorialCommands::Process(Json::Read(std::string(R"({"type":"ShowStorefrontCommand","name":")") + Texts::kCrewStoreFront + "\"}"));
+    ASSERT_TRUE(command);
+    bool done = false;
+    command->Execute(TutorialCommand::Done::From([&done] { done = true; }));
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(panel->get_Entered());
+    EXPECT_EQ(UIMgr::get_Instance()->PanelOnLayer(7).Get(), panel.Get());
+    EXPECT_EQ(panel->layoutName.ToUTF8(), Texts::kCrewStoreFront);
+    EXPECT_EQ(panel->insert->layoutName.ToUTF8(), Texts::kCrewStoreFront);
+    EXPECT_TRUE(ShowsTiles(panel->insert, 2)) << "the named layout's tiles";
+    DropPanels();
+}
 
 struct Opened
 {
