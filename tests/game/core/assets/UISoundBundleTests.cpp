@@ -7,6 +7,9 @@
 #include "game/core/protocol/CrewProtocol.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/tutorial/TutorialCommand.h"
+#include "game/features/tutorial/TutorialCommands.h"
+#include "game/features/tutorial/TutorialGuidance.h"
 #include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -114,6 +117,29 @@ TEST_F(UISoundBundleTest, ACrewMemberPreloadsAndPlaysOnlyTheVoiceBundlesTheManag
     ASSERT_TRUE(Pump([this] { return Voice() == std::vector<std::string>{"hello"}; }));
     EXPECT_TRUE(Music().empty()) << "on the voice channel";
     EXPECT_EQ(server->Requests(action), 0);
+}
+
+TEST_F(UISoundBundleTest, ATutorialDialoguePlaysItsVoiceOverFromItsBundleAndStopsItWhenContinued)
+{
+    WriteBundles({Clips("vo_welcome", {"welcome"}, 3.0f)});
+    ASSERT_TRUE(StartManager());
+    const Ref<ReravUveruv::GameObject> host = ReravUveruv::GameObject::New(String("Tooltip"));
+    const Ref<TutorialTooltipPanel> panel = host->AddComponent<TutorialTooltipPanel>();
+    Frames(1);
+    const Ref<TutorialCommand> command =
+        TutorialCommands::Process(Json::Read(R"({"type":"ModalTooltipCommand","message":"Welcome aboard","voiceOver":"vo_welcome"})"));
+    ASSERT_TRUE(command);
+    int continued = 0;
+    command->Execute(TutorialCommand::Done::From([&continued] { ++continued; }));
+    EXPECT_TRUE(panel->get_Entered());
+    ASSERT_TRUE(Pump([this] { return Voice() == std::vector<std::string>{"welcome"}; })) << "the line of the dialogue's bundle";
+    EXPECT_EQ(continued, 0) << "the step waits for the player";
+
+    panel->OnContinue();
+    EXPECT_EQ(continued, 1);
+    EXPECT_FALSE(panel->get_Entered());
+    Frames(1);
+    EXPECT_TRUE(Voice().empty()) << "continuing stops the voice-over";
 }
 
 TEST_F(UISoundBundleTest, TheButtonSetsLoadFromTheirThreeBundles)
