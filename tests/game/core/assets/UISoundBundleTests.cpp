@@ -140,6 +140,16 @@ TEST_F(UISoundBundleTest, ATutorialDialoguePlaysItsVoiceOverFromItsBundleAndStop
     EXPECT_FALSE(panel->get_Entered());
     Frames(1);
     EXPECT_TRUE(Voice().empty()) << "continuing stops the voice-over";
+
+    // A voice-over the content does not hold: the dialogue shows and continues without a line.
+    TutorialCommands::Process(Json::Read(R"({"type":"ModalTooltipCommand","message":"Again","voiceOver":"vo_unknown"})"))
+        ->Execute(TutorialCommand::Done::From([&continued] { ++continued; }));
+    EXPECT_TRUE(panel->get_Entered());
+    Frames(30);
+    EXPECT_TRUE(Voice().empty());
+    panel->OnContinue();
+    EXPECT_EQ(continued, 2);
+    EXPECT_FALSE(panel->get_Entered());
 }
 
 TEST_F(UISoundBundleTest, TheButtonSetsLoadFromTheirThreeBundles)
