@@ -20,6 +20,7 @@
 #include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
 #include "game/features/store/StoreTypes.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 
 #include "Runtime/ScriptApi/Animation.h"
@@ -612,6 +613,30 @@ TEST_F(ContestPanelTest, AnExpiredCrewRefreshAsksForTheStatusOnce)
     Advance(3.0);
     EXPECT_EQ(CallsTo(Request::kStatusPath), 1u);
 }
+TEST_F(ContestPanelTest, TheCountdownsResetRefillsTheCrewRowsOnTheAnswerAndARefusalShowsTheErrorAndKeepsThem)
+{
+    const Ref<ErrorPanel> error = MakePanel<ErrorPanel>("Error");
+    server.Route("GET", Request::kStatusPath, {{500, "{}", {}}, {200, GameServerDouble::PlainReply(""), {}}});
+    gauntlet->crewRefreshTime = Timestamp::FromOffset(1.5f);
+    MakeContest();
+    const Ref<UIText> debuff = (*panel->crewRows)[1]->debuffText;
+    EXPECT_EQ(debuff->get_text().ToUTF8(), "1");
+    (*gauntlet->contest->crew)[1]->debuff = 9; // what the next answer brings
+
+    Advance(3.0);
+    ASSERT_TRUE(WaitUntil([&] { return !Locked() && CallsTo(Request::kStatusPath) == 1 && error->get_Entered(); }));
+    EXPECT_EQ(debuff->get_text().ToUTF8(), "1") << "the refusal keeps the rows as they were";
+    EXPECT_TRUE(ShownIn(panel->deselectButton));
+    error->Close();
+    RunFrames(1);
+
+    gauntlet->timerResetPending = false; // as a gauntlet record read clears it
+    Advance(1.5);
+    ASSERT_TRUE(WaitUntil([&] { return !Locked() && CallsTo(Request::kStatusPath) == 2 && debuff->get_text().ToUTF8() == "2"; }))
+        << "the answer refills the rows";
+    EXPECT_FALSE(error->get_Entered());
+}
+
 TEST_F(ContestPanelTest, MissingAvatarsAndAnOpponentWithoutAFighterLogAndLeaveTheScreenUsable)
 {
     account->crewAvatars = nullptr;
