@@ -454,11 +454,26 @@ TEST_F(ShuttlePanelTest, BorrowingNeedsTheFlagAnOpenShuttleAndASquadMemberWhoIsN
         EXPECT_TRUE(seat->extraCrew.empty());
     Error()->Close();
 
+    // The answer's crew, less any already borrowed, becomes every seat's extra crew.
+    server.Refuse("GET", Protocol::CrewRequest::kBorrowablePath, 0);
+    server.Route("GET", Protocol::CrewRequest::kBorrowablePath,
+                 {{200, GameServerDouble::PlainReply(std::string("\"") + Protocol::CrewRequest::kBorrowableCrew + R"(":[{"id":501},{"id":502}])"), {}}});
+    panel->SetShuttle(shuttle);
+    ASSERT_TRUE(Await([&] { return !panel->crewSlots.empty() && panel->crewSlots[0]->extraCrew.size() == 2; }));
+    EXPECT_EQ(CallsTo(Protocol::CrewRequest::kBorrowablePath), 2);
+    for (const Ref<ShuttleCrewSlot>& seat : panel->crewSlots)
+    {
+        ASSERT_EQ(seat->extraCrew.size(), 2u);
+        EXPECT_EQ(seat->extraCrew[0]->id, 501);
+        EXPECT_EQ(seat->extraCrew[1]->id, 502);
+    }
+    EXPECT_FALSE(Error()->get_Entered());
+
     // A leader is never asked for.
     account->squadron->rank = String(Protocol::Fleets::kLeaderRank);
     panel->SetShuttle(shuttle);
     RunFrames(5);
-    EXPECT_EQ(CallsTo(Protocol::CrewRequest::kBorrowablePath), 1);
+    EXPECT_EQ(CallsTo(Protocol::CrewRequest::kBorrowablePath), 2);
 }
 } // namespace
 } // namespace GameTests
