@@ -14,13 +14,18 @@
 #include "game/features/events/factions/FactionStore.h"
 #include "game/features/events/factions/FactionWidgets.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/shuttles/ShuttleBayPanel.h"
 #include "game/features/events/shuttles/ShuttlePanel.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/TravelConfirmation.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/hud/HUD.h"
+
+#include "ReravUveruv.UI/Button.h"
 
 #include "Runtime/ScriptApi/Application.h"
 
@@ -413,6 +418,63 @@ TEST_F(ShuttleBayTest, TheHubStripFollowsReputationAndLocationAndATapAtHomeOpens
     EXPECT_TRUE(StandInCalls::Calls().empty());
     EXPECT_TRUE(bay->get_Entered());
     EXPECT_EQ(ErrorLines("No travel confirmation popup"), 1) << "the confirmation was asked for (no popup in this world)";
+}
+
+TEST_F(ShuttleBayTest, ATravelToAFactionClosesTheBayAndOpensItsStoreOnArrivalAndADeclineKeepsTheBay)
+{
+    const char* navigate = Protocol::MissionRequest::kNavigatePath;
+    server.Route("GET", navigate, {{200, GameServerDouble::PlainReply(""), {}}});
+    const Ref<Faction> faction = AddFaction(2);
+    faction->homeSystem = String("vega");
+    faction->storefront = String("vega_store");
+    PutOnTheMap("vega", 5, 5, "vega_prime");
+    PutOnTheMap("sol", 0, 0, "earth");
+    NavMap::Current()->FindPlace(String("vega_prime"))->name = String("Vega Prime");
+    captain->location = New<Location>();
+    captain->location->system = String("sol");
+    MakeBay();
+    const Ref<FactionStorePanel> store = MakePanel<FactionStorePanel>("FactionStore");
+    const Ref<TravelConfirmationPopup> travel = MakePanel<TravelConfirmationPopup>("Travel");
+    travel->engageButton = MakeRect("Engage")->AddComponent<ReravUveruv::UI::Button>();
+    travel->cancelButton = MakeRect("Cancel")->AddComponent<ReravUveruv::UI::Button>();
+    const Ref<HUD> hud = MakePanel<HUD>("HUD");
+    UIMgr::get_Instance()->GotoPanel(bay->GetScriptingClass());
+    RunFrames(2);
+    const auto arrive = [&](const char* system) {
+        captain->location->system = String(system);
+        hud->OnDestinationReached();
+        for (int i = 0; i < 20; ++i)
+            RunFrames(1, 0.1);
+    };
+
+    int declined = 0;
+    ShuttleBayPanel::TravelToFactionCenter(faction, ScriptRuntime::Delegate<void()>::From([&declined] { ++declined; }));
+    RunFrames(1);
+    ASSERT_TRUE(travel->get_Entered());
+    travel->OnCancelButton();
+    EXPECT_EQ(declined, 1);
+    EXPECT_TRUE(bay->get_Entered()) << "declining keeps the bay";
+    arrive("sol");
+    EXPECT_FALSE(store->get_Entered()) << "nothing waits for an arrival";
+    EXPECT_EQ(CallsTo(navigate), 0);
+
+    ShuttleBayPanel::TravelToFactionCenter(faction);
+    RunFrames(1);
+    ASSERT_TRUE(travel->get_Entered());
+    travel->OnEngageButton();
+    EXPECT_FALSE(bay->get_Entered()) << "the bay closes when the player travels";
+    ASSERT_TRUE(WaitUntil([&] { return CallsTo(navigate) == 1; }));
+    for (const GameServerDouble::Call& call : server.Calls())
+        if (call.path == navigate)
+        {
+            ASSERT_FALSE(call.query.empty());
+            EXPECT_EQ(call.query[0], (std::pair<std::string, std::string>{Protocol::MissionRequest::kPlaceParam, "vega_prime"}))
+                << "to the faction's home place";
+        }
+    EXPECT_FALSE(store->get_Entered()) << "not before the arrival";
+    arrive("vega");
+    EXPECT_TRUE(store->get_Entered()) << "the faction's store after the arrival";
+    EXPECT_EQ(store->faction, faction);
 }
 
 TEST_F(ShuttleBayTest, ARowTapOpensTheMissionOrCompletesAReturnedOne)
