@@ -576,6 +576,17 @@ TEST_F(DailyPanelTest, TheLoginRewardIsRefreshedWhenItFallsDue)
     ASSERT_TRUE(WaitUntil([&] { return CallsTo(RewardText::kUpdateAllPath).size() == 1u; }));
 }
 
+TEST_F(DailyPanelTest, ALoginRewardDueWithinASecondStartsNoRefresh)
+{
+    server.Route("POST", RewardText::kUpdateAllPath, {Ok()});
+    LoginState(0.4f, 0, {0});
+    Add(Activity(1, 0, 0, 0, Category::DailyLogin));
+    Open();
+    EXPECT_FALSE(daily->dailyRewardRefresh) << "no whole second left";
+    Seconds(2);
+    EXPECT_TRUE(CallsTo(RewardText::kUpdateAllPath).empty());
+}
+
 TEST_F(DailyPanelTest, MonthlyCardsCountDownRefreshTheirEntitlementsAndRebuildWhenOwned)
 {
     server.Route("GET", Protocol::Entitlements::kRefreshPath, {Ok()});
