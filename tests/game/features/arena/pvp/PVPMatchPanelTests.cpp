@@ -3,6 +3,7 @@
 // station confirmations, the battle request and the hint. Every path ends with the UI unlocked.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
+#include "tests/Shared/game/ships/CodeBuiltContent.h"
 
 #include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/config/WebSprite.h"
@@ -20,9 +21,12 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/store/BuyButton.h"
+#include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/ImageRef.h"
+
+#include "Runtime/ScriptApi/Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -629,6 +633,34 @@ TEST_F(PVPMatchPanelTest, ACreatedBattleUnlocksDropsTheOpponentsAndLeavesForTheB
     EXPECT_EQ(CallsTo(Request::kOpponentsPath), 2u);
     Leave();
 }
+TEST_F(PVPMatchPanelTest, AFailedBattleRewindsTheEngageShowsTheErrorUnlockedAndKeepsTheOpponents)
+{
+    MakeMatch();
+    Ref<ErrorPanel> error = UIMgr::get_Instance()->FindPanel<ErrorPanel>();
+    if (!error)
+        error = MakePanel<ErrorPanel>("Error");
+    panel->engageAnimation = panel->get_gameObject()->AddComponent<ReravUveruv::Animation>();
+    for (const char* clip : {"pvp_engage", "pvp_engage_loop"})
+        panel->engageAnimation->AddClip(CodeBuiltContent::Clip(clip, 2.0f), String(clip));
+    server.Refuse("POST", Battle::kIdBattlePath, 500);
+    SaveSetup(2, 2);
+    Enter(division);
+    ASSERT_TRUE(Arrived());
+    const auto opponents = panel->opponents;
+    ASSERT_TRUE(opponents);
+    panel->StartBattle(0);
+    EXPECT_TRUE(panel->engageAnimation->IsPlaying(String("pvp_engage")));
+    ASSERT_TRUE(WaitUntil([&] { return !Locked() && error->get_Entered(); }));
+    EXPECT_FALSE(panel->engageAnimation->IsPlaying(String("pvp_engage")) || panel->engageAnimation->IsPlaying(String("pvp_engage_loop")))
+        << "the engage is rewound and stopped";
+    EXPECT_TRUE(panel->get_Entered());
+    EXPECT_EQ(panel->opponents, opponents) << "the opponent list stays";
+    RunFrames(60, 0.05);
+    EXPECT_TRUE(panel->get_Entered()) << "no battle screen after the failure";
+    error->Close();
+    Leave();
+}
+
 TEST_F(PVPMatchPanelTest, TheShipInfoTilesShowTheShipsActionsThenOnePerStationAndHideTheRest)
 {
     MakeMatch();
