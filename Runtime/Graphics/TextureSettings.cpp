@@ -41,6 +41,8 @@ void TextureSettings::Apply(TextureID texture, TextureDimension dimension, bool 
                             TextureColorSpace colorSpace, ShadowSamplingMode shadowSampling,
                             bool clampWrapForNPOT) const
 {
+    if (!IsGfxDevice())
+        return; // no device yet (a world without graphics): the settings apply when one uploads it
     Apply(GetGfxDevice(), texture, dimension, hasMipMap, colorSpace, shadowSampling, clampWrapForNPOT);
 }
 
