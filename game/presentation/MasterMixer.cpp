@@ -2,7 +2,6 @@
 
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/util/Extensions.h"
-#include "game/util/StandIns.h"
 
 namespace Game
 {
@@ -12,14 +11,12 @@ using ScriptRuntime::String;
 
 void MasterMixer::muteVoiceOvers()
 {
-    StandInCalls::Record("MasterMixer.muteVoiceOvers");
     if (IsLiveObject(mixer.Get()))
         mixer->SetFloat(String(Mixer::kVoiceOverVolume), Mixer::kMutedDecibels);
 }
 
 void MasterMixer::unmuteVoiceOvers()
 {
-    StandInCalls::Record("MasterMixer.unmuteVoiceOvers");
     if (IsLiveObject(mixer.Get()))
         mixer->ClearFloat(String(Mixer::kVoiceOverVolume));
 }

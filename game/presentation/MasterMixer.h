@@ -2,8 +2,7 @@
 // The scene's one access point to the game's audio mixer: the mixer asset and its output groups by
 // slot, and the voice-over switch. A scene singleton, never made on request. Muting sets the
 // mixer's exposed voice-over volume to -80 dB; unmuting clears it, so the active snapshot's level
-// applies again (however often it was muted). Without a mixer asset the switch does nothing. Each
-// switch is also recorded (StandInCalls) as "MasterMixer.muteVoiceOvers" / "unmuteVoiceOvers".
+// applies again (however often it was muted). Without a mixer asset the switch does nothing.
 
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 

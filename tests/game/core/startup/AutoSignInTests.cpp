@@ -27,6 +27,7 @@
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/core/protocol/PlatformServicesProtocol.h"
+#include "game/core/protocol/PresentationProtocol.h"
 #include "game/platform/Analytics.h"
 #include "game/platform/OutsideServices.h"
 #include "game/platform/PlatformServices.h"
@@ -38,7 +39,6 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/features/tutorial/TutorialRunner.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -61,7 +61,6 @@ namespace GameTests
 namespace
 {
 using Game::AutoSignInPanel;
-using Game::StandInCalls;
 using Game::UIMgr;
 namespace SignInTexts = Game::Protocol::Startup::SignIn;
 namespace OAuth = Game::Protocol::OAuth;
@@ -112,7 +111,6 @@ protected:
                             std::to_string(guestSwitch) + "}");
         Game::Config::Init();
         Transport().Clear();
-        StandInCalls::Clear();
         Game::AssetBundleManager::SetStartupComponentExists(true);
     }
     void TearDown() override
@@ -150,7 +148,9 @@ protected:
         panel->titleGroup = Group(Make("Title"));
         for (const auto& group : {panel->logoGroup1, panel->logoGroup2})
             group->set_alpha(0.0f);
-        Make("Mixer")->AddComponent<Game::MasterMixer>()->musicGroup = audio->Group("Music");
+        const Ref<Game::MasterMixer> mixer = Make("Mixer")->AddComponent<Game::MasterMixer>();
+        mixer->musicGroup = audio->Group("Music");
+        mixer->mixer = audio->Mixer();
         object->SetActive(true);
         loop->Frame();
     }
@@ -219,16 +219,14 @@ protected:
         return false;
     }
     static bool Locked() { return UIMgr::get_Instance()->get_IsUILocked(); }
-    static bool Has(const std::string& call)
+    // The mixer's voice-over volume after its update; the player is muted first, so a level
+    // other than -80 shows the sign-in unmuted them.
+    float VoiceOvers()
     {
-        const auto& calls = StandInCalls::Calls();
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
+        loop->Frame();
+        return audio->MixerValue(Game::Protocol::Presentation::Mixer::kVoiceOverVolume);
     }
-    static size_t IndexOf(const std::string& call)
-    {
-        const auto& calls = StandInCalls::Calls();
-        return size_t(std::find(calls.begin(), calls.end(), call) - calls.begin());
-    }
+    static void MuteFirst() { Game::MasterMixer::get_instance()->muteVoiceOvers(); }
     static Ref<Game::ErrorPanel> Popup()
     {
         const Ref<Game::ErrorPanel> popup = UIMgr::get_Instance()->FindPanel<Game::ErrorPanel>();
@@ -313,17 +311,12 @@ TEST_F(AutoSignInTest, ANewDeviceGetsAGuestAndEntersTheGame)
     ASSERT_TRUE(task);
     AnswerTo(Provision(), 200, Grant("guest-token"));
     EXPECT_EQ("guest-token", AccessToken::TokenInstance->Token.ToUTF8());
-    StandInCalls::Clear();
+    MuteFirst();
     SignedIn();
     EXPECT_FALSE(Locked()) << "released once the store fronts arrived";
 
     EXPECT_TRUE(Game::QualityManager::get_exists()) << "the defaults were set on the quality manager";
-    const std::vector<std::string> expected = {
-        "MasterMixer.unmuteVoiceOvers",
-    };
-    const size_t first = IndexOf(expected[0]);
-    ASSERT_GE(StandInCalls::Calls().size(), first + expected.size());
-    EXPECT_EQ(expected, std::vector<std::string>(StandInCalls::Calls().begin() + first, StandInCalls::Calls().begin() + first + expected.size()));
+    EXPECT_NE(VoiceOvers(), -80.0f) << "English: the voice-overs unmuted";
     // The chat handlers (which do nothing) are on the client's chat, presence, friend-status and
     // channel-status lists, once each.
     const Ref<Game::Notification> notification = Game::Notification::get_instance();
@@ -668,11 +661,12 @@ TEST_F(AutoSignInTest, AnEnglishPlayerPastTheNewPlayerExperienceGetsTrackBAndAnA
 {
     StoredToken(864000000);
     ToPlayerRequest();
+    MuteFirst();
     AnswerTo(GameGet("/player"), 200, PlayerReply(true));
     EXPECT_EQ((std::vector<std::string>{"introB"}), audio->Playing(sourceB));
     EXPECT_TRUE(audio->Playing(sourceA).empty());
     EXPECT_EQ("Music", GameTests::GameAudio::MixedInto(sourceB)) << "routed to the mixer's music group";
-    EXPECT_TRUE(Has("MasterMixer.unmuteVoiceOvers"));
+    EXPECT_NE(VoiceOvers(), -80.0f);
     // One of the ten clips is asked of the bundle manager (none is served here).
     EXPECT_TRUE(Logged("intro_alt_"));
     log->TakeAll(2);
@@ -689,7 +683,7 @@ TEST_F(AutoSignInTest, AnotherLanguageGetsTrackBWithTheVoiceOversMuted)
     AnswerTo(GameGet("/player"), 200, PlayerReply(true));
     EXPECT_EQ((std::vector<std::string>{"introB"}), audio->Playing(sourceB));
     EXPECT_TRUE(audio->Playing(sourceA).empty());
-    EXPECT_TRUE(Has("MasterMixer.muteVoiceOvers"));
+    EXPECT_EQ(VoiceOvers(), -80.0f);
     log->TakeAll(0);
 }
 } // namespace

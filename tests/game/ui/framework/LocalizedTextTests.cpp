@@ -6,7 +6,7 @@
 #include "game/presentation/Presentation.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
-#include "game/util/StandIns.h"
+#include "game/core/protocol/PresentationProtocol.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 
@@ -54,33 +54,35 @@ protected:
         auto found = ReravUveruv::Object::FindObjectsOfType<LanguageLoader>();
         return found ? int(found->GetLength()) : 0;
     }
-    static int Count(const char* call)
+    // The mixer's voice-over volume after its update.
+    float VoiceOvers()
     {
-        const auto& calls = StandInCalls::Calls();
-        return int(std::count(calls.begin(), calls.end(), std::string(call)));
+        loop->Frame();
+        return audio->MixerValue(Protocol::Presentation::Mixer::kVoiceOverVolume);
     }
     Ref<ReravUveruv::Canvas> canvas;
 };
 
 TEST_F(LocalizedTextTest, AChangeRefreshesEveryActiveTextAndTheVoiceOvers)
 {
-    Ref<ReravUveruv::GameObject> mixer = ReravUveruv::GameObject::New(String("Mixer"));
-    mixer->AddComponent<MasterMixer>();
+    const Ref<MasterMixer> mixer = ReravUveruv::GameObject::New(String("Mixer"))->AddComponent<MasterMixer>();
+    mixer->mixer = audio->Mixer();
     const Ref<LocalizedText> title = Label("Title");
     const Ref<LocalizedText> hidden = Label("greeting");
     loop->Frame(); // Start shows the texts
     EXPECT_EQ(Shown(title), "Korvo");
     hidden->get_gameObject()->SetActive(false);
+    const float snapshot = VoiceOvers();
+    ASSERT_NE(snapshot, -80.0f);
 
-    StandInCalls::Clear();
     LanguageManager::SetLanguage(String("fr"));
     EXPECT_EQ(Shown(title), "Korvo (fr)") << "in the same frame";
     EXPECT_EQ(Shown(hidden), "Hello {0}!") << "inactive texts are left";
-    EXPECT_EQ(Count("MasterMixer.muteVoiceOvers"), 1);
+    EXPECT_EQ(VoiceOvers(), -80.0f);
     LanguageManager::SetLanguage(String("de"));
-    EXPECT_EQ(Count("MasterMixer.muteVoiceOvers"), 2);
+    EXPECT_EQ(VoiceOvers(), -80.0f);
     LanguageManager::SetLanguage(String("en"));
-    EXPECT_EQ(Count("MasterMixer.unmuteVoiceOvers"), 1);
+    EXPECT_EQ(VoiceOvers(), snapshot) << "English hands the volume back to the snapshot";
     EXPECT_EQ(Shown(title), "Korvo");
 
     title->SetKey(String("crew_count"));
