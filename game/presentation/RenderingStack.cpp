@@ -1,7 +1,6 @@
 #include "game/presentation/RenderingStack.h"
 
 #include "game/core/protocol/PresentationProtocol.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 
@@ -46,7 +45,6 @@ void RenderingStack::SetView(int32_t mode, View view) { ModeViews()[mode] = view
 
 void RenderingStack::Push(int32_t mode)
 {
-    StandInCalls::Record("RenderingStack.Push(" + std::to_string(mode) + ")");
     if (ModeStack().back() == mode)
     {
         ReravUveruv::Debug::LogWarning(LogLine(FormatMode(Texts::kRepeatedPush, mode)));
@@ -59,7 +57,6 @@ void RenderingStack::Push(int32_t mode)
 
 void RenderingStack::Pop(int32_t mode)
 {
-    StandInCalls::Record("RenderingStack.Pop(" + std::to_string(mode) + ")");
     std::vector<int32_t>& stack = ModeStack();
     if (stack.back() != mode)
     {
@@ -79,7 +76,6 @@ void RenderingStack::Pop(int32_t mode)
 
 void RenderingStack::Reset()
 {
-    StandInCalls::Record("RenderingStack.Reset");
     ModeStack().assign(1, kSpaceWorld);
 }
 

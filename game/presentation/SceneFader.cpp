@@ -3,7 +3,6 @@
 #include "game/core/protocol/PresentationProtocol.h"
 #include "game/ui/framework/Yielders.h"
 #include "game/util/Extensions.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Logging.h"
@@ -13,9 +12,7 @@
 #include "Platform/Tween/Tween.h"
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
-#include <string>
 
 namespace Game
 {
@@ -27,20 +24,6 @@ using ScriptRuntime::String;
 namespace
 {
 void LogError(const char* text) { ReravUveruv::Debug::LogError(Ref<ScriptingObject>(String(text).Get())); }
-
-std::string ColorText(const Color& c)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "%g %g %g %g", double(c.r), double(c.g), double(c.b), double(c.a));
-    return text;
-}
-
-void RecordFade(const char* method, float duration, const Color& color, int32_t ease)
-{
-    char text[48];
-    std::snprintf(text, sizeof(text), "(%g, ", double(duration));
-    StandInCalls::Record(std::string("SceneFader.") + method + text + ColorText(color) + ", " + std::to_string(ease) + ")");
-}
 
 // NaN, infinite and negative durations complete on the next frame.
 float Sanitized(float duration) { return std::isfinite(duration) && duration > 0 ? duration : 0.0f; }
@@ -155,10 +138,6 @@ void SceneFader::CreateFader()
 ScriptRuntime::IEnumeratorRef SceneFader::FadeCoroutine(float duration, Color color, float fromAlpha, float toAlpha, bool keepCanvasEnabled,
                                                         int32_t ease, FadeAction onComplete)
 {
-    char text[160];
-    std::snprintf(text, sizeof(text), "SceneFader.FadeCoroutine(%g, %s, %g, %g, %s, %d)", double(duration), ColorText(color).c_str(),
-                  double(fromAlpha), double(toAlpha), keepCanvasEnabled ? "true" : "false", ease);
-    StandInCalls::Record(text);
     return RunFade(duration, color, fromAlpha, toAlpha, keepCanvasEnabled, ease, std::move(onComplete));
 }
 
@@ -175,21 +154,16 @@ void SceneFader::Request(float duration, Color color, float fromAlpha, float toA
 
 void SceneFader::FadeIn(float duration, Color color, int32_t ease, FadeAction onComplete)
 {
-    RecordFade("FadeIn", duration, color, ease);
     Request(duration, color, 1, 0, ease, std::move(onComplete));
 }
 
 void SceneFader::FadeOut(float duration, Color color, int32_t ease, FadeAction onComplete)
 {
-    RecordFade("FadeOut", duration, color, ease);
     Request(duration, color, 0, 1, ease, std::move(onComplete));
 }
 
 void SceneFader::DrawColor(Color color, float alpha)
 {
-    char text[96];
-    std::snprintf(text, sizeof(text), "SceneFader.DrawColor(%g %g %g, %g)", double(color.r), double(color.g), double(color.b), double(alpha));
-    StandInCalls::Record(text);
     const Ref<SceneFader> fader = get_instance();
     if (!fader)
         return;
@@ -205,7 +179,6 @@ void SceneFader::DrawColor(Color color, float alpha)
 
 void SceneFader::StopDrawing()
 {
-    StandInCalls::Record("SceneFader.StopDrawing");
     if (const Ref<SceneFader> fader = get_instance(); fader && IsLiveObject(fader->canvas.Get()))
         fader->canvas->set_enabled(false);
 }
@@ -218,7 +191,6 @@ bool SceneFader::IsPaused()
 
 void SceneFader::SetPaused(bool paused)
 {
-    StandInCalls::Record(paused ? "SceneFader.SetPaused(true)" : "SceneFader.SetPaused(false)");
     // Held so that a callback that destroys the fader leaves the walk its list.
     const Ref<SceneFader> fader = get_instance();
     if (!fader)

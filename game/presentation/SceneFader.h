@@ -5,9 +5,6 @@
 // tweens the alpha, waits its duration in game time and then enables or disables the canvas and
 // runs its callback. While paused, requested fades queue; on resume every queued fade but the last
 // only runs its callback, and the last is shown. DrawColor and StopDrawing ignore the pause.
-//
-// Every request is also recorded (StandInCalls) as "SceneFader.Method(arguments)" for the callers'
-// tests.
 
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 

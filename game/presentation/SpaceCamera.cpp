@@ -102,7 +102,6 @@ void SpaceCamera::UICoversWorld(bool covered)
 
 void SpaceCamera::SetWarp(bool warp)
 {
-    StandInCalls::Record(std::string("SpaceCamera.SetWarp(") + (warp ? "true" : "false") + ")");
     RequiredLive(flareCamera).set_enabled(!warp);
     // Leaving warp asks the level in force, not what was on before.
     const Ref<Level> level = warp ? nullptr : PerformanceManager::get_currentLevel();

@@ -242,7 +242,6 @@ TEST_F(SpaceCameraTest, WarpSwitchesTheEffectsAndLeavingItReadsTheLevelInForce)
     EXPECT_TRUE(rig.flareCamera->get_enabled());
     rig.spaceCamera->SetWarp(true);
     EXPECT_FALSE(rig.flareCamera->get_enabled());
-    EXPECT_EQ(Count("SpaceCamera.SetWarp(true)"), 5u) << "each switch is recorded";
 }
 
 TEST_F(SpaceCameraTest, TheDelayedLetterboxCallsTheNoOpAfterItsDelayAndNothingWhenStopped)

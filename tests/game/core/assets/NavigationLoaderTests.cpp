@@ -28,6 +28,7 @@
 #include "game/features/social/mail/MailPanel.h"
 #include "game/features/social/notification/MOTDPanel.h"
 #include "game/features/store/StorePanels.h"
+#include "game/presentation/RenderingStack.h"
 #include "game/presentation/SceneFader.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanelQueue.h"
@@ -280,11 +281,21 @@ TEST_F(NavigationLoaderTest, OneLaunchingNotificationKindIsQueuedByPriority)
 
     // Started, the queue enters the chosen panel (the loader's own load is not looked at here).
     const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
-    StandInCalls::Clear();
     loader->OnLoadingComplete(Notices({Notice("daily_reset"), Notice("mail_new")}));
     EXPECT_TRUE(UIMgr::get_Instance()->FindPanel<MailPanel>()->get_Entered());
     EXPECT_FALSE(UIMgr::get_Instance()->FindPanel<DailyActivityPanel>()->get_Entered());
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"SceneFader.DrawColor(0 0 0, 1)", "SceneFader.FadeIn(1.3, 0 0 0 1, 10)"}));
+    // The first scene shows from under black over 1.3 s.
+    const Ref<SceneFader> fader = SceneFader::get_instance();
+    EXPECT_TRUE(fader->canvas->get_enabled());
+    EXPECT_EQ(fader->image->get_color(), ReravUveruv::Color(0, 0, 0, 1));
+    EXPECT_EQ(fader->canvasGroup->get_alpha(), 1.0f);
+    loop->Frames(30); // 0.6 s
+    EXPECT_GT(fader->canvasGroup->get_alpha(), 0.0f);
+    EXPECT_LT(fader->canvasGroup->get_alpha(), 1.0f);
+    EXPECT_TRUE(fader->canvas->get_enabled());
+    loop->Frames(36); // 1.32 s
+    EXPECT_EQ(fader->canvasGroup->get_alpha(), 0.0f);
+    EXPECT_FALSE(fader->canvas->get_enabled());
 }
 
 TEST_F(NavigationLoaderTest, AShuttleNotificationMovesTheSectorMapToItsPointOrOpensItWhereItIs)
@@ -311,15 +322,14 @@ TEST_F(NavigationLoaderTest, AShuttleNotificationMovesTheSectorMapToItsPointOrOp
 
     // A shuttle notification outranks every other kind.
     const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
-    StandInCalls::Clear();
     loader->OnLoadingComplete(Notices({Notice("mail_new"), Notice("shuttle_done", {{"x", "4"}, {"y", "5"}})}));
-    EXPECT_EQ(StandInCalls::Calls().front(), "SceneFader.DrawColor(0 0 0, 1)");
+    EXPECT_EQ(SceneFader::get_instance()->canvasGroup->get_alpha(), 1.0f) << "the scene starts covered";
     EXPECT_EQ(flownTo(), ReravUveruv::Vector2(4, 5));
 }
 
 // The account-driven entries, on the registry's account and captain: what the queue enters or calls,
-// in order ("toast:<title>" for a notice, the stand-ins' calls, the names of the panels entered,
-// each left again so the queue goes on).
+// in order ("toast:<title>" for a notice, "stack:<mode>" for a new top rendering mode, the stand-ins'
+// calls, the names of the panels entered, each left again so the queue goes on).
 class LoginQueueTest : public NavigationLoaderTest
 {
 protected:
@@ -401,9 +411,12 @@ protected:
     {
         std::vector<std::string> order;
         size_t calls = 0, toasts = NotificationPopupPanel::QueuedToasts().size();
+        int32_t mode = RenderingStack::Modes().back();
         const auto news = [&] {
             for (; toasts < NotificationPopupPanel::QueuedToasts().size(); ++toasts)
                 order.push_back("toast:" + NotificationPopupPanel::QueuedToasts()[toasts].ToUTF8());
+            if (RenderingStack::Modes().back() != mode)
+                order.push_back("stack:" + std::to_string(mode = RenderingStack::Modes().back()));
             for (; calls < StandInCalls::Calls().size(); ++calls)
                 order.push_back(StandInCalls::Calls()[calls]);
         };
@@ -453,11 +466,11 @@ TEST_F(LoginQueueTest, AccountDrivenEntriesComeInOrderAndAConflictEndsTheQueue)
         {"all, with a conflict",
          {.motd = "Servers restart at noon", .packs = 2, .stimpack = true, .event = true, .offerAtLogin = true, .conflict = true},
          {"mail_new"},
-         {"motd", "results", toast, "intro(5)", "RenderingStack.Push(2)", "conflict", "RenderingStack.Pop(2)"}},
+         {"motd", "results", toast, "intro(5)", "stack:2", "conflict", "stack:0"}},
         {"all, without a conflict", {.motd = "Hello", .packs = 1, .stimpack = true, .event = true}, {"daily_reset", "mail_new"},
          {"motd", "results", toast, "intro(5)", "mail"}},
         {"a conflict whose quest the captain lacks", {.conflict = true, .conflictQuest = 9}, {"mail_new"},
-         {"RenderingStack.Push(2)", "conflict", "RenderingStack.Pop(2)"}},
+         {"stack:2", "conflict", "stack:0"}},
         {"nothing: only the notification", {}, {"daily_reset"}, {"daily"}},
         {"an empty list: only the account's entries", {.stimpack = true}, {}, {toast}},
         {"a message of the day without its text, no packs", {.packs = -1}, {}, {}},

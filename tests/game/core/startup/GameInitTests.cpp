@@ -13,7 +13,8 @@
 #include "game/features/missions/MissionsPanels.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/widgets/RaycastClickable.h"
-#include "game/util/StandIns.h"
+#include "game/presentation/RenderingStack.h"
+#include "game/core/protocol/PresentationProtocol.h"
 #include "game/ui/framework/Popups.h"
 #include "game/features/events/EventMessages.h"
 #include "game/features/events/GatherScreen.h"
@@ -372,8 +373,11 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
         source->Play();
         EXPECT_TRUE(source->get_isPlaying());
     }
-    StandInCalls::Clear();
+    RenderingStack::Push(RenderingStack::kSectorMap);
     GameInit::ForceRestart(false);
+    // This world makes no canvas: each of the two fades says so.
+    EXPECT_TRUE(log->Take(0, Protocol::Presentation::Fader::kMissingParts));
+    EXPECT_TRUE(log->Take(0, Protocol::Presentation::Fader::kMissingParts));
     log->TakeAll(0);
     for (const Ref<ReravUveruv::Animation>& component : {animation, idle})
         EXPECT_FALSE(component->IsPlaying(String("hover")));
@@ -389,8 +393,7 @@ TEST_F(GameInitTest, ARestartIsRefusedWhileBundlesAreNotReadyAndOtherwiseRunsIts
                                         "PurchaseDelegate.Reset", "CallToActionManager.Reset", "UIButtonSound.Reset", "PlatformUser.Reset",
                                         "PlatformService.Reset", "AdContext.Reset", "VoyageService.Reset", "GauntletClassState.Reset", "AssetBundleManager.UnloadAllBundles", "Persistent",
                                         "SceneManager.LoadScene", "SceneFader.FadeIn"}));
-    EXPECT_EQ(StandInCalls::Calls(),
-              (std::vector<std::string>{"SceneFader.FadeOut(0, 0 0 0 1, 10)", "RenderingStack.Reset", "SceneFader.FadeIn(0.2, 0 0 0 1, 10)"}));
+    EXPECT_EQ(RenderingStack::Modes(), std::vector<int32_t>{RenderingStack::kSpaceWorld});
     EXPECT_TRUE(Notification::get_instance()->_resetting) << "the notification client was reset";
     EXPECT_FALSE(SectorMapPanel::get_instance());
     EXPECT_FALSE(ConfigFromServer::get_Loaded());

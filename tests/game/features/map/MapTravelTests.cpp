@@ -18,13 +18,15 @@
 #include "game/features/ships/ShipsPanels.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/widgets/ObjectPool.h"
-#include "game/util/StandIns.h"
+#include "game/presentation/SceneFader.h"
+#include "game/presentation/SpaceCamera.h"
 
 #include "Platform/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace GameTests
 {
@@ -39,12 +41,7 @@ using ScriptRuntime::String;
 
 const bool s_TravelClasses = (UILibraryTests::UIExtraClasses() = &GameTests::RegisterBattleSceneClasses, true);
 
-constexpr char kBlackFadeOut[] = "SceneFader.FadeCoroutine(0.75, 0 0 0 1, 0, 1, true, 8)";
-constexpr char kBlackFadeIn[] = "SceneFader.FadeCoroutine(0.75, 0 0 0 1, 1, 0, false, 10)";
-constexpr char kFlashOut[] = "SceneFader.FadeCoroutine(0.35, 0.9 0.95 1 1, 0, 1, false, 8)";
-constexpr char kFlashIn[] = "SceneFader.FadeCoroutine(0.35, 0.9 0.95 1 1, 1, 0, false, 10)";
-constexpr char kArrivalFlashOut[] = "SceneFader.FadeCoroutine(0.25, 0.9 0.95 1 1, 0, 1, false, 10)";
-constexpr char kArrivalFlashIn[] = "SceneFader.FadeCoroutine(0.25, 0.9 0.95 1 1, 1, 0, false, 10)";
+constexpr int32_t kWarpMask = 1 << 9;
 
 Ref<Location> At(const char* system, const char* place)
 {
@@ -70,7 +67,9 @@ protected:
         PutOnTheMap("beta", 300, 120, "beta_one", "beta_one_map");
         captain->location = At("alpha", "alpha_one");
 
-        GameUITests::SpaceCameraRig::Make();
+        camera = GameUITests::SpaceCameraRig::Make().camera;
+        SpaceCamera::get_instance()->warpCullingMask = kWarpMask;
+        SpaceCamera::get_instance()->normalCullingMask = ~kWarpMask;
 
         BuildLocation();
         const Ref<GameObject> shipObject = GameObject::New(String("Space ship"));
@@ -86,7 +85,6 @@ protected:
         map->add_DestinationReached(ScriptRuntime::Delegate<void()>::From([this] { ++reached; }));
         MapTravel::sceneLoader() = [this](Ref<Location> destination) { return LoadLocation(destination); };
         RunFrames(2);
-        StandInCalls::Clear();
     }
     void TearDown() override
     {
@@ -98,6 +96,7 @@ protected:
         ObjectPool::Reset();
         map = nullptr;
         travel = nullptr;
+        camera = nullptr;
         ship = nullptr;
         captain = nullptr;
         location = nullptr;
@@ -161,17 +160,70 @@ protected:
     {
         double seconds = 0;
         for (int i = 0; i < 900 && reached == 0; ++i, seconds += 1.0 / 60.0)
-            RunFrames(1);
+            Frame();
         return seconds;
     }
-    // The fades and warp switches recorded, in order.
-    static std::vector<std::string> Steps()
+    // One frame, and what it showed: the cover's colour while its alpha rises or falls ("black up",
+    // "flash down"), and the camera's switches to and from its warp look ("warp", "normal"), each
+    // repeat merged into the step before with the seconds it lasted.
+    struct Step
     {
-        std::vector<std::string> steps;
-        for (const std::string& call : StandInCalls::Calls())
-            if (call.rfind("SceneFader.", 0) == 0 || call.rfind("SpaceCamera.SetWarp", 0) == 0)
-                steps.push_back(call);
-        return steps;
+        std::string what;
+        double seconds;
+    };
+    void Frame()
+    {
+        RunFrames(1);
+        const bool warp = camera->get_cullingMask() == kWarpMask;
+        if (warp != inWarp)
+            steps.push_back({(inWarp = warp) ? "warp" : "normal", 0});
+        if (!SceneFader::get_exists())
+            return;
+        const Ref<SceneFader> fader = SceneFader::get_instance();
+        const float alpha = fader->canvasGroup->get_alpha();
+        const float before = std::exchange(lastAlpha, alpha);
+        if (!fader->canvas->get_enabled() || alpha == before)
+            return;
+        const ReravUveruv::Color color = fader->image->get_color();
+        const std::string what = std::string(color == ReravUveruv::Color(0, 0, 0, 1) ? "black" : color == MapTravel::kFlashColor ? "flash" : "other") +
+                                 (alpha > before ? " up" : " down");
+        if (steps.empty() || steps.back().what != what)
+            steps.push_back({what, 0});
+        steps.back().seconds += 1.0 / 60.0;
+    }
+    bool Covering() const { return !steps.empty() && steps.back().what == "black up"; }
+    static bool IsSwitch(const Step& step) { return step.what == "warp" || step.what == "normal"; }
+    // The steps without the one-frame tails of tweens that end a frame after their fade.
+    std::vector<Step> Compact() const
+    {
+        std::vector<Step> kept;
+        for (const Step& step : steps)
+            if (IsSwitch(step) || step.seconds > 1.5 / 60.0)
+            {
+                if (!kept.empty() && kept.back().what == step.what)
+                    kept.back().seconds += step.seconds;
+                else
+                    kept.push_back(step);
+            }
+        return kept;
+    }
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> shown;
+        for (const Step& step : Compact())
+            shown.push_back(step.what);
+        return shown;
+    }
+    // The fades' lengths against the seconds expected, in order.
+    void ExpectFadeSeconds(const std::vector<double>& expected) const
+    {
+        std::vector<double> fades;
+        for (const Step& step : Compact())
+            if (!IsSwitch(step))
+                fades.push_back(step.seconds);
+        ASSERT_EQ(fades.size(), expected.size());
+        for (size_t i = 0; i < fades.size(); ++i)
+            EXPECT_NEAR(fades[i], expected[i], 0.05) << Shown()[i];
     }
     static size_t Requests(const std::string& path)
     {
@@ -183,6 +235,10 @@ protected:
     }
 
     std::unique_ptr<GameServerConfig> config;
+    Ref<ReravUveruv::Camera> camera;
+    std::vector<Step> steps;
+    bool inWarp = false;
+    float lastAlpha = 0;
     Ref<Zapter> ray;
     Ref<Character> captain;
     Ref<GameObject> location;
@@ -207,13 +263,13 @@ TEST_F(MapTravelTest, APlaceOfTheSameSystemTravelsLocallyWithoutGlideOrArrivalRe
 
     // No departure clip: the ship flies out itself and the fade starts 0.25 s later.
     double seconds = 0;
-    for (; seconds < 2 && std::find(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), kBlackFadeOut) == StandInCalls::Calls().end();
-         seconds += 1.0 / 60.0)
-        RunFrames(1);
+    for (; seconds < 2 && !Covering(); seconds += 1.0 / 60.0)
+        Frame();
     EXPECT_NEAR(seconds, 0.25, 0.05);
     RunToArrival();
     EXPECT_EQ(reached, 1);
-    EXPECT_EQ(Steps(), (std::vector<std::string>{kBlackFadeOut, kBlackFadeIn}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"black up", "black down"}));
+    ExpectFadeSeconds({0.75, 0.75});
     EXPECT_EQ(loaded, (std::vector<std::string>{"alpha_two"}));
     EXPECT_FALSE(ship->get_inSubspaceTravel());
     EXPECT_FALSE(ship->get_transform()->get_parent());
@@ -228,20 +284,29 @@ TEST_F(MapTravelTest, TheAnchorsDepartureClipLeadsTheFadeByThreeQuartersOfASecon
     departureClip = 2.0f;
     BuildLocation();
     RunFrames(1);
-    StandInCalls::Clear();
     Travel("alpha", "alpha_two");
+    const Ref<AnimationAssistantDirector> director = FeatureSetup::get_currentSetup()->currentAnchor->GetComponent<TravelAnchor>()->director;
     EXPECT_EQ(ship->get_transform()->get_parent(), FeatureSetup::get_currentSetup()->currentAnchor->GetComponent<TravelAnchor>()->mount)
         << "the ship rides the anchor's mount";
+    const std::string departure = std::string(MapTravel::kDepartureDesignation) + ".leave";
+    EXPECT_TRUE(director->anim->IsPlaying(String(departure)));
     double seconds = 0;
-    for (; seconds < 4 && std::find(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), kBlackFadeOut) == StandInCalls::Calls().end();
-         seconds += 1.0 / 60.0)
-        RunFrames(1);
+    for (; seconds < 4 && !Covering(); seconds += 1.0 / 60.0)
+        Frame();
     EXPECT_NEAR(seconds, 2.0 - 0.75, 0.05);
-    const auto& calls = StandInCalls::Calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "AnimationAssistantDirector.PlayClip(travel_depart, leave, 1, 8)"), 1);
-    RunToArrival();
+    EXPECT_TRUE(director->anim->IsPlaying(String(departure))) << "the clip still plays under the fade";
+    bool arriving = false;
+    const std::string arrival = std::string(MapTravel::kArrivalDesignation) + ".come";
+    for (int i = 0; i < 900 && reached == 0; ++i)
+    {
+        Frame();
+        const Ref<AnimationAssistantDirector> now = FeatureSetup::get_currentSetup()
+                                                        ? FeatureSetup::get_currentSetup()->currentAnchor->GetComponent<TravelAnchor>()->director
+                                                        : nullptr;
+        arriving = arriving || (now && now->anim->IsPlaying(String(arrival)));
+    }
     EXPECT_EQ(reached, 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "AnimationAssistantDirector.PlayClip(travel_arrive, come, 1, 8)"), 1);
+    EXPECT_TRUE(arriving) << "the new anchor played its arrival clip";
     EXPECT_FALSE(ship->get_transform()->get_parent()) << "detached at the end";
     ASSERT_TRUE(ship->lookTween) << "the camera turns to the first slot";
 }
@@ -252,12 +317,12 @@ TEST_F(MapTravelTest, AnotherSystemWarpsStepByStepAndReportsTheArrivalOnce)
     EXPECT_EQ(captain->location->system, String("beta"));
     EXPECT_FALSE(captain->destination);
     EXPECT_TRUE(ship->get_inWarp());
-    RunFrames(1);
+    Frame();
     EXPECT_TRUE(Tween::Tweens::IsTweening(map->shipMarker->get_transform()->GetInstanceID()));
     const double seconds = RunToArrival();
     EXPECT_EQ(reached, 1);
-    EXPECT_EQ(Steps(), (std::vector<std::string>{kFlashOut, "SpaceCamera.SetWarp(true)", kFlashIn,
-                                                 kArrivalFlashOut, "SpaceCamera.SetWarp(false)", kArrivalFlashIn}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"flash up", "warp", "flash down", "flash up", "normal", "flash down"}));
+    ExpectFadeSeconds({0.35, 0.35, 0.25, 0.25});
     // 1.0 out, two flashes of 0.35, the load's frame, the 1.5 s turn and two of 0.25.
     EXPECT_NEAR(seconds, 1.0 + 0.7 + 1.5 + 0.5, 0.2);
     EXPECT_EQ(Requests("arrive"), 1u);
@@ -294,8 +359,9 @@ TEST_F(MapTravelTest, ANullDestinationEventIsIgnored)
     captain->DestinationChanged();
     captain->destination = At("alpha", "");
     captain->DestinationChanged();
-    RunFrames(120);
-    EXPECT_TRUE(Steps().empty());
+    for (int i = 0; i < 120; ++i)
+        Frame();
+    EXPECT_TRUE(steps.empty());
     EXPECT_EQ(captain->location->place, String("alpha_one"));
     EXPECT_FALSE(ship->get_inSubspaceTravel());
     EXPECT_EQ(reached, 0);

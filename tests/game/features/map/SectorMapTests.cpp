@@ -31,6 +31,8 @@
 #include "game/ui/hud/CallToAction.h"
 #include "game/ui/screens/ScreenParts.h"
 #include "game/ui/widgets/RaycastClickable.h"
+#include "game/presentation/RenderingStack.h"
+#include "game/presentation/SceneFader.h"
 #include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
@@ -1001,20 +1003,33 @@ TEST_F(SectorMapScreenTest, TheMapWakesWithItsCameraAndTheBuildersDefaultsAndOpe
     EXPECT_EQ(builder->fromPoint, Vector2(10 + 20 * 0.5f, -4 + 6 * 0.5f)) << "the formula as it stands";
 
     rig.rig->get_transform()->set_position(Vector3(7, 8, 0));
-    StandInCalls::Clear();
     map->set_open(true);
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"SceneFader.FadeOut(0.5, 0 0 0 1, 10)"});
-    RunFrames(int(0.6 / kFrame), kFrame); // the switch waits for the cover
-    const std::vector<std::string> opening = StandInCalls::Calls();
-    EXPECT_EQ(opening, (std::vector<std::string>{"SceneFader.FadeOut(0.5, 0 0 0 1, 10)", "RenderingStack.Push(1)",
-                                                 "SceneFader.FadeIn(0.5, 0 0 0 1, 10)"}));
+    const Ref<SceneFader> fader = SceneFader::get_instance();
+    const auto alpha = [&] { return fader->canvasGroup->get_alpha(); };
+    EXPECT_TRUE(fader->canvas->get_enabled());
+    EXPECT_EQ(fader->image->get_color(), ReravUveruv::Color(0, 0, 0, 1));
+    RunFrames(int(0.25 / kFrame), kFrame);
+    EXPECT_GT(alpha(), 0.0f) << "covering";
+    EXPECT_LT(alpha(), 1.0f);
+    EXPECT_EQ(RenderingStack::Modes().back(), RenderingStack::kSpaceWorld) << "the switch waits for the cover";
+    RunFrames(int(0.35 / kFrame), kFrame);
+    EXPECT_EQ(RenderingStack::Modes(), (std::vector<int32_t>{RenderingStack::kSpaceWorld, RenderingStack::kSectorMap}));
+    EXPECT_TRUE(fader->canvas->get_enabled()) << "uncovering";
+    const float uncovering = alpha();
+    EXPECT_LT(uncovering, 1.0f);
+    EXPECT_GT(uncovering, 0.5f);
     map->set_open(true);
-    EXPECT_EQ(StandInCalls::Calls(), opening) << "no second fade";
+    RunFrames(1, kFrame);
+    EXPECT_LT(alpha(), uncovering) << "no second fade";
+    RunFrames(int(0.5 / kFrame), kFrame);
+    EXPECT_EQ(alpha(), 0.0f);
+    EXPECT_FALSE(fader->canvas->get_enabled());
+    EXPECT_EQ(RenderingStack::Modes().size(), 2u) << "no second push";
     rig.rig->get_transform()->set_position(Vector3(7, 8, 0));
     SectorMapPanel::Open()->ToPoint(7, 8)->Show();
     EXPECT_EQ(RigAt(), Vector3(7, 8, 0)) << "the zero from-point moves nothing";
     map->set_open(false);
-    EXPECT_EQ(StandInCalls::Calls().back(), "RenderingStack.Pop(1)");
+    EXPECT_EQ(RenderingStack::Modes(), std::vector<int32_t>{RenderingStack::kSpaceWorld});
 }
 
 TEST_F(SectorMapScreenTest, AFlyToLastsByItsDistanceAndZoomsOutOnTheWayWhenBelowThePeak)

@@ -32,6 +32,7 @@
 #include "game/ui/screens/ConflictScreens.h"
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/widgets/DragAndDrop.h"
+#include "game/presentation/RenderingStack.h"
 #include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -206,11 +207,6 @@ protected:
             RunFrames(3, 0.05);
         }
     }
-    bool Recorded(const std::string& call) const
-    {
-        const std::vector<std::string>& calls = StandInCalls::Calls();
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
-    }
 
     GameServerDouble server;
     ResourceRegistry resources;
@@ -248,7 +244,7 @@ TEST_F(ConflictPanelTest, AConflictIsPlayedFromTheChoiceToTheRewardsScreen)
     EXPECT_EQ(panel->get_Layer(), 6);
     EXPECT_TRUE(overlay->get_Entered());
     EXPECT_EQ(overlay->get_Layer(), 8);
-    EXPECT_TRUE(Recorded("RenderingStack.Push(2)"));
+    EXPECT_EQ(RenderingStack::Modes().back(), RenderingStack::kOtherScene);
     EXPECT_TRUE(panel->nodeField->get_gameObject()->get_activeSelf());
     EXPECT_EQ(TextOf(built.Find("title")), "Away");
     EXPECT_EQ(TextOf(built.Find("stage.text")), "Hail");
@@ -319,7 +315,7 @@ TEST_F(ConflictPanelTest, AConflictIsPlayedFromTheChoiceToTheRewardsScreen)
     server.Release();
     ASSERT_TRUE(WaitUntil([&] { return !panel->get_Entered(); }));
     EXPECT_EQ(QueryOf(Req::kCompleteConflictPath), (std::vector<std::pair<std::string, std::string>>{{Req::kIdParam, "30"}}));
-    EXPECT_TRUE(Recorded("RenderingStack.Pop(2)"));
+    EXPECT_EQ(RenderingStack::Modes(), std::vector<int32_t>{RenderingStack::kSpaceWorld});
     EXPECT_FALSE((*captain->crew)[1]->get_Tired()) << "cleared on leaving";
     const Ref<RewardsPanel> shown = rewards.root->GetComponent<RewardsPanel>();
     ASSERT_TRUE(shown->get_Entered());
