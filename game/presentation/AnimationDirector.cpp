@@ -6,7 +6,6 @@
 #include "game/ui/framework/Yielders.h"
 #include "game/util/Extensions.h"
 #include "game/util/Liveness.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/GameObject.h"
@@ -16,7 +15,6 @@
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -183,10 +181,6 @@ void AnimationAssistantDirector::ForEachMatch(const String& designation, const S
 
 float AnimationAssistantDirector::PlayClip(const String& designation, const String& clipName, float speed, int32_t wrapMode, bool queued)
 {
-    char text[32];
-    std::snprintf(text, sizeof(text), ", %g, %d)", double(speed), wrapMode);
-    StandInCalls::Record("AnimationAssistantDirector.PlayClip(" + (designation.IsNull() ? std::string() : designation.ToUTF8()) + ", " +
-                         (clipName.IsNull() ? std::string() : clipName.ToUTF8()) + text);
     float length = 0;
     // Entries without a clip were never added; they match nothing playable.
     ForEachMatch(designation, clipName, [&](const ClipBoardAsset::Data& entry) {

@@ -6,9 +6,6 @@
 // call its event handlers to start clips on other actors and on the player's ship, and to play
 // one-shot sounds (overlapping ones on extra objects) and a looping sound on the master mixer's
 // director groups. Background actions play or pose clips on a timetable after Start.
-//
-// PlayClip is also recorded (StandInCalls) as
-// "AnimationAssistantDirector.PlayClip(designation, clip, speed, wrap)" for the callers' tests.
 
 #include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Audio.h"

@@ -10,7 +10,6 @@
 
 #include "game/presentation/AnimationDirector.h"
 #include "game/presentation/MasterMixer.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/ScriptApi/GameObject.h"
@@ -282,27 +281,31 @@ TEST_F(AnimationDirectorTest, BackgroundActionsRunOnTheirTimetableFromStart)
     });
     director->backgroundActions =
         ArrayOf<BackgroundAction>({{director, String("bg"), String("one"), kClampForever, BackgroundAction::kPlay, 1.0f, 1.0f},
-                                   {director, String("bg"), String("two"), kClampForever, BackgroundAction::kPose, 0.0f, 1.0f},
+                                   {director, String("bg"), String("two"), kClampForever, BackgroundAction::kPose, 0.5f, 1.0f},
                                    {director, String("bg"), String("three"), kClampForever, BackgroundAction::kPlay, 2.0f, 1.0f},
                                    {director, String("bg"), String("one"), kClampForever, 7, 0.0f, 1.0f}});
-    StandInCalls::Clear();
+    // What the animation shows, each change with its time: the clip playing, or "pose" once a
+    // clip has played and none is left on it.
     std::vector<std::pair<std::string, double>> seen;
-    size_t calls = 0;
-    for (int frame = 1; frame <= int(3.5 / kFrame); ++frame)
+    for (int frame = 1; frame <= int(4.0 / kFrame); ++frame)
     {
         RunFrames(1, kFrame);
-        for (; calls < StandInCalls::Calls().size(); ++calls)
-            seen.emplace_back(StandInCalls::Calls()[calls], frame * kFrame);
-        if (director->anim->get_clip() == nullptr && seen.size() == 1 && seen.back().first.find("one") != std::string::npos)
-            seen.emplace_back("pose", frame * kFrame);
+        std::string now;
+        for (const char* name : {"one", "two", "three"})
+            if (director->anim->IsPlaying(String(name)))
+                now = name;
+        if (now.empty() && !seen.empty() && director->anim->get_clip() == nullptr)
+            now = "pose";
+        if (!now.empty() && (seen.empty() || seen.back().first != now))
+            seen.emplace_back(now, frame * kFrame);
     }
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].first, "AnimationAssistantDirector.PlayClip(bg, one, 1, 8)");
+    EXPECT_EQ(seen[0].first, "one");
     EXPECT_NEAR(seen[0].second, 1.0, 0.05);
-    EXPECT_EQ(seen[1].first, "pose") << "the pose follows at once";
-    EXPECT_NEAR(seen[1].second, 1.0, 0.05);
-    EXPECT_EQ(seen[2].first, "AnimationAssistantDirector.PlayClip(bg, three, 1, 8)");
-    EXPECT_NEAR(seen[2].second, 3.0, 0.05);
+    EXPECT_EQ(seen[1].first, "pose") << "the pose stops the clip and leaves none on the animation";
+    EXPECT_NEAR(seen[1].second, 1.5, 0.05);
+    EXPECT_EQ(seen[2].first, "three");
+    EXPECT_NEAR(seen[2].second, 3.5, 0.05);
     EXPECT_TRUE(director->anim->IsPlaying(String("three")));
     EXPECT_EQ((*director->backgroundActions)[0].director, director);
 
@@ -387,12 +390,11 @@ TEST_F(AnimationDirectorTest, TheScenesListsCarryTheirInspectorTextsAndCopyWithT
     EXPECT_EQ(director->clipMasters.size(), 1u);
     EXPECT_TRUE(director->CheckForClipFromDesignation(String("wave"), String("crew")));
     EXPECT_TRUE(director->CheckForClipFromDesignation(String("idle"), String("crew")));
-    StandInCalls::Clear();
+    EXPECT_FALSE(director->anim->IsPlaying(String("idle")));
+    EXPECT_FALSE(prefab->anim->IsPlaying(String("idle")));
     RunFrames(int(1.2 / kFrame), kFrame);
-    EXPECT_EQ(std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(),
-                         std::string("AnimationAssistantDirector.PlayClip(crew, idle, 2, 8)")),
-              2)
-        << "the prefab and the copy each play their own action";
+    EXPECT_TRUE(director->anim->IsPlaying(String("idle"))) << "the prefab and the copy each play their own action";
+    EXPECT_TRUE(prefab->anim->IsPlaying(String("idle")));
     ScriptRuntime::Ref<ReravUveruv::AnimationEvent> e = ScriptRuntime::New<ReravUveruv::AnimationEvent>();
     e->set_stringParameter(String("wave"));
     director->QueueActor(e);

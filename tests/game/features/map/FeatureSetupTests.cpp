@@ -14,7 +14,6 @@
 #include "game/features/map/FeatureSetup.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/ui/widgets/ObjectPool.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Camera/ReflectionProbe.h"
@@ -57,7 +56,6 @@ protected:
         GameUITest::SetUp();
         ray = CodeBuiltShip::Ray(UIMaterial());
         content = std::make_unique<CodeBuiltContent>();
-        StandInCalls::Clear();
     }
     void TearDown() override
     {
@@ -245,6 +243,7 @@ TEST_F(FeatureSetupTest, QuestAnimationsWaitTheLongestFeatureAndAnOverrideSuppre
     const Ref<FeatureSetup> setup = MakeSetup({SlotType::Large, SlotType::Friend});
     const Ref<AnimationAssistantDirector> director = setup->get_gameObject()->AddComponent<AnimationAssistantDirector>();
     GiveClips(director, {{"quest", "open", 1.0f}});
+    std::vector<Ref<AnimationAssistantDirector>> features;
     for (int i = 0; i < 2; ++i)
     {
         const Ref<GameObject> feature = GameObject::New(String("Feature"));
@@ -252,20 +251,28 @@ TEST_F(FeatureSetupTest, QuestAnimationsWaitTheLongestFeatureAndAnOverrideSuppre
         const Ref<FeaturePrefab> prefab = feature->AddComponent<FeaturePrefab>();
         const Ref<AnimationAssistantDirector> own = feature->AddComponent<AnimationAssistantDirector>();
         GiveClips(own, {{"feature", "open", 0.5f}});
+        features.push_back(own);
         if (i == 1)
             prefab->timeOverrides.push_back(TimeOverride{String("open"), 2.0f});
     }
     const Ref<GameObject> managerObject = GameObject::New(String("Quest animations"));
     const Ref<AnimationQuestMgr> manager = managerObject->AddComponent<AnimationQuestMgr>();
+    const auto playing = [&] {
+        std::vector<bool> now{director->anim->IsPlaying(String("quest.open"))};
+        for (const Ref<AnimationAssistantDirector>& own : features)
+            now.push_back(own->anim->IsPlaying(String("feature.open")));
+        return now;
+    };
+    const auto stopAll = [&] {
+        director->anim->Stop();
+        for (const Ref<AnimationAssistantDirector>& own : features)
+            own->anim->Stop();
+    };
     RunFrames(1);
-    StandInCalls::Clear();
     int finished = 0;
     manager->TriggerEvent({String("open")}, [&] { ++finished; }, String("quest"));
     EXPECT_EQ(ship->get_transform()->get_parent(), parent->get_transform());
-    const std::vector<std::string> calls = StandInCalls::Calls();
-    EXPECT_EQ(calls, (std::vector<std::string>{"AnimationAssistantDirector.PlayClip(quest, open, 1, 8)",
-                                               "AnimationAssistantDirector.PlayClip(feature, open, 1, 8)"}))
-        << "the overridden feature plays no clip";
+    EXPECT_EQ(playing(), (std::vector<bool>{true, true, false})) << "the overridden feature plays no clip";
     RunFrames(110); // 1.83 s: the override's 2 s still running
     EXPECT_EQ(finished, 0);
     RunFrames(20);
@@ -274,11 +281,11 @@ TEST_F(FeatureSetupTest, QuestAnimationsWaitTheLongestFeatureAndAnOverrideSuppre
 
     // No events: only the detach and the callback.
     ship->get_transform()->SetParent(parent->get_transform(), true);
-    StandInCalls::Clear();
+    stopAll();
     manager->TriggerEvent({}, [&] { ++finished; }, String("quest"));
     EXPECT_EQ(finished, 2);
     EXPECT_FALSE(ship->get_transform()->get_parent());
-    EXPECT_TRUE(StandInCalls::Calls().empty());
+    EXPECT_EQ(playing(), (std::vector<bool>{false, false, false}));
 
     // A slot index out of range only warns.
     const Ref<ReravUveruv::AnimationEvent> event = ScriptRuntime::New<ReravUveruv::AnimationEvent>();
@@ -286,9 +293,10 @@ TEST_F(FeatureSetupTest, QuestAnimationsWaitTheLongestFeatureAndAnOverrideSuppre
     event->set_stringParameter(String("open"));
     setup->TriggerFeatureAnimation(event);
     EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, "names slot 5 of 2"));
+    EXPECT_EQ(playing(), (std::vector<bool>{false, false, false}));
     event->set_intParameter(0);
     setup->TriggerFeatureAnimation(event);
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"AnimationAssistantDirector.PlayClip(feature, open, 1, 8)"});
+    EXPECT_EQ(playing(), (std::vector<bool>{false, true, false}));
 
     // Without a current setup the sequence finishes at once.
     FeatureSetup::set_currentSetup(nullptr);

@@ -5,6 +5,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/game/features/missions/ConflictScreenTestSupport.h"
+#include "tests/Shared/game/ships/DirectorClips.h"
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/serialize/Streams.h"
@@ -13,7 +14,6 @@
 #include "game/features/missions/ConflictModel.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/presentation/Presentation.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -69,7 +69,6 @@ protected:
     void SetUp() override
     {
         ConflictWidgetsTest::SetUp();
-        StandInCalls::Clear();
         ClearCustomEvents();
         panel = MakePanel<ConflictPanel>("Conflict");
         for (Skill skill : {Skill::Leadership, Skill::Research, Skill::Defense, Skill::Engineering, Skill::Negotiation, Skill::Healing})
@@ -345,10 +344,11 @@ TEST_F(ChallengeTreeTest, ResultsColourThePlayedPathAndHideLinesNotTaken)
     EXPECT_EQ(before, after);
 
     // 1 won, 3 lost by crew 5; the last result (3) is played, so 6 and 7 lie ahead.
-    StandInCalls::Clear();
+    const Ref<ChallengeNode3d> first = tree->FindNodeById(1), shield = tree->FindNodeById(3), scan = tree->FindNodeById(2);
+    for (const Ref<ChallengeNode3d>& node : tree->nodes)
+        GiveClips(node->animAD, {{ChallengeTreeNames::kNodeDesignation, ChallengeTreeNames::kResultClip, 0.5f}});
     const Ref<ConflictProgress> played = Progress(kGraph, R"([{"id":1,"crew":5,"success":true},{"id":3,"crew":5,"success":false}])");
     tree->ShowConflictProgress(*played);
-    const Ref<ChallengeNode3d> first = tree->FindNodeById(1), shield = tree->FindNodeById(3), scan = tree->FindNodeById(2);
     EXPECT_TRUE(Active(first->lines[2])) << "1 -> 3 taken";
     EXPECT_EQ(LineColor(first, 2), kPath);
     EXPECT_FALSE(Active(first->lines[1])) << "1 -> 2 not taken";
@@ -360,7 +360,10 @@ TEST_F(ChallengeTreeTest, ResultsColourThePlayedPathAndHideLinesNotTaken)
     EXPECT_EQ(DiscColor(first), first->successColor);
     EXPECT_EQ(DiscColor(shield), shield->failureColor);
     EXPECT_NEAR(first->iconRenderer->get_transform()->get_parent()->get_localRotation().w, 1.0f, 1e-6f) << "completed: no rotation";
-    EXPECT_EQ(std::count(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "AnimationAssistantDirector.PlayClip(ChallengeNode, Result, 1, 8)"), 2);
+    const String result(std::string(ChallengeTreeNames::kNodeDesignation) + "." + ChallengeTreeNames::kResultClip);
+    for (size_t i = 0; i < tree->nodes.size(); ++i)
+        EXPECT_EQ(tree->nodes[i]->animAD->anim->IsPlaying(result), tree->nodes[i] == first || tree->nodes[i] == shield)
+            << "the played nodes show their result: node " << i;
 }
 
 TEST_F(ChallengeTreeTest, ANodeTapSendsAnalyticsAndTogglesTheSelection)

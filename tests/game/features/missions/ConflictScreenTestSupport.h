@@ -32,6 +32,8 @@
 #include "Runtime/ScriptApi/Texture.h"
 #include "Runtime/ScriptApi/Time.h"
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Mesh/SpriteRenderer.h"
@@ -49,6 +51,10 @@ inline const bool s_ConflictScreenClasses = (UILibraryTests::UIExtraClasses() =
                                                      RegisterClass_SpriteRenderer();
                                                      RegisterClass_ParticleSystem();
                                                      RegisterClass_ParticleSystemRenderer();
+                                                     // The nodes' directors play legacy clips.
+                                                     RegisterClass_Motion();
+                                                     RegisterClass_AnimationClip();
+                                                     RegisterClass_Animation();
                                                  },
                                              true);
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the ship model's tests share on the UI harness: the renderer, mesh collider and bundle classes
-// the UI world does not register by itself, and whether an error or exception was logged.
+// What the ship model's tests share on the UI harness: the renderer, mesh collider, bundle and legacy
+// animation classes the UI world does not register by itself, and whether an error or exception was logged.
 #include "tests/ReravUveruv.UI/UITestSupport.h"
 
 #include "Runtime/Animation/Animation.h"
@@ -26,6 +26,10 @@ inline const bool s_ShipModelClasses = (UILibraryTests::UIExtraClasses() =
                                                 // The label icons' bundles.
                                                 RegisterClass_AssetBundle();
                                                 RegisterClass_AssetBundleManifest();
+                                                // The model's director plays legacy clips.
+                                                RegisterClass_Motion();
+                                                RegisterClass_AnimationClip();
+                                                RegisterClass_Animation();
                                             },
                                         true);
 

@@ -11,7 +11,7 @@
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/presentation/Presentation.h"
 #include "game/ui/widgets/ObjectPool.h"
-#include "game/util/StandIns.h"
+#include "tests/Shared/game/ships/DirectorClips.h"
 
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
@@ -63,7 +63,6 @@ protected:
         ASSERT_TRUE(s_ShipModelClasses);
         GameUITest::SetUp();
         RunFrames(2); // the clock's first frames are short
-        StandInCalls::Clear();
         const std::string source =
             korvotest::ReadFileBytes(korvotest::SourceDir() + "/Runtime/Shaders/BuiltinShaders/UI-Default.shader");
         std::string hullSource = source;
@@ -294,16 +293,19 @@ TEST_F(SpaceShipModelTest, InWarpActsOnlyOnAChange)
     model->animAD = GameObject::New(String("Director"))->AddComponent<AnimationAssistantDirector>();
     model->sounds.warpIn = audio->Clip("warp in", 1.0f);
     RunFrames(1);
+    GiveClips(model->animAD, {{"warp", "warp_in", 1.0f}, {"warp", "warp_out", 1.0f}});
+    const Ref<ReravUveruv::Animation> anim = model->animAD->anim;
+    const String in("warp.warp_in"), out("warp.warp_out");
     model->set_inWarp(false);
-    EXPECT_TRUE(StandInCalls::Calls().empty());
+    EXPECT_FALSE(anim->IsPlaying(in) || anim->IsPlaying(out)) << "no change";
     model->set_inWarp(true);
+    EXPECT_TRUE(anim->IsPlaying(in));
+    anim->Stop();
     model->set_inWarp(true);
-    ASSERT_EQ(StandInCalls::Calls().size(), 1u);
-    EXPECT_EQ(StandInCalls::Calls()[0], "AnimationAssistantDirector.PlayClip(warp, warp_in, 1, 8)");
+    EXPECT_FALSE(anim->IsPlaying(in)) << "no change";
     EXPECT_EQ(audio->Playing(model->mainAudio), std::vector<std::string>{"warp in"});
-    model->set_inWarp(false); // no warp-out clip: the director still plays
-    ASSERT_EQ(StandInCalls::Calls().size(), 2u);
-    EXPECT_EQ(StandInCalls::Calls()[1], "AnimationAssistantDirector.PlayClip(warp, warp_out, 1, 8)");
+    model->set_inWarp(false); // no warp-out sound: the director still plays
+    EXPECT_TRUE(anim->IsPlaying(out));
 }
 
 TEST_F(SpaceShipModelTest, AnimateWarpTweensByStateAndFlashesOncePerHullShaderHull)
