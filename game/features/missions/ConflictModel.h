@@ -306,6 +306,8 @@ public:
     ScriptRuntime::String cadetText;
     MasteryLevel masteryLevel;
     ModifierHandler OnModifierAdded;
+    // Client-only: the completion record after the server's completion answer; none before it.
+    ScriptRuntime::Ref<Completion> completion;
 
     void Init();
     void Serialize(IStreamSerializer& stream) override;

@@ -11,7 +11,6 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/ConflictResults.h"
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/missions/ChallengeResultCard.h"
@@ -852,7 +851,7 @@ void ConflictPanel::OnConflictCompleteResponse(const Ref<NetMsgResponse>& respon
         const Ref<ConflictCompleteResponse> answer = ScriptRuntime::New<ConflictCompleteResponse>();
         response->DeserializeInto(answer.Get());
         if (answer->completion && answer->completion->after)
-            ConflictCompletions::Set(played->id, answer->completion->after);
+            played->completion = answer->completion->after;
         builder.Rewards(answer->rewards)
             .LevelRewards(answer->levelRewards)
             .MasteryProgress(answer->masteryProgress,

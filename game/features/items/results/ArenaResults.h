@@ -1,7 +1,6 @@
 #pragma once
-// What the rewards panel reads of an arena match until the arena and gauntlet land: the match's
-// result (the division it was played in) and the captain's two rank numbers in a division. Each
-// rank lookup is recorded in StandInCalls ("ArenaDivisions.RanksOf(id)").
+// What the rewards panel reads of an arena match: the match's result (the division it was played in)
+// and the captain's two rank numbers in that division.
 
 #include "game/core/serialize/StreamSerializer.h"
 
@@ -23,7 +22,7 @@ public:
     void Serialize(IStreamSerializer& stream) override;
 };
 
-// The captain's current rank in a division and the second rank number the division carries.
+// The captain's current rank in a division and the rank it held before the last fetch.
 struct DivisionRanks
 {
     int32_t rank = 0;
@@ -33,10 +32,8 @@ struct DivisionRanks
 class ArenaDivisions
 {
 public:
-    // Zeros for a null division or one without known ranks.
+    // The division's rank and previous rank; zeros for a null division.
     static DivisionRanks RanksOf(const ScriptRuntime::Ref<Division>& division);
-    static void SetRanks(int32_t divisionId, DivisionRanks ranks);
-    static void Clear();
 };
 
 void RegisterArenaResultClasses(ScriptRuntime::ImageBuilder& image);

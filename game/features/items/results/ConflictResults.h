@@ -1,10 +1,8 @@
 #pragma once
-// What the rewards panel reads of a conflict's progress until the quests land: its completion
-// record (done of total). Each lookup is recorded in StandInCalls ("ConflictProgress.Completion(id)").
+// What the rewards panel reads of a conflict's progress: its completion record (done of total), set
+// by the conflict screen from the server's completion answer.
 
 #include "game/features/missions/MissionsRecords.h"
-
-#include <cstdint>
 
 namespace Game
 {
@@ -13,9 +11,7 @@ class ConflictProgress;
 class ConflictCompletions
 {
 public:
-    // Null for a null progress or one without a known record.
+    // Null for a null progress or one whose completion was not answered.
     static ScriptRuntime::Ref<Completion> Of(const ScriptRuntime::Ref<ConflictProgress>& progress);
-    static void Set(int32_t conflictId, ScriptRuntime::Ref<Completion> completion);
-    static void Clear();
 };
 }

@@ -294,7 +294,7 @@ TEST_F(ConflictPanelTest, AConflictIsPlayedFromTheChoiceToTheRewardsScreen)
 
     // Stage 3: a touch during the animation ends it; the roll starts once the answer is there.
     RouteChoose(R"("results":[)" + Result(1, 5, true) + "," + Result(3, 6, true) + "," + Result(4, 7, true) + "]", true);
-    GameServerDouble::Reply completed{200, "[" + ConflictUpdate(R"("status":2)") + "," + GameServerDouble::PlainReply(R"("completion":{"mastery_level":0})") + "]", {}};
+    GameServerDouble::Reply completed{200, "[" + ConflictUpdate(R"("status":2)") + "," + GameServerDouble::PlainReply(R"("completion":{"mastery_level":0,"after":{"progress":3,"goal":4}})") + "]", {}};
     completed.hold = true;
     server.Route("GET", Req::kCompleteConflictPath, {completed});
     Choose(2, 0);
@@ -321,6 +321,9 @@ TEST_F(ConflictPanelTest, AConflictIsPlayedFromTheChoiceToTheRewardsScreen)
     ASSERT_TRUE(shown->get_Entered());
     EXPECT_TRUE(shown->Shown().success);
     EXPECT_EQ(shown->Shown().conflictProgress, captain->conflictProgress) << "a success hands the completion over";
+    ASSERT_TRUE(shown->Shown().conflictProgress->completion);
+    EXPECT_EQ(shown->Shown().conflictProgress->completion->done, 3) << "the answer's completion record";
+    EXPECT_EQ(shown->Shown().conflictProgress->completion->total, 4);
     EXPECT_TRUE(shown->Shown().masteryCallback);
     ASSERT_TRUE(shown->Shown().crew);
     EXPECT_EQ(shown->Shown().crew->size(), 3u);

@@ -380,17 +380,16 @@ TEST_F(RewardsPanelTest, ConflictProgressFieldsShowACountedRecord)
         record->total = total;
         return record;
     };
-    ConflictCompletions::Set(41, completion(2, 5));
+    conflict->completion = completion(2, 5);
     RewardsPanel::Build().MasteryProgress(mastery, nullptr).ConflictProgress(conflict).Show();
     EXPECT_TRUE(Active("conflictProgress"));
     EXPECT_EQ(Text("conflictDone"), "2");
     EXPECT_EQ(Text("conflictTotal"), "/ 5");
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"ConflictProgress.Completion(41)"}));
     for (const Ref<Completion>& record : {completion(0, 0), Ref<Completion>()})
     {
         panel->OnConfirm();
         RunFrames(40);
-        ConflictCompletions::Set(41, record);
+        conflict->completion = record;
         RewardsPanel::Build().MasteryProgress(mastery, nullptr).ConflictProgress(conflict).Show();
         EXPECT_FALSE(Active("conflictProgress")) << (record ? "a total of 0" : "no record");
     }
@@ -398,7 +397,6 @@ TEST_F(RewardsPanelTest, ConflictProgressFieldsShowACountedRecord)
     RunFrames(40);
     RewardsPanel::Build().MasteryProgress(mastery, nullptr).Show();
     EXPECT_FALSE(Active("conflictProgress")) << "no conflict progress";
-    ConflictCompletions::Clear();
 }
 
 // A replayable result hands the warp buttons its quest, level and state, the panel's close as what
@@ -543,7 +541,8 @@ TEST_F(RewardsPanelTest, AnArenaResultShowsTheRanksAndAnimatesTheStatistics)
     division->id = 3;
     captain->pvpDivisions = ScriptRuntime::New<ScriptRuntime::List<Ref<Division>>>();
     captain->pvpDivisions->Add(division);
-    ArenaDivisions::SetRanks(3, DivisionRanks{12, 10});
+    division->rank = 12;
+    division->previousRank = 10;
     const Ref<PvpResults> results = ScriptRuntime::New<PvpResults>();
     results->divisionId = 3;
     auto stats = std::make_shared<std::pair<ShipStats, ShipStats>>();
@@ -557,7 +556,6 @@ TEST_F(RewardsPanelTest, AnArenaResultShowsTheRanksAndAnimatesTheStatistics)
     EXPECT_TRUE(Active("arena") && Active("statistics"));
     EXPECT_FALSE(Active("crew")) << "an arena result shows no crew";
     EXPECT_FALSE(Active("failureHints")) << "nor the failure hints";
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"ArenaDivisions.RanksOf(3)"}));
     EXPECT_EQ(Text("rank"), "12");
     EXPECT_EQ(Text("rankChange"), "Rank changed") << "the second number is below the rank";
     EXPECT_EQ(Text("rankLabel"), "New rank");
@@ -581,12 +579,11 @@ TEST_F(RewardsPanelTest, AnArenaResultShowsTheRanksAndAnimatesTheStatistics)
     // Equal numbers: no rank-change text and the other label.
     panel->OnConfirm();
     RunFrames(40);
-    ArenaDivisions::SetRanks(3, DivisionRanks{10, 10});
+    division->rank = 10;
     RewardsPanel::Build().PvpResults(results).Show();
     EXPECT_EQ(Text("rankChange"), "");
     EXPECT_EQ(Text("rankLabel"), "Rank kept");
     EXPECT_FALSE(Active("statistics")) << "no battle statistics given";
-    ArenaDivisions::Clear();
 }
 
 TEST(RewardsPanelStatistics, BarTargets)
