@@ -3,8 +3,10 @@
 #include "game/core/protocol/ResultsProtocol.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemLog.h"
+#include "game/features/items/ReplicatorPanel.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/ResultsUI.h"
+#include "game/util/UIColor.h"
 #include "game/util/UIExtensions.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -23,6 +25,18 @@ namespace RewardRows
 namespace
 {
 bool KnownKind(Reward::Type type) { return int32_t(type) >= int32_t(Reward::Type::Loot) && int32_t(type) <= int32_t(Reward::Type::PlainItem); }
+
+// A copy of the prefab under the content at scale 1; none when the copy fails.
+Ref<ItemDisplay> NewTile(const Ref<ItemDisplay>& prefab, const Ref<ReravUveruv::Transform>& content)
+{
+    const Ref<ItemDisplay> tile = ReravUveruv::Object::Instantiate<ItemDisplay>(prefab);
+    if (tile)
+    {
+        tile->get_transform()->SetParent(content, false);
+        tile->get_transform()->set_localScale(Vector3::one());
+    }
+    return tile;
+}
 }
 
 std::vector<Ref<ItemDisplay>> Set(RewardScrollView& view, const std::vector<Ref<Reward>>* rewards, bool animate, bool hideAmounts)
@@ -42,11 +56,9 @@ std::vector<Ref<ItemDisplay>> Set(RewardScrollView& view, const std::vector<Ref<
             continue;
         if (!KnownKind(reward->type))
             ItemLog::Warning(Texts::kUnknownRewardKind);
-        const Ref<ItemDisplay> tile = ReravUveruv::Object::Instantiate<ItemDisplay>(prefab);
+        const Ref<ItemDisplay> tile = NewTile(prefab, content);
         if (!tile)
             continue;
-        tile->get_transform()->SetParent(content, false);
-        tile->get_transform()->set_localScale(Vector3::one());
         tile->Set(reward, true, ItemDisplay::ClickAction());
         if (!IsLiveObject(tile.Get()) || !IsLiveObject(content.Get()))
             return tiles;
@@ -69,6 +81,35 @@ std::vector<Ref<ItemDisplay>> Set(RewardScrollView& view, const std::vector<Ref<
             tile->AnimateIn(delay, kTileDuration);
         tiles.push_back(tile);
         ++c;
+    }
+    return tiles;
+}
+
+std::vector<Ref<ItemDisplay>> SetForFuelTank(RewardScrollView& view, const Ref<ScriptingObject>& components)
+{
+    std::vector<Ref<ItemDisplay>> tiles;
+    view.Reset();
+    const Ref<ItemDisplay> prefab = ReravUveruv::As<ItemDisplay>(view.tilePrefab.Get());
+    if (!prefab || !view.content)
+        return tiles;
+    std::vector<Ref<FuelComponentDisplay>> listed;
+    if (const auto list = ReravUveruv::As<ScriptRuntime::List<Ref<FuelComponentDisplay>>>(components.Get()))
+        for (int32_t i = 0; i < list->Count(); ++i)
+            listed.push_back((*list)[i]);
+    else if (const auto array = ReravUveruv::As<ScriptRuntime::Array<Ref<FuelComponentDisplay>>>(components.Get()))
+        listed.assign(array->begin(), array->end());
+    const Ref<ReravUveruv::Transform> content = view.content;
+    for (const Ref<FuelComponentDisplay>& component : listed)
+    {
+        if (!component)
+            continue;
+        const Ref<ItemDisplay> tile = NewTile(prefab, content);
+        if (!tile)
+            continue;
+        tile->Set(component->get_Item(), component->get_FuelTankQuantity(), UIColor::Get(0), String(), true, ItemDisplay::ClickAction());
+        if (!IsLiveObject(tile.Get()) || !IsLiveObject(content.Get()))
+            return tiles;
+        tiles.push_back(tile);
     }
     return tiles;
 }
@@ -105,6 +146,9 @@ void Install()
         std::vector<Ref<Reward>> rewards;
         const bool read = ReadList(list, rewards);
         Set(view, read ? &rewards : nullptr, animate, hideAmounts);
+    };
+    RewardScrollView::InstalledFuelTankFill() = [](RewardScrollView& view, const Ref<ScriptingObject>& components) {
+        SetForFuelTank(view, components);
     };
 }
 } // namespace RewardRows

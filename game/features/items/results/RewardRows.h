@@ -34,11 +34,15 @@ inline constexpr float kTileDuration = 0.33f;
 // order.
 std::vector<ScriptRuntime::Ref<ItemDisplay>> Set(RewardScrollView& view, const std::vector<ScriptRuntime::Ref<Reward>>* rewards,
                                                  bool animate, bool hideAmounts);
+// Removes every tile, then one per fuel component of the list (a list or array of them), in order:
+// the component's item with the quantity placed in the tank, counted in the standard colour. The
+// tiles made.
+std::vector<ScriptRuntime::Ref<ItemDisplay>> SetForFuelTank(RewardScrollView& view, const ScriptRuntime::Ref<ScriptingObject>& components);
 // The rewards of a list object (a reward list or array); null for anything else.
 bool ReadList(const ScriptRuntime::Ref<ScriptingObject>& list, std::vector<ScriptRuntime::Ref<Reward>>& into);
 // The list's rewards in order (none for no list).
 std::vector<ScriptRuntime::Ref<Reward>> ToVector(const ScriptRuntime::Ref<ScriptRuntime::List<ScriptRuntime::Ref<Reward>>>& list);
-// Makes every RewardScrollView fill itself through Set.
+// Makes every RewardScrollView fill itself through Set and SetForFuelTank.
 void Install();
 }
 

@@ -3,6 +3,8 @@
 #include "tests/game/features/items/results/ResultsTestSupport.h"
 
 #include "game/features/items/ItemDisplay.h"
+#include "game/features/items/ReplicatorPanel.h"
+#include "game/util/UIColor.h"
 #include "game/features/items/results/RewardRows.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,33 @@ TEST_F(RewardRowsTest, AClaimedUnstackableRewardGetsNoBadge)
         const bool isClaimed = tile->get_content().Get() == claimed.Get();
         // The prefab's badges stand on; a badge set for the reward follows its usefulness (none here).
         EXPECT_EQ(tile->neededBadge->get_activeSelf(), isClaimed) << (isClaimed ? "claimed" : "open");
+    }
+}
+
+TEST_F(RewardRowsTest, AFuelTankListsEachComponentWithTheQuantityInTheTank)
+{
+    Fill({MakeCurrency(Currency::Credits, 1)}, false, false);
+    const auto item = [](const char* name, int32_t owned) {
+        const Ref<Item> made = ScriptRuntime::New<Item>();
+        made->name = String(name);
+        made->quantity = owned;
+        return FuelComponentDisplay::Make(made, owned);
+    };
+    const Ref<FuelComponentDisplay> visor = item("Visor", 4), coil = item("Coil", 9);
+    visor->IncreaseFuelTankQuantity(3);
+    coil->IncreaseFuelTankQuantity(2);
+    const auto tank = ScriptRuntime::New<ScriptRuntime::List<Ref<FuelComponentDisplay>>>();
+    tank->Add(visor);
+    tank->Add(coil);
+    row->SetForFuelTank(tank, 0);
+    ASSERT_EQ(row->content->get_childCount(), 2) << "the earlier tile is gone";
+    const std::pair<Ref<FuelComponentDisplay>, int32_t> expected[] = {{visor, 3}, {coil, 2}};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        const Ref<ItemDisplay> tile = row->content->GetChild(i)->GetComponent<ItemDisplay>();
+        EXPECT_EQ(tile->get_content().Get(), expected[i].first->get_Item().Get());
+        EXPECT_EQ(tile->get_amount(), expected[i].second) << "the quantity placed, not the owned one";
+        EXPECT_EQ(tile->quantityLabel->get_color(), UIColor::Get(0));
     }
 }
 
