@@ -5,7 +5,6 @@
 #include "game/core/serialize/SerializerExtensions.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Yielders.h"
-#include "game/util/StandIns.h"
 #include "game/util/TextFormat.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -56,7 +55,6 @@ void StimPackTimer::Unsubscribe()
 void StimPackTimer::Show(bool visible)
 {
     shown = visible;
-    StandInCalls::Record(std::string("StimPackTimer.Show(") + (visible ? "true" : "false") + ")");
     Unsubscribe();
     if (visible)
     {

@@ -19,7 +19,7 @@ class LumitextUI;
 
 // The HUD's countdown of the captain's boost: active exactly while the boost runs. Show(true)
 // follows the captain's boost changes; Show(false) stops following them and hides the widget.
-// What it was last asked is kept in `shown` and recorded ("StimPackTimer.Show(true)").
+// What it was last asked is kept in `shown`.
 class StimPackTimer final : public ReravUveruv::ViroZizuvadez
 {
     KORVO_SCRIPT_CLASS(StimPackTimer, ReravUveruv::ViroZizuvadez)

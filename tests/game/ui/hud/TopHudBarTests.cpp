@@ -9,7 +9,9 @@
 
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/player/Account.h"
+#include "game/core/player/Character.h"
 #include "game/core/protocol/HudProtocol.h"
+#include "game/features/store/Boosts.h"
 #include "game/features/store/StorePanels.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
@@ -88,7 +90,12 @@ protected:
 
 TEST_F(TopBarTest, OpeningShowsTheMoneyAndFollowsItsChangesUntilCleanedUp)
 {
+    const Ref<Character> captain = account->character;
+    captain->stimPack = ScriptRuntime::New<StimPack>();
+    captain->stimPack->expiresAt = Timestamp::FromOffset(600);
+    bar->showStimPack = true;
     bar->Open(true);
+    EXPECT_TRUE(Active(bar->stimPackTimer)) << "a running boost's timer";
     EXPECT_EQ(bar->mainGroup->get_alpha(), 1.0f);
     EXPECT_EQ(bar->secondaryGroup->get_alpha(), 0.0f);
     EXPECT_EQ(Text(bar->creditsText), "1200");
@@ -116,7 +123,10 @@ TEST_F(TopBarTest, OpeningShowsTheMoneyAndFollowsItsChangesUntilCleanedUp)
     EXPECT_EQ(Text(bar->creditsText), "5") << "a closed bar follows nothing";
     EXPECT_EQ(Account::OnMoneyChange().Count(), 0u);
     EXPECT_EQ(Account::OnVipLevelChange().Count(), 0u);
-    EXPECT_EQ(Count("StimPackTimer.Show(false)"), 2u) << "once by the visibility, once by the cleanup";
+    EXPECT_FALSE(Active(bar->stimPackTimer));
+    EXPECT_EQ(captain->StimPackChanged.Count(), 0u) << "the timer follows the boost no longer";
+    captain->StimPackChanged();
+    EXPECT_FALSE(Active(bar->stimPackTimer));
 }
 
 TEST_F(TopBarTest, TheFlagsSetWhatShowsAndTheHonorStoreAlsoNeedsTheEnvironmentsSwitch)
