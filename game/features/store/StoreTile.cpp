@@ -31,7 +31,6 @@
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/util/Extensions.h"
-#include "game/util/StandIns.h"
 #include "game/util/TextFormat.h"
 #include "game/util/UIExtensions.h"
 
@@ -123,8 +122,6 @@ Ref<BuyButton> StoreContentPrefab::Button(int32_t button) const
 
 void StoreContentPrefab::Set(Ref<StoreLayoutGrid> entry, String layout, int32_t position, Ref<ScriptingObject> purchased)
 {
-    StandInCalls::Record("StoreContentPrefab.Set(" + (entry && !entry->prefab.IsNull() ? entry->prefab.ToUTF8() : std::string()) + "," +
-                         (layout.IsNull() ? std::string() : layout.ToUTF8()) + "," + std::to_string(position) + ")");
     index = position;
     onPurchased = purchased;
     layoutSymbol = layout;
@@ -820,7 +817,6 @@ void StoreContentPrefab::GotoLink() { GotoAndReturnLink(); }
 
 Ref<UIPanel> StoreContentPrefab::GotoAndReturnLink()
 {
-    StandInCalls::Record("StoreContentPrefab.GotoLink(" + OfferId().ToUTF8() + ")");
     if (linkTarget.IsNull() || linkTarget.IsEmpty())
         return nullptr;
     const auto found = LinkTargets().find(linkTarget.ToUTF8());

@@ -1,8 +1,7 @@
 #pragma once
 // The store tile that shows one grid of a layout: images, texts, the item card, the information
 // line, the countdown of a timed offer, the rewards of an offer and the click action (buy buttons,
-// or a link to the special-offer panel). Fills of a tile and the links it followed are recorded
-// ("StoreContentPrefab.Set(name,layout,index)", "StoreContentPrefab.GotoLink(offer)").
+// or a link to the special-offer panel).
 //
 //   tile->Set(grid, layoutSymbol, index, StoreContentPrefab::Completion(onPurchased));
 //

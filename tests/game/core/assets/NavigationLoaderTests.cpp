@@ -512,14 +512,18 @@ TEST_F(LoginQueueTest, TheSpecialOfferAtLoginNeedsARegisteredHUDAndTheFlag)
     const Ref<HUD> hud = Add<HUD>(Make("hud"));
     // A featured offer is active: the HUD follows its tile's link.
     hud->specialOfferContent = Add<StoreContentPrefab>(Make("tile"));
-    Add<SpecialOfferPanel>(Make("special"));
+    hud->specialOfferContent->linkTarget = String(Protocol::StoreTile::kSpecialOfferTarget);
+    hud->specialOfferContent->linkParameter = String("offer_page");
+    const Ref<SpecialOfferPanel> special = Add<SpecialOfferPanel>(Make("special"));
     hud->featuredOfferIsActive = true;
     for (const bool flag : {false, true})
     {
         Give({.offerAtLogin = flag});
         const Ref<NavigationLoader> loader = Add<NavigationLoader>(Make("signin", nullptr, false));
         loader->BuildLoginQueue(Notices({}));
-        EXPECT_EQ(RunQueue(loader), flag ? std::vector<std::string>{"StoreContentPrefab.GotoLink()"} : std::vector<std::string>{});
+        EXPECT_EQ(RunQueue(loader), std::vector<std::string>{});
+        EXPECT_EQ(special->get_Entered(), flag) << "the tile's link opens the special offer";
+        special->Exit();
         ReravUveruv::Object::DestroyImmediate(Ref<ReravUveruv::Object>(loader->get_gameObject().Get()));
     }
     // A HUD gone before the entry's turn is not called.

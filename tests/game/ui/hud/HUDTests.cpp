@@ -655,15 +655,19 @@ TEST_F(HUDTest, TheSpecialOfferOpensItselfAtMostOnceAndASecondAnswerOnlyFillsThe
     Answer("/commerce/store_layout/hud_special_offer", 200, OfferLayout(41));
     EXPECT_TRUE(hud->featuredOfferIsActive);
     EXPECT_TRUE(Visible(hud->specialOfferGroup));
-    EXPECT_EQ(Count("StoreContentPrefab.GotoLink(41)"), 1u);
+    EXPECT_TRUE(special->get_Entered()) << "the tile's link opened the offer";
+    EXPECT_EQ(special->layoutName.ToUTF8(), "offer_page");
     EXPECT_EQ(hud->displayedOffers, std::vector<String>{String("41")});
     special->Close();
     loop->Frame();
 
     hud->CheckOffers(true);
     Answer("/commerce/store_layout/hud_special_offer", 200, OfferLayout(41));
-    EXPECT_EQ(Count("StoreContentPrefab.Set(offer_1x1,hud_special_offer,0)"), 2u);
-    EXPECT_EQ(Count("StoreContentPrefab.GotoLink(41)"), 1u) << "already opened once";
+    ASSERT_TRUE(hud->specialOfferContent->grid);
+    EXPECT_EQ(hud->specialOfferContent->grid->prefab.ToUTF8(), "offer_1x1") << "the tile shows the new answer";
+    EXPECT_EQ(hud->specialOfferContent->layoutSymbol.ToUTF8(), "hud_special_offer");
+    EXPECT_EQ(hud->specialOfferContent->index, 0);
+    EXPECT_FALSE(special->get_Entered()) << "already opened once";
 
     // The login queue's opener follows the active tile.
     EXPECT_EQ(hud->ForceSpecialOfferPopupIfActive().Get(), special.Get());
@@ -683,7 +687,7 @@ TEST_F(HUDTest, TheSpecialOfferOpensItselfAtMostOnceAndASecondAnswerOnlyFillsThe
 
 TEST_F(HUDTest, DuringATravelNeitherOfferOpensButTheTilesAreFilled)
 {
-    Panel<SpecialOfferPanel>("SpecialOffer");
+    const Ref<SpecialOfferPanel> special = Panel<SpecialOfferPanel>("SpecialOffer");
     account->environment->adaptiveOffersEnabled = true;
     account->adaptiveOffer = ScriptRuntime::New<AdaptiveOffer>();
     account->adaptiveOffer->offerNumber = 1;
@@ -696,8 +700,7 @@ TEST_F(HUDTest, DuringATravelNeitherOfferOpensButTheTilesAreFilled)
     Seconds(0.5);
     EXPECT_TRUE(Visible(hud->specialOfferGroup));
     EXPECT_TRUE(Visible(hud->adaptiveOfferGroup));
-    EXPECT_EQ(Count("StoreContentPrefab.GotoLink(8)"), 0u);
-    EXPECT_EQ(Count("StoreContentPrefab.GotoLink()"), 0u);
+    EXPECT_FALSE(special->get_Entered());
     EXPECT_FALSE(hud->adaptiveOfferShown);
     log->TakeAll(0);
     log->TakeAll(2);

@@ -158,7 +158,9 @@ TEST_F(LayoutInsertTest, TheNamedLayoutIsFetchedAndItsTilesPlacedInColumnsOfCell
     EXPECT_EQ(tiles[3].second.x, 2 * step);
     EXPECT_EQ(tiles[3].second.y, 0.0f);
     EXPECT_FLOAT_EQ(insert->content->get_rect().width(), 3 * step);
-    EXPECT_NE(std::find(StandInCalls::Calls().begin(), StandInCalls::Calls().end(), "StoreContentPrefab.Set(d_2x1,front,3)"), StandInCalls::Calls().end());
+    const Ref<StoreContentPrefab> last = insert->content->GetChild(3)->GetComponent<StoreContentPrefab>();
+    EXPECT_EQ(last->layoutSymbol.ToUTF8(), "front") << "each tile knows its layout and position";
+    EXPECT_EQ(last->index, 3);
 
     insert->Close();
     EXPECT_TRUE(Tiles().empty());
