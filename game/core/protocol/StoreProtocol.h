@@ -65,6 +65,7 @@ inline constexpr char kExchangesDone[] = "exchanges_done";
 namespace Game::Protocol::PurchasePopup
 {
 inline constexpr char kConfirmLabelKey[] = "purchase_popup_confirm";
+inline constexpr char kNoPanel[] = "PurchasePopupPanel: no popup panel is registered; the spending is not asked";
 inline constexpr char kConfirmFormatKey[] = "purchase_popup_confirm_format";          // {0} message, {1} cost
 inline constexpr char kNotEnoughTitleKey[] = "purchase_popup_not_enough_title";       // {0} short name
 inline constexpr char kShortfallKey[] = "purchase_popup_shortfall";                   // {0} missing, {1} name

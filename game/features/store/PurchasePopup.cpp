@@ -13,7 +13,8 @@
 #include "game/ui/hud/LayoutInsert.h"
 #include "game/util/Extensions.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
+
+#include "Runtime/ScriptApi/Logging.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -156,14 +157,9 @@ void PurchasePopupPanel::Builder::Show()
 
 void PurchasePopupPanel::Builder::ShowWithoutPanel()
 {
-    if (m_Exchange != Currency::None)
+    if (m_Exchange != Currency::None || m_VipLimitHit)
     {
-        StandInCalls::Record("PurchasePopupPanel.OpenExchange(" + std::to_string(int32_t(m_Exchange)) + "," + Utf8(m_Message) + ")");
-        return;
-    }
-    if (m_VipLimitHit)
-    {
-        StandInCalls::Record("PurchasePopupPanel.VipLimitHit(" + Utf8(m_Message) + ")");
+        ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(Texts::kNoPanel).Get()));
         return;
     }
     // A message set to "" still asks; only one never set lets a payable cost through.
@@ -190,8 +186,7 @@ void PurchasePopupPanel::Builder::ShowWithoutPanel()
             ->Show();
         return;
     }
-    StandInCalls::Record("PurchasePopupPanel.Show(" + std::to_string(m_Cost->amount) + "," + std::to_string(m_Cost->currency) + ")");
-    StandInCalls::Record("PurchasePopupPanel.OpenExchange(" + std::to_string(m_Cost->currency) + "," + Utf8(message) + ")");
+    ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(Texts::kNoPanel).Get()));
 }
 
 // [SECTION] Panel

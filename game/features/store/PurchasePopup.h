@@ -9,8 +9,8 @@
 //
 // The popup sends only exchange requests; the completion sends the feature's own. Without a
 // registered popup (screens shown on their own) the builder runs the completion when the cost is
-// payable and no message was ever set, asks with the confirmation popup when one was, and records
-// the rest (StandInCalls).
+// payable and no message was ever set, asks with the confirmation popup when one was, and warns
+// once for the rest.
 
 #include "game/features/store/StoreRecords.h"
 #include "game/features/store/StoreTypes.h"

@@ -294,7 +294,6 @@ Ref<CurrencyStorePanel> CurrencyStorePanel::OpenLayout(String name) { return Ope
 
 void CurrencyStorePanel::OpenCurrency()
 {
-    StandInCalls::Record("CurrencyStorePanel.OpenCurrency");
     OpenLayout(String(Texts::kCurrencyLayout));
 }
 

@@ -143,8 +143,7 @@ public:
     ~CurrencyStorePanel() override;
     // The panel, entered on the name; none without a registered panel.
     static ScriptRuntime::Ref<CurrencyStorePanel> OpenLayout(ScriptRuntime::String name);
-    // Many screens send the player here to buy currency (each call is recorded,
-    // "CurrencyStorePanel.OpenCurrency").
+    // Many screens send the player here to buy currency.
     static void OpenCurrency();
     static void OpenMonthlyCardCurrency();
     void Start() override;

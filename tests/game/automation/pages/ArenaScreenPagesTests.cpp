@@ -3,6 +3,7 @@
 // exchange.
 #include "tests/Shared/game/automation/PageRig.h"
 
+#include "game/features/store/PurchasePopup.h"
 #include "game/automation/game/GameMaster.h"
 #include "game/automation/pages/ArenaPages.h"
 #include "game/automation/pages/MissionPages.h"
@@ -19,7 +20,6 @@
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/screens/ArenaScreens.h"
 #include "game/ui/screens/CadetScreens.h"
-#include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -114,12 +114,19 @@ TEST_F(ArenaScreenPagesTest, TheTicketCountersReadTheirCountAndATapAsksForTheirC
     cadet->topBar->ticketsButton->balanceText->set_text(ScriptRuntime::String("6"));
     EXPECT_EQ(CadetChallengePanelTestObject::get_number_currentTickets(), 6);
 
-    // No purchase popup here, so the exchange each tap asks for is recorded.
-    StandInCalls::Clear();
+    // Each counter's tap opens the exchange into its own tickets.
+    const Ref<PurchasePopupPanel> purchase = MakePanel<PurchasePopupPanel>("Purchase");
+    RunFrames(1);
     const Ref<TopHudBar> matchBar = ReravUveruv::As<TopHudBar>(matchScreen.root->GetComponent<PVPMatchPanel>()->topBar.Get());
+    std::vector<Currency> exchanges;
     for (const Ref<TicketBalanceButton>& counter : {cadet->topBar->ticketsButton, matchBar->ticketsButton})
+    {
         counter->GetComponent<ReravUveruv::UI::Button>()->get_onClick()->Invoke();
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"PurchasePopupPanel.OpenExchange(4,)", "PurchasePopupPanel.OpenExchange(5,)"}));
+        EXPECT_TRUE(purchase->get_Entered());
+        exchanges.push_back(purchase->exchange);
+        purchase->Close();
+    }
+    EXPECT_EQ(exchanges, (std::vector<Currency>{Currency::CadetTickets, Currency::MatchTickets}));
 }
 
 // The global tear-down after each test closes the HUD panels left open by their close buttons'

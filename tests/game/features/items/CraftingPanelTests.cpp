@@ -11,6 +11,7 @@
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 #include "tests/game/features/items/ItemsTestSupport.h"
 
+#include "game/features/store/PurchasePopup.h"
 #include "game/core/account/AccessToken.h"
 #include "game/core/config/Config.h"
 #include "game/core/protocol/AdminApiProtocol.h"
@@ -306,9 +307,16 @@ TEST_F(CraftingPanelTest, ADirectCraftSendsOneRequestFliesTheIngredientsAndRaise
     int roots = 0;
     panel->add_OnCraftRoot(CraftingPanel::Event::From([&] { ++roots; }));
     payable = false;
+    const Ref<PurchasePopupPanel> purchase = MakePanel<PurchasePopupPanel>("Purchase");
+    RunFrames(1);
     panel->CraftItem();
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"PurchasePopupPanel.Show(75,0)", "PurchasePopupPanel.OpenExchange(0,)"}))
-        << "cannot pay: the purchase popup, no request";
+    EXPECT_TRUE(purchase->get_Entered()) << "cannot pay: the purchase popup, no request";
+    ASSERT_TRUE(purchase->cost);
+    EXPECT_EQ(purchase->cost->amount, 75);
+    EXPECT_EQ(purchase->cost->currency, int32_t(Currency::Credits));
+    purchase->Close();
+    ReravUveruv::Object::DestroyImmediate(purchase->get_gameObject());
+    RunFrames(1);
     payable = true;
     panel->CraftItem();
     ASSERT_TRUE(UIMgr::get_Instance()->get_IsUILocked());

@@ -4,6 +4,7 @@
 // the replicate request's fuel.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 
+#include "game/features/store/PurchasePopup.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/features/items/ReplicatorPanel.h"
 #include "game/ui/framework/UIMgr.h"
@@ -186,11 +187,17 @@ TEST_F(ReplicatorPanelTest, ReplicatingAsksThePurchasePopupWhenUnpaidAndSendsEac
     panel->tankPanel->AddItemToFuelTank(Candidate("Bolt"), 5); // 5 + 2 + 2 × 2 = 11: two bolts fill it
     account->credits = 10;
     payable = false;
-    StandInCalls::Clear();
+    const Ref<PurchasePopupPanel> purchase = MakePanel<PurchasePopupPanel>("Purchase");
+    RunFrames(1);
     panel->tankPanel->replicateButton->get_onClick()->Invoke();
-    const std::vector<std::string> calls = StandInCalls::Calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "PurchasePopupPanel.Show(30,0)"), calls.end());
+    EXPECT_TRUE(purchase->get_Entered());
+    ASSERT_TRUE(purchase->cost);
+    EXPECT_EQ(purchase->cost->amount, 30);
+    EXPECT_EQ(purchase->cost->currency, int32_t(Currency::Credits));
     EXPECT_FALSE(Popup()->get_Entered());
+    purchase->Close();
+    ReravUveruv::Object::DestroyImmediate(purchase->get_gameObject());
+    RunFrames(1);
 
     account->credits = 100;
     payable = true;

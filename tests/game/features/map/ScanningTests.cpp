@@ -7,6 +7,7 @@
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
+#include "game/features/store/PurchasePopup.h"
 #include "game/core/account/AccessToken.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/PlayerEnvironment.h"
@@ -35,7 +36,6 @@
 #include "game/ui/screens/CadetScreens.h"
 #include "game/ui/screens/MissionScreens.h"
 #include "game/ui/screens/StandardPanels.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 
@@ -80,7 +80,6 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
-        StandInCalls::Clear();
         server.SetToken(kToken);
         config = std::make_unique<GameServerConfig>(server.BaseUrl());
         AccessToken::TokenInstance = AccessToken::New(String(kToken));
@@ -164,11 +163,6 @@ protected:
                         disputes.push_back(value);
         return disputes;
     }
-    static bool Recorded(const std::string& call)
-    {
-        const std::vector<std::string>& calls = StandInCalls::Calls();
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
-    }
     // The nothing-found popup of an answer without a scan is up.
     bool Answered()
     {
@@ -221,9 +215,15 @@ TEST_F(ScanningTest, AtTheVipLimitAClickDuringTheCooldownOnlyShowsTheLimitAndAft
     captain->scanSpeedupsToday = 3;
     panel->SetDisputeId(12);
     Cooldown(600);
+    const Ref<PurchasePopupPanel> purchase = MakePanel<PurchasePopupPanel>("Purchase");
+    RunFrames(1);
     panel->OnScanClick();
     RunFrames(2);
-    EXPECT_TRUE(Recorded("PurchasePopupPanel.VipLimitHit(Limit of 3 reached)"));
+    EXPECT_TRUE(purchase->get_Entered());
+    EXPECT_TRUE(purchase->vipLimitHit);
+    EXPECT_EQ(purchase->Body().ToUTF8().rfind("Limit of 3 reached", 0), 0u) << purchase->Body().ToUTF8();
+    purchase->Close();
+    ReravUveruv::Object::DestroyImmediate(purchase->get_gameObject());
     EXPECT_FALSE(ConfirmationShown());
     EXPECT_TRUE(server.Calls().empty());
 
@@ -438,7 +438,6 @@ protected:
     void Answer(const std::string& scan, const std::string& loot = "[]")
     {
         server.Route("POST", Req::kScanPath, {{200, ScanReply(scan, loot), {}}});
-        StandInCalls::Clear();
         bool done = false;
         ScanMessages::DoScan(0, ScanMessages::Callback::From([&done](Ref<NetMsgResponse> response) {
                                  ScanButtonPanel::OnScanResults(response);

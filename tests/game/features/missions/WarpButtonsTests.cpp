@@ -3,6 +3,7 @@
 // the video button, and the warps for energy and after a video up to the rewards screen.
 #include "tests/game/features/missions/QuestScreensTestSupport.h"
 
+#include "game/features/store/PurchasePopup.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/config/ServerConfigRecords.h"
@@ -229,12 +230,16 @@ TEST_F(WarpButtonsTest, AWarpForEnergyLocksSendsAndShowsTheRewardsThroughTheWrap
 
     // Not enough energy: the purchase popup asks (for count x cost in energy) and nothing is sent.
     Energy(5);
-    StandInCalls::Clear();
+    const Ref<PurchasePopupPanel> purchase = MakePanel<PurchasePopupPanel>("Purchase");
+    RunFrames(1);
     buttons->Show();
     Click(buttons->singleButton->button->get_gameObject());
     Settle();
     EXPECT_EQ(CallsOf(Req::kWarpPath).size(), 1u);
-    EXPECT_EQ(Recorded("PurchasePopupPanel.Show(10,3)"), 1u);
+    EXPECT_TRUE(purchase->get_Entered());
+    ASSERT_TRUE(purchase->cost);
+    EXPECT_EQ(purchase->cost->amount, 10);
+    EXPECT_EQ(purchase->cost->currency, int32_t(Currency::Kairons));
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
 }
 

@@ -377,8 +377,11 @@ TEST_F(DailyScreenTest, ClaimsGoByCategory)
     entry->SetupAsMonthlyCard(MonthlyOffer::get_First());
     ASSERT_TRUE(entry->activity);
     EXPECT_EQ(entry->activity->category, Category::MonthlyCardOffer);
+    const Ref<CurrencyStorePanel> store = MakePanel<CurrencyStorePanel>("CurrencyStore");
+    RunFrames(1);
     entry->ClaimActivityReward();
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"CurrencyStorePanel.OpenCurrency"}));
+    EXPECT_TRUE(store->get_Entered());
+    EXPECT_EQ(store->layoutName.ToUTF8(), Protocol::StorePanels::kCurrencyLayout);
     EXPECT_EQ(CallsTo(ActivityKey::kCompletePath).size(), 1u);
 }
 

@@ -26,7 +26,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/LayoutInsert.h"
 #include "game/ui/screens/StandardPanels.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -104,7 +103,6 @@ protected:
         GameUITest::SetUp();
         server.SetToken("tok");
         UseGameServer(resources, server.BaseUrl(), "tok");
-        StandInCalls::Clear();
         SetPopupTexts();
         account = FileAccount();
         account->environment = PlayerEnvironment::New();
@@ -617,7 +615,7 @@ TEST_F(SpendingConfirmationTest, ACompletionThatDestroysThePopupIsSurvived)
     EXPECT_FALSE(UIMgr::get_Instance()->FindPanel<PurchasePopupPanel>());
 }
 
-TEST_F(SpendingConfirmationTest, WithoutARegisteredPopupTheBuilderConfirmsOrRecords)
+TEST_F(SpendingConfirmationTest, WithoutARegisteredPopupTheBuilderRunsOrWarns)
 {
     ReravUveruv::Object::DestroyImmediate(popup->get_gameObject());
     RunFrames(1);
@@ -628,8 +626,9 @@ TEST_F(SpendingConfirmationTest, WithoutARegisteredPopupTheBuilderConfirmsOrReco
     int ran = 0;
     PurchasePopupPanel::Build().Cost(Cost::Make(5, Currency::Credits)).OnCompletion([&ran] { ++ran; }).Show();
     EXPECT_EQ(ran, 1) << "payable with nothing to say";
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"PurchasePopupPanel.Show(10,0)", "PurchasePopupPanel.OpenExchange(0,)",
-                                                               "PurchasePopupPanel.OpenExchange(3,)", "PurchasePopupPanel.VipLimitHit(Limit)"}));
+    for (const char* what : {"unpayable", "an exchange", "a limit"})
+        EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, Texts::kNoPanel)) << what;
+    EXPECT_FALSE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, Texts::kNoPanel)) << "one each";
 }
 }
 }

@@ -835,11 +835,16 @@ TEST_F(PurchaseResultsTest, AFailedRepeatKeepsTheResultsAndExplainsIt)
         ASSERT_TRUE(confirmation->shown);
         if (notEnough)
         {
-            StandInCalls::Clear();
+            const Ref<CurrencyStorePanel> store = MakePanel<CurrencyStorePanel>("CurrencyStore");
+            RunFrames(1);
             const bool realMoney = Account::RmtEnabled();
             confirmation->Confirm();
-            const std::vector<std::string>& calls = StandInCalls::Calls();
-            EXPECT_EQ(std::count(calls.begin(), calls.end(), "CurrencyStorePanel.OpenCurrency"), realMoney ? 1 : 0);
+            EXPECT_EQ(store->get_Entered(), realMoney) << "the currency store for the real-money route";
+            ReravUveruv::Object::DestroyImmediate(store->get_gameObject());
+            RunFrames(1);
+            // Back to the results, as the store leaves them.
+            Open(shown);
+            RunToButtons();
         }
         else
         {

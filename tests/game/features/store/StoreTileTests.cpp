@@ -1010,7 +1010,8 @@ TEST_F(StoreTilePressTest, AFailureWithCode300OffersTheCurrencyStoreAndAnyOtherT
     for (const char* expected : {Buy::kNotEnoughTitleKey, Buy::kErrorTitleKey, Buy::kErrorTitleKey})
     {
         SCOPED_TRACE(expected);
-        StandInCalls::Clear();
+        const Ref<CurrencyStorePanel> store = MakePanel<CurrencyStorePanel>("CurrencyStore");
+        RunFrames(1);
         Press(shown);
         ASSERT_TRUE(WaitUntil([&] { return !StoreContentPrefab::purchaseInProgress; }));
         ASSERT_TRUE(WaitUntil([&] { return PopupShown(); }));
@@ -1022,9 +1023,10 @@ TEST_F(StoreTilePressTest, AFailureWithCode300OffersTheCurrencyStoreAndAnyOtherT
         EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
         confirmation->Confirm();
         RunFrames(2);
-        const std::vector<std::string>& calls = StandInCalls::Calls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "CurrencyStorePanel.OpenCurrency"), notEnough ? 1 : 0);
+        EXPECT_EQ(store->get_Entered(), notEnough) << "the currency store when the currency is short";
         EXPECT_FALSE(results->get_Entered());
+        ReravUveruv::Object::DestroyImmediate(store->get_gameObject());
+        RunFrames(1);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "tests/Shared/game/kit/LanguageTexts.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
+#include "game/features/store/StorePanels.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/config/ServerConfigRecords.h"
 #include "game/core/net/NetMsg.h"
@@ -239,13 +240,15 @@ TEST_F(VipPanelTest, ALevelChangeWhileOpenUpdatesTheDisplayAndMovesTheHighlight)
 TEST_F(VipPanelTest, CloseClosesAndBuyOpensTheCurrencyStoreThenCloses)
 {
     Build();
+    const Ref<CurrencyStorePanel> store = MakePanel<CurrencyStorePanel>("CurrencyStore");
     Open();
     Click(panel->closeButton->get_gameObject());
     EXPECT_FALSE(panel->get_Entered());
     Open();
     Click(panel->buyButton->get_gameObject());
     EXPECT_FALSE(panel->get_Entered());
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"CurrencyStorePanel.OpenCurrency"}));
+    EXPECT_TRUE(store->get_Entered());
+    EXPECT_EQ(store->layoutName.ToUTF8(), Protocol::StorePanels::kCurrencyLayout);
 }
 
 TEST_F(VipPanelTest, APanelDestroyedWhileOpenLeavesNoListenerBehind)

@@ -3,6 +3,7 @@
 #include "tests/Shared/game/kit/GameTestKit.h"
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
+#include "game/features/store/PurchasePopup.h"
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
@@ -99,10 +100,11 @@ TEST_F(BalanceTest, ATicketButtonWritesAZeroBalanceAtOnceAndFollowsItsTickets)
     EXPECT_EQ(Shown(button->balanceText), "3");
     EXPECT_FALSE(button->tickets);
 
-    StandInCalls::Clear();
+    const Ref<PurchasePopupPanel> purchase = MakePanel<PurchasePopupPanel>("Purchase");
+    RunFrames(1);
     button->OnClick();
-    ASSERT_EQ(StandInCalls::Calls().size(), 1u);
-    EXPECT_EQ(StandInCalls::Calls()[0], "PurchasePopupPanel.OpenExchange(4,)");
+    EXPECT_TRUE(purchase->get_Entered());
+    EXPECT_EQ(purchase->exchange, Currency(4));
 }
 
 TEST_F(BalanceTest, ATicketButtonOfNoTicketCurrencyShowsNothing)
@@ -143,10 +145,11 @@ TEST_F(BalanceTest, AnEnergyButtonAtZeroOverZeroLeavesItsTextsAndShowsRegenerati
     RunFrames(20 * 20, 0.05);
     EXPECT_EQ(Shown(button->balanceText), "6") << "the refresh stops when disabled";
 
-    StandInCalls::Clear();
+    const Ref<PurchasePopupPanel> purchase = MakePanel<PurchasePopupPanel>("Purchase");
+    RunFrames(1);
     button->OnClick();
-    ASSERT_EQ(StandInCalls::Calls().size(), 1u);
-    EXPECT_EQ(StandInCalls::Calls()[0], "PurchasePopupPanel.OpenExchange(3,)");
+    EXPECT_TRUE(purchase->get_Entered());
+    EXPECT_EQ(purchase->exchange, Currency::Kairons);
 }
 
 TEST_F(BalanceTest, NegativeAndHugeBalancesShowAsNumbers)

@@ -7,6 +7,8 @@
 #include "tests/game/ui/hud/HudTestSupport.h"
 #include "tests/Shared/TriggerAnimator.h"
 
+#include "game/core/protocol/StoreProtocol.h"
+#include "game/features/store/PurchasePopup.h"
 #include "game/core/config/PlayerEnvironment.h"
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
@@ -163,17 +165,24 @@ TEST_F(TopBarTest, TheFlagsSetWhatShowsAndTheHonorStoreAlsoNeedsTheEnvironmentsS
 
 TEST_F(TopBarTest, OpenCloseOpenRunsEachButtonOncePerPress)
 {
+    const Ref<PurchasePopupPanel> purchase = MakePanel<PurchasePopupPanel>("Purchase");
+    RunFrames(1);
     bar->Open(true);
     bar->Close();
     bar->Open(true);
     bar->exchangeButton->get_onClick()->Invoke();
-    EXPECT_EQ(Count("PurchasePopupPanel.OpenExchange(0,)"), 1u);
+    EXPECT_TRUE(purchase->get_Entered());
+    EXPECT_EQ(purchase->exchange, Currency::Credits);
+    purchase->Close();
     const InfoPopupProbe info;
     RunFrames(1);
     bar->infoButton->get_onClick()->Invoke();
     EXPECT_EQ(info.Shown().rfind("message:", 0), 0u);
+    const Ref<CurrencyStorePanel> store = MakePanel<CurrencyStorePanel>("CurrencyStore");
+    RunFrames(1);
     bar->currencyStoreButton->get_onClick()->Invoke();
-    EXPECT_EQ(Count("CurrencyStorePanel.OpenCurrency"), 1u);
+    EXPECT_TRUE(store->get_Entered());
+    EXPECT_EQ(store->layoutName.ToUTF8(), Protocol::StorePanels::kCurrencyLayout);
     for (const Ref<Button>& button : {bar->exchangeButton, bar->infoButton, bar->currencyStoreButton, bar->honorStoreButton, bar->dailyActivitiesButton})
         EXPECT_EQ(button->get_onClick()->GetCallCount(), 1);
 }

@@ -4,6 +4,7 @@
 #include "tests/game/features/arena/gauntlet/GauntletScreensTestSupport.h"
 #include "tests/Shared/game/ships/CodeBuiltContent.h"
 
+#include "game/features/store/PurchasePopup.h"
 #include "game/core/protocol/GauntletProtocol.h"
 #include "game/core/config/WebSprite.h"
 #include "game/features/arena/gauntlet/ContestPanel.h"
@@ -406,10 +407,13 @@ TEST_F(ContestPanelTest, ThePaidRevivesChargeAndSendAsTheStreakAllowsAndACancelS
         GauntletClassState::Get().previousStreak = c.previousStreak;
         gauntlet->winStreak = c.winStreak;
         payable = false;
-        StandInCalls::Clear();
+        const Ref<PurchasePopupPanel> purchase = MakePanel<PurchasePopupPanel>("Purchase");
+        RunFrames(1);
         panel->ReviveAfterLoss();
-        ASSERT_FALSE(StandInCalls::Calls().empty());
-        EXPECT_EQ(StandInCalls::Calls()[0].rfind("PurchasePopupPanel.Show(" + std::to_string(c.amount) + ",", 0), 0u) << StandInCalls::Calls()[0];
+        ASSERT_TRUE(purchase->cost) << "the popup was asked";
+        EXPECT_EQ(purchase->cost->amount, c.amount);
+        ReravUveruv::Object::DestroyImmediate(purchase->get_gameObject());
+        RunFrames(1);
 
         payable = true;
         server.ClearCalls();
