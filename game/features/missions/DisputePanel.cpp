@@ -4,7 +4,9 @@
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/MissionsProtocol.h"
+#include "game/features/events/EventMessages.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/ExpeditionPanel.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
@@ -22,7 +24,6 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
@@ -541,9 +542,16 @@ void DisputePanel::EndExpeditionAttempt()
     const Ref<GameEvent> event = captain ? captain->FindEvent(mission->eventId) : nullptr;
     if (!event)
         return;
-    // The expedition's speed-up request and panel belong to the expedition screens, still recorded.
-    StandInCalls::Record("EventMessages.SpeedupExpeditionAttempt(" + std::to_string(event->id) + ")");
-    Close();
+    const Ref<ExpeditionContent> content = mission->FindEventContentStrict<ExpeditionContent>();
+    UIMgr::SetUILocked(true);
+    const ScriptRuntime::WeakRef<DisputePanel> weak(Ref<DisputePanel>(this));
+    EventMessages::SpeedupExpeditionAttempt(event->instanceId, event->openedPhaseIndex, CallbackDelegate::From([weak, content, event](Ref<NetMsgResponse>) {
+                                                UIMgr::SetUILocked(false);
+                                                ExpeditionPanel::Open(content, event);
+                                                if (const Ref<DisputePanel> panel = weak.Lock(); panel && PanelAlive(panel.Get()))
+                                                    panel->Close();
+                                            }),
+                                            ErrorPanel::StandardErrorUnlockCallback());
 }
 
 // [SECTION] The overview popup

@@ -9,6 +9,7 @@
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/ExpeditionPanel.h"
 #include "game/features/map/Map.h"
@@ -283,6 +284,56 @@ TEST_F(QuestFlowTest, AnExpeditionsContentFollowsItsEventsOpenedPhaseThroughTwoP
     mission->eventId = 5;
     EXPECT_FALSE(mission->FindEventContentStrict<ExpeditionContent>()) << "another event's mission finds none";
     EXPECT_FALSE(rig.map->get_open());
+}
+
+TEST_F(QuestFlowTest, EndingAnExpeditionAttemptSpeedsItUpOnTheServerAndThenOpensTheExpedition)
+{
+    const Ref<DisputePanel> disputePanel = MakePanel<DisputePanel>("DisputePanel");
+    const Ref<ExpeditionPanel> expeditionPanel = MakePanel<ExpeditionPanel>("ExpeditionPanel");
+    RunFrames(1);
+    const Ref<GameEvent> event = New<GameEvent>();
+    event->id = 4;
+    event->instanceId = 40;
+    AddPhaseEndingAt(*event, Timestamp()); // over: the second phase runs
+    AddPhaseEndingAt(*event, Timestamp::FromOffset(1200));
+    event->openedPhaseIndex = 1;
+    const Ref<ExpeditionContent> content = New<ExpeditionContent>();
+    content->attemptEnd = Timestamp::FromOffset(60);
+    event->content = content;
+    captain->events = New<ScriptRuntime::List<Ref<GameEvent>>>();
+    captain->events->Add(event);
+    Current("", R"(,"mission_type":"Expedition","event_id":4)");
+    mission->phase = 1;
+    GameServerDouble::Reply held{200, GameServerDouble::PlainReply(""), {}};
+    held.hold = true;
+    server.Route("POST", Protocol::Startup::kSpeedupExpeditionAttemptPath, {{500, "{}", {}}, held});
+
+    mission->ShowSectorMapUI();
+    RunFrames(1);
+    ASSERT_TRUE(disputePanel->get_Entered()) << "the running attempt plays in the dispute screen";
+    // A refusal: the standard error, unlocked; the dispute screen stays.
+    disputePanel->EndExpeditionAttempt();
+    ASSERT_TRUE(WaitUntil([&] { return errorPanel->get_Entered(); }));
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
+    EXPECT_TRUE(disputePanel->get_Entered());
+    EXPECT_FALSE(expeditionPanel->get_Entered());
+    errorPanel->Close();
+
+    disputePanel->EndExpeditionAttempt();
+    EXPECT_TRUE(UIMgr::get_Instance()->get_IsUILocked());
+    ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
+    const GameServerDouble::Call sent = server.Calls().back();
+    using Form = std::vector<std::pair<std::string, std::string>>;
+    ASSERT_GE(sent.form.size(), 2u);
+    const Form expected{{Protocol::Startup::kEventInstanceKey, "40"}, {Protocol::Startup::kEventPhaseKey, "1"}};
+    EXPECT_EQ(Form(sent.form.begin(), sent.form.begin() + 2), expected) << "the event's instance and opened phase";
+    EXPECT_TRUE(disputePanel->get_Entered()) << "open until the answer";
+    server.Release();
+    ASSERT_TRUE(WaitUntil([&] { return expeditionPanel->get_Entered(); }));
+    EXPECT_EQ(expeditionPanel->gameEvent.Get(), event.Get());
+    EXPECT_EQ(expeditionPanel->content.Get(), content.Get());
+    EXPECT_FALSE(disputePanel->get_Entered());
+    EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
 }
 
 TEST_F(QuestFlowTest, ResumeStartsTheQuestAndOpensItByWhetherItHasAnIntro)
