@@ -311,6 +311,7 @@ void GatherQuestItem::Populate()
             const Ref<SpecialistCraftPanelContext> craft = ScriptRuntime::New<SpecialistCraftPanelContext>();
             if ((*archetypes)[i])
                 craft->path.push_back((*archetypes)[i]);
+            craft->gatherContext = self->context;
             craft->adventureName = adventure->name;
             craft->demandCounts = demandCounts;
             craft->demandIndex = int32_t(i);

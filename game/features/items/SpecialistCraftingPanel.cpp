@@ -5,6 +5,7 @@
 #include "game/core/protocol/ItemScreensProtocol.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/events/EventsRecords.h"
+#include "game/features/events/GatherScreen.h"
 #include "game/features/items/CraftingChance.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemScreenParts.h"
@@ -14,7 +15,6 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/AnimatedWidgets.h"
 #include "game/ui/framework/LanguageManager.h"
-#include "game/util/StandIns.h"
 #include "game/util/TextFormat.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -51,7 +51,10 @@ String Hex(float channel)
 
 void SpecialistCraftPanelContext::Resume()
 {
-    StandInCalls::Record("GatherQuestPanel.OpenSpecialistCrafting(" + std::to_string(demandIndex) + ")");
+    const Ref<SpecialistCraftPanelContext> self(this); // the gather screen may drop its contexts
+    if (gatherContext)
+        gatherContext->Resume();
+    GatherQuestPanel::OpenSpecialistCrafting(self);
 }
 
 // [SECTION] Crew slot

@@ -18,6 +18,7 @@ namespace Game
 class AnimatedSlider;
 class ItemSlotControl;
 class CraftRecipe;
+class GatherPanelContext;
 
 // The demanded item (the path's one archetype) and where it comes from: the gather event's text,
 // the adventure's name and its demanded counts (the gather screens' records are not built yet).
@@ -25,6 +26,7 @@ class SpecialistCraftPanelContext final : public CraftPanelContext
 {
     KORVO_SCRIPT_CLASS(SpecialistCraftPanelContext, CraftPanelContext)
 public:
+    ScriptRuntime::Ref<GatherPanelContext> gatherContext; // the gather screen it was opened from
     ScriptRuntime::String eventText;
     ScriptRuntime::String adventureName; // none without an adventure
     std::vector<int32_t> demandCounts;
@@ -35,7 +37,7 @@ public:
     {
         return demandIndex >= 0 && size_t(demandIndex) < demandCounts.size() ? demandCounts[size_t(demandIndex)] : 0;
     }
-    // Back to the gather screen, which opens this crafting again (recorded until it lands).
+    // Back to the gather screen (when one is kept), which opens this crafting again.
     void Resume() override;
 };
 

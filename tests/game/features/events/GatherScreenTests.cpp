@@ -495,6 +495,25 @@ TEST_F(GatherScreenTest, ADemandTapRoutesByOwnedCraftableSpecialAndTheGrantMode)
             popup->Close();
         RunFrames(1);
     }
+
+    // Leaving the crafting through a source ends in the context's Resume: the gather screen of its
+    // context again, with this crafting reopened on that context.
+    const Ref<GatherPanelContext> gather = panel->context;
+    const Ref<SpecialistCraftPanelContext> craft = New<SpecialistCraftPanelContext>();
+    craft->gatherContext = gather;
+    const Ref<EquipmentArchetype> demanded = New<EquipmentArchetype>();
+    demanded->id = 5;
+    craft->path.push_back(demanded);
+    panel->Close();
+    RunFrames(1);
+    ASSERT_FALSE(panel->get_Entered());
+    craft->Resume();
+    RunFrames(1);
+    EXPECT_TRUE(panel->get_Entered());
+    EXPECT_EQ(panel->context.Get(), gather.Get());
+    EXPECT_TRUE(panel->craftingPanel->get_Entered());
+    EXPECT_EQ(panel->craftingPanel->get_Target().Get(), demanded.Get()) << "opened on this context";
+    EXPECT_TRUE(panel->subPanelWrapper->get_activeSelf());
     panel->Close();
 }
 }
