@@ -43,13 +43,14 @@ class SectorMapUIPanel final : public UIPanel
 public:
     static constexpr char kVoyagesFeature[] = "voyages";
     static constexpr char kVoyagesLockedKey[] = "map_voyages_locked";
+    static constexpr char kNoVoyageLook[] = "SectorMapUIPanel: no VoyageBtn on the voyage button; its state is not shown";
     static constexpr const char* kStoreLayout = Protocol::Hud::kMapStoreLayout;
 
     ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton, nextButton, storeButton, voyageButton;
     ScriptRuntime::Ref<ReravUveruv::UI::Text> positionLabel;
     ScriptRuntime::Ref<NotificationIcon> countBadge;
     ScriptRuntime::Ref<WebSprite> shipImage;
-    // The look of voyageButton; without one the state is recorded (StandInCalls).
+    // The look of voyageButton; without one setting its state warns.
     ScriptRuntime::Ref<VoyageBtn> voyageBtn;
     // The picture last asked for (the current ship's or the default).
     ScriptRuntime::Ref<ImageRef> shownImage;

@@ -17,10 +17,10 @@
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/MenuPanel.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Text.h"
+#include "Runtime/ScriptApi/Logging.h"
 
 #include <functional>
 
@@ -151,7 +151,7 @@ void SectorMapUIPanel::SetVoyageButton()
     if (OverlayAlive(voyageBtn.Get()))
         voyageBtn->SetState();
     else
-        StandInCalls::Record("VoyageBtn.SetState(0)");
+        ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(kNoVoyageLook).Get()));
 }
 
 void SectorMapUIPanel::SetAndRefreshVoyageButton()

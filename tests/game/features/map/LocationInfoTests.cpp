@@ -345,16 +345,22 @@ TEST_F(OverlayButtonsTest, AnActiveVoyageIsRefreshedBeforeTheButtonIsSetAndTheSt
     const ScriptedTransport::Request& refresh = ScriptedTransport::Get().At(sent);
     EXPECT_NE(refresh.url.find(Protocol::VoyageRequest::kRefreshPath), std::string::npos);
     EXPECT_NE(refresh.body.find(std::string(Protocol::VoyageRequest::kVoyageIdKey) + "=21"), std::string::npos);
-    EXPECT_TRUE(StandInCalls::Calls().empty()) << "the button waits for the refresh";
+    // This overlay has no button look: each setting of its state warns once.
+    const auto looks = [] {
+        int count = 0;
+        while (UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, SectorMapUIPanel::kNoVoyageLook))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(looks(), 0) << "the button waits for the refresh";
     ScriptedTransport::Get().Reply(sent, 500, "{}");
     RunFrames(1);
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"VoyageBtn.SetState(0)"}) << "answered, even as a failure";
-    StandInCalls::Clear();
+    EXPECT_EQ(looks(), 1) << "answered, even as a failure";
     overlay->SetAndRefreshVoyageButton();
-    EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"VoyageBtn.SetState(0)"});
+    EXPECT_EQ(looks(), 1) << "at once, and again on the refresh's answer";
     ScriptedTransport::Get().Reply(sent + 1, 200, "{}");
     RunFrames(1);
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"VoyageBtn.SetState(0)", "VoyageBtn.SetState(0)"}));
+    EXPECT_EQ(looks(), 1);
 
     EnterStoreFrontOn(store, kOtherStoreLayout);
     RunFrames(1);

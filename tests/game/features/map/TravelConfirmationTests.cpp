@@ -174,7 +174,9 @@ TEST_F(TravelConfirmationTest, TheOverlayShowsTheCallsToActionAndTheVoyageButton
         overlay->Open();
         RunFrames(2);
         EXPECT_EQ(overlay->voyageButton->get_gameObject()->get_activeSelf(), npe);
-        EXPECT_EQ(StandInCalls::Calls(), std::vector<std::string>{"VoyageBtn.SetState(0)"});
+        EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, SectorMapUIPanel::kNoVoyageLook))
+            << "the voyage button's state set once (this overlay has no look for it)";
+        EXPECT_FALSE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, SectorMapUIPanel::kNoVoyageLook));
         EXPECT_EQ(TextOf(overlay->positionLabel->get_gameObject()), CallToActionManager::get_instance()->PositionString().ToUTF8());
         EXPECT_EQ(overlay->shownImage->path, String(TravelConfirmationPopup::kDefaultShipImage));
         overlay->Close();
