@@ -15,7 +15,6 @@
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/VirtualLists.h"
-#include "game/util/StandIns.h"
 #include "game/util/TextCompare.h"
 #include "game/util/TextFormat.h"
 #include "game/util/UIColor.h"
@@ -506,8 +505,10 @@ void ReplicatorPanel::Open(const Ref<EquipmentArchetype>& targetArchetype, const
 void ReplicatorPanel::OnEnter()
 {
     UIPanel::OnEnter();
-    StandInCalls::Record("TopHudBar.Open");
-    if (!componentsPanel || !tankPanel)
+    const Ref<ReplicatorPanel> self(this); // the bar's refresh may reach game code
+    if (topHudBar && ReravUveruv::Object::IsNativeObjectAlive(topHudBar.Get()))
+        topHudBar->Open(true);
+    if (!ReravUveruv::Object::IsNativeObjectAlive(this) || !componentsPanel || !tankPanel)
         return;
     componentsPanel->Open();
     tankPanel->Open(target);
@@ -554,6 +555,8 @@ void ReplicatorPanel::OnExit()
 {
     target = nullptr;
     context = nullptr;
+    if (topHudBar && ReravUveruv::Object::IsNativeObjectAlive(topHudBar.Get()))
+        topHudBar->Close();
     if (componentsPanel)
     {
         componentsPanel->onSelect = nullptr;
@@ -574,6 +577,6 @@ void RegisterReplicatorClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<FuelComponentDisplay>("", "FuelComponentDisplay");
     image.Class<FuelComponentsPanel>("", "FuelComponentsPanel").Method<&FuelComponentsPanel::Start>("Start");
     image.Class<FuelTankPanel>("", "FuelTankPanel").Method<&FuelTankPanel::Start>("Start");
-    image.Class<ReplicatorPanel>("", "ReplicatorPanel");
+    image.Class<ReplicatorPanel>("", "ReplicatorPanel").Field("topHudBar", &ReplicatorPanel::topHudBar);
 }
 }

@@ -12,6 +12,7 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanel.h"
+#include "game/ui/hud/TopHudBar.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Slider.h"
@@ -150,6 +151,8 @@ public:
     ScriptRuntime::Ref<FuelComponentsPanel> componentsPanel;
     ScriptRuntime::Ref<FuelTankPanel> tankPanel;
     ScriptRuntime::Ref<ReravUveruv::UI::Button> returnButton;
+    // Opened on enter, closed on exit; may be absent.
+    ScriptRuntime::Ref<TopHudBar> topHudBar;
     ScriptRuntime::Ref<EquipmentArchetype> target;
     ScriptRuntime::Ref<QuestContext> context;
 

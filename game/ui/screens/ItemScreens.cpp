@@ -16,6 +16,7 @@
 #include "game/ui/framework/AnimatedWidgets.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/VirtualLists.h"
+#include "game/ui/screens/HudScreens.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Dropdown.h"
@@ -245,6 +246,7 @@ BuiltScreen BuildReplicatorPanel(const ScreenStyle& style, TileRefs refs, const 
     if (refs == TileRefs::Bare)
         return built;
     panel->returnButton = parts.Button("return", root);
+    panel->topHudBar = BuildTopHudBar(built, "TopBar", root, style);
     FuelComponentsPanel& components = *panel->componentsPanel;
     components.dropdown = parts.Image("filter", componentsHalf)->get_gameObject()->AddComponent<UIL::Dropdown>();
     components.headerText = parts.Text("componentsHeader", componentsHalf);

@@ -4,7 +4,9 @@
 // the replicate request's fuel.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 
+#include "game/core/player/Account.h"
 #include "game/features/store/PurchasePopup.h"
+#include "game/ui/hud/TopHudBar.h"
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/features/items/ReplicatorPanel.h"
 #include "game/ui/framework/UIMgr.h"
@@ -119,6 +121,8 @@ TEST_F(ReplicatorPanelTest, TheFilterListsFuelTypesAndCandidatesLeaveOutExcluded
     Open();
     ASSERT_TRUE(panel->get_Entered());
     EXPECT_EQ(panel->get_Layer(), 6);
+    EXPECT_EQ(panel->topHudBar->mainGroup->get_alpha(), 1.0f) << "the top bar opens with the replicator";
+    EXPECT_EQ(Account::OnMoneyChange().Count(), 1u) << "and follows the money";
     EXPECT_EQ(panel->componentsPanel->get_FilterTypes(), (std::vector<int32_t>{0, 2, 3, 4})) << "in ItemType order";
     EXPECT_EQ(Names(panel->componentsPanel->get_Components()), "Bolt Coil Visor Cell") << "Relic is excluded";
     // Higher fuel value first; equal values by name.
@@ -130,6 +134,9 @@ TEST_F(ReplicatorPanelTest, TheFilterListsFuelTypesAndCandidatesLeaveOutExcluded
     EXPECT_EQ(Names(panel->componentsPanel->get_Shown()), "Bolt") << "only candidates with inventory left";
     panel->componentsPanel->ShowItemsOfType(0);
     EXPECT_EQ(Names(panel->componentsPanel->get_Shown()), "Visor Bolt Cell");
+    panel->ReturnToSource();
+    EXPECT_EQ(panel->topHudBar->mainGroup->get_alpha(), 0.0f) << "and closes on exit";
+    EXPECT_EQ(Account::OnMoneyChange().Count(), 0u);
 }
 
 TEST_F(ReplicatorPanelTest, TheTankTakesOnlyWhatFillsItAndRemovingReturnsEverything)
@@ -241,7 +248,6 @@ TEST_F(ReplicatorPanelTest, AReplicatorLeftDuringTheRevealIgnoresItsEnd)
     ASSERT_TRUE(Await([&] { return reveal->get_Entered(); }));
     panel->ReturnToSource();
     ASSERT_FALSE(panel->get_Entered());
-    StandInCalls::Clear();
     ReplicatorPanel::Open(target, context); // the same panel again, for another target
     reveal->Skip();
     RunFrames(60);
