@@ -8,8 +8,9 @@
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/widgets/Widgets.h"
-#include "game/util/StandIns.h"
 #include "game/util/WidgetHelpers.h"
+
+#include "Runtime/ScriptApi/Logging.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
@@ -17,6 +18,10 @@
 
 namespace Game
 {
+namespace
+{
+void WarnMissing(const char* text) { ReravUveruv::Debug::LogWarning(ScriptRuntime::Ref<ScriptingObject>(ScriptRuntime::String(text).Get())); }
+}
 
 std::function<void(const ScriptRuntime::Ref<Division>&)>& ArenaScreens::MatchOpener()
 {
@@ -41,7 +46,7 @@ void ArenaScreens::OpenDivisions()
     if (DivisionsOpener())
         DivisionsOpener()();
     else
-        StandInCalls::Record("PvpDivisionsPanel.Goto");
+        WarnMissing(kNoDivisions);
 }
 
 std::function<void(const ScriptRuntime::Ref<Division>&)>& ArenaScreens::StationsOpener()
@@ -57,7 +62,7 @@ void ArenaScreens::OpenBattleStations(const ScriptRuntime::Ref<Division>& divisi
         StationsOpener()(division);
         return;
     }
-    StandInCalls::Record("PVPBattleStationsPanel.Open(" + std::to_string(division ? division->id : 0) + ")");
+    WarnMissing(kNoStations);
 }
 
 std::function<void(const ScriptRuntime::Ref<OpponentInfo>&, bool)>& ArenaScreens::OpponentInspector()
@@ -71,7 +76,7 @@ void ArenaScreens::InspectOpponent(const ScriptRuntime::Ref<OpponentInfo>& oppon
     if (OpponentInspector())
         OpponentInspector()(opponent, showActions);
     else
-        StandInCalls::Record(std::string("ItemInfoPopup.ShowOpponent(") + (showActions ? "true" : "false") + ")");
+        WarnMissing(kNoInspector);
 }
 
 namespace

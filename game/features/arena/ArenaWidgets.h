@@ -33,15 +33,18 @@ namespace ArenaScreens
 // PVPMatchPanel::Open once the match screen registered; nothing before.
 std::function<void(const ScriptRuntime::Ref<Division>&)>& MatchOpener();
 void OpenMatch(const ScriptRuntime::Ref<Division>& division);
-// PVPBattleStationsPanel::Open once the battle stations registered; recorded before.
+// PVPBattleStationsPanel::Open once the battle stations registered; a warning naming it before.
 std::function<void(const ScriptRuntime::Ref<Division>&)>& StationsOpener();
 void OpenBattleStations(const ScriptRuntime::Ref<Division>& division);
-// Enters the divisions panel once it registered; recorded before.
+// Enters the divisions panel once it registered; a warning naming it before.
 std::function<void()>& DivisionsOpener();
 void OpenDivisions();
-// ItemInfoPopup::ShowOpponent once the arena screens registered; recorded before.
+// ItemInfoPopup::ShowOpponent once the arena screens registered; a warning naming it before.
 std::function<void(const ScriptRuntime::Ref<OpponentInfo>&, bool)>& OpponentInspector();
 void InspectOpponent(const ScriptRuntime::Ref<OpponentInfo>& opponent, bool showActions);
+inline constexpr char kNoStations[] = "ArenaScreens: no PVPBattleStationsPanel is registered; the battle stations stay closed";
+inline constexpr char kNoDivisions[] = "ArenaScreens: no PvpDivisionsPanel is registered; the divisions stay closed";
+inline constexpr char kNoInspector[] = "ArenaScreens: no ItemInfoPopup is registered; the opponent is not shown";
 }
 
 // One opponent's card with its button: an arena opponent, a quest's opponent, or cleared.

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -198,6 +200,24 @@ TEST_F(PVPMatchPanelTest, OpenWithoutADivisionLogsAndLeavesTheUIAsItWas)
     EXPECT_FALSE(panel->get_Entered());
     EXPECT_EQ(ErrorLines("PVPMatchPanel.Open without a division"), 1);
     EXPECT_EQ(CallsTo(Request::kOpponentsPath), 0u);
+}
+
+TEST_F(PVPMatchPanelTest, ArenaScreensNotRegisteredWarnOnceEachAndOpenNothing)
+{
+    const auto stations = std::exchange(ArenaScreens::StationsOpener(), nullptr);
+    const auto divisions = std::exchange(ArenaScreens::DivisionsOpener(), nullptr);
+    const auto inspector = std::exchange(ArenaScreens::OpponentInspector(), nullptr);
+    ArenaScreens::OpenBattleStations(ScriptRuntime::New<Division>());
+    ArenaScreens::OpenDivisions();
+    ArenaScreens::InspectOpponent(nullptr, true);
+    ArenaScreens::StationsOpener() = stations;
+    ArenaScreens::DivisionsOpener() = divisions;
+    ArenaScreens::OpponentInspector() = inspector;
+    for (const char* text : {ArenaScreens::kNoStations, ArenaScreens::kNoDivisions, ArenaScreens::kNoInspector})
+    {
+        EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, text)) << text;
+        EXPECT_FALSE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, text)) << "once: " << text;
+    }
 }
 
 TEST_F(PVPMatchPanelTest, TheOpponentCacheSurvivesAnExitForItsLifetimeAndOnlyForItsDivision)
