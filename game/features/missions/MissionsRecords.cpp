@@ -98,12 +98,6 @@ Ref<ScriptRuntime::Array<ScriptRuntime::String>> Kvp(const std::vector<std::pair
     return kvp;
 }
 
-// What was asked of the fetcher, until the missions land: "MissionFetcher.FetchById(7, lock)".
-void RecordAsked(const char* call, const std::string& what, bool lockUI)
-{
-    StandInCalls::Record(std::string("MissionFetcher.") + call + "(" + what + (lockUI ? ", lock)" : ")"));
-}
-
 void SetUILocked(bool locked) { UIMgr::SetUILocked(locked); }
 }
 
@@ -851,7 +845,6 @@ bool MissionFetcher::MayRetry(const Ref<Mission>& mission, int32_t& retries, con
 
 void MissionFetcher::FetchById(int32_t id, MissionCallback callback, bool lockUI, MissionCallback onUndelivered)
 {
-    RecordAsked("FetchById", std::to_string(id), lockUI);
     const std::string what = std::to_string(id);
     const Ref<Mission> held = Held(id);
     if (IsMissionComplete(held))
@@ -874,7 +867,6 @@ void MissionFetcher::FetchById(int32_t id, MissionCallback callback, bool lockUI
 void MissionFetcher::FetchBySymbol(ScriptRuntime::String symbol, MissionCallback callback, bool lockUI, MissionCallback onUndelivered)
 {
     const std::string key = Utf8(symbol);
-    RecordAsked("FetchBySymbol", key, lockUI);
     const std::string what = "\"" + key + "\"";
     const Ref<Mission> held = HeldBySymbol(symbol);
     if (IsMissionComplete(held))
@@ -896,10 +888,6 @@ void MissionFetcher::FetchBySymbol(ScriptRuntime::String symbol, MissionCallback
 
 void MissionFetcher::FetchMultiById(std::vector<int32_t> ids, MissionsCallback callback, bool lockUI)
 {
-    std::string list;
-    for (const int32_t id : ids)
-        list += (list.empty() ? "" : " ") + std::to_string(id);
-    RecordAsked("FetchMultiById", list, lockUI);
     bool missing = false;
     bool given = true;
     for (const int32_t id : ids)

@@ -11,7 +11,6 @@
 #include "game/features/store/StoreRecords.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
-#include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +133,6 @@ TEST_F(CharacterFetchTest, TheListFormAnswersInTheOrderOfTheIds)
 
 TEST_F(CharacterFetchTest, ALockingFetchStaysLockedUntilItsAnswerAndAFailureShowsTheErrorAndDropsTheCallback)
 {
-    StandInCalls::Clear();
     captain->FindOrFetchMissionLockUI(7, Note("locked"));
     loop->Frames(5);
     ASSERT_EQ(Sent(), 1u);
@@ -142,8 +140,6 @@ TEST_F(CharacterFetchTest, ALockingFetchStaysLockedUntilItsAnswerAndAFailureShow
     Reply(0, MissionsBody(R"({"id":7,"symbol":"m7","state":1,"quests":[]})"));
     EXPECT_FALSE(Locked());
     EXPECT_EQ(calls, std::vector<std::string>{"locked:7"}) << "the late answer completes normally";
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"MissionFetcher.FetchById(7, lock)", "MissionFetcher.FetchById(7)"}))
-        << "asked with the lock, then handed back without it";
 
     captain->FindOrFetchMissionLockUI(9, Note("failed"));
     loop->Frame();

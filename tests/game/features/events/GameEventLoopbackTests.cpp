@@ -23,11 +23,15 @@
 #include "game/features/events/shuttles/ShuttlesRecords.h"
 #include "game/platform/CustomEvent.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/core/player/Character.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <algorithm>
 #include <chrono>
@@ -47,11 +51,6 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 void Load(ISerializable& record, const std::string& json) { JsonSerializable::Deserialize(&record, Json::Read(json), 0); }
 
-bool Recorded(const std::string& call)
-{
-    const auto& calls = StandInCalls::Calls();
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
 
 template <class T>
 Ref<T> RegisteredPanel(const char* name)
@@ -288,7 +287,10 @@ TEST_F(GameEventRequestsTest, AnExpeditionOpensTheDisputeWhileAnAttemptRunsElseI
     Load(*event, R"({"content":{"content_type":"ExpeditionKind","mission_id":12,"seconds_to_attempt_end":10}})");
     server->ClearCalls();
     event->OpenContentUI(nullptr);
-    EXPECT_TRUE(Recorded("MissionFetcher.FetchById(12, lock)")) << "a running attempt fetches the mission for its dispute";
+    const Ref<MissionFetcher> fetcher = Character::Captain()->missionFetcher;
+    ASSERT_TRUE(fetcher);
+    EXPECT_EQ(fetcher->get_State().queuedIds, std::set<int32_t>{12}) << "a running attempt fetches the mission for its dispute";
+    EXPECT_TRUE(fetcher->get_PendingLock()) << "with the interface locked";
     EXPECT_FALSE(panel->get_Entered());
     UIMgr::get_Instance()->set_IsUILocked(false);
 

@@ -21,7 +21,6 @@
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialMapCommands.h"
 #include "game/features/tutorial/TutorialMissionCommands.h"
-#include "game/util/StandIns.h"
 #include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/tutorial/TutorialTooltipCommands.h"
 #include "game/platform/Performance.h"
@@ -184,11 +183,12 @@ TEST_F(TutorialFactoryTest, TheQuestConditionsFetchAMissionTheClientLacksAndAnsw
     const Ref<TutorialCondition> condition = TutorialConditions::Process(Json::Read(R"({"event":"quest_resumed","mission":"nowhere","symbol":"q"})"));
     ASSERT_TRUE(IsA<QuestStartedCondition>(condition.Get()));
     EXPECT_EQ(static_cast<AbstractQuestStateCondition*>(condition.Get())->questSymbol, String("q"));
-    StandInCalls::Clear();
     int answers = 0;
     condition->Poll(TutorialCondition::Answer::From([&](bool holds) { answers += holds ? 10 : 1; }));
     EXPECT_EQ(answers, 0);
-    EXPECT_EQ(StandInCalls::Calls(), (std::vector<std::string>{"MissionFetcher.FetchBySymbol(nowhere)"}));
+    ASSERT_TRUE(captain->missionFetcher);
+    EXPECT_EQ(captain->missionFetcher->get_State().queuedSymbols, std::set<std::string>{"nowhere"}) << "the mission is asked for by its symbol";
+    EXPECT_TRUE(captain->missionFetcher->get_FetchScheduled());
 
     // In the client: complete holds without the quests, not accepted does not, a state no rule
     // names answers false (the start-up walk goes on).
