@@ -8,16 +8,12 @@
 #include "game/ui/framework/Yielders.h"
 #include "game/util/Extensions.h"
 #include "game/util/Liveness.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
-
-#include <cstdio>
-#include <string>
 
 namespace Game
 {
@@ -115,18 +111,10 @@ void SpaceCamera::SetWarp(bool warp)
 
 void SpaceCamera::SetOverlayIntensity(float value) { RequiredLive(m_ScreenOverlay).intensity = value; }
 
-void SpaceCamera::LetterboxCamera(float size)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "SpaceCamera.LetterboxCamera(%g)", double(size));
-    StandInCalls::Record(text);
-}
+void SpaceCamera::LetterboxCamera(float) {}
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef SpaceCamera::LetterboxCameraWithDelay(float size, float delay)
 {
-    char text[96];
-    std::snprintf(text, sizeof(text), "SpaceCamera.LetterboxCameraWithDelay(%g, %g)", double(size), double(delay));
-    StandInCalls::Record(text);
     co_yield Yielders::Seconds(delay);
     if (get_exists())
         get_instance()->LetterboxCamera(size);

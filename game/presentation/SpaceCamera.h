@@ -61,10 +61,10 @@ public:
     ScriptRuntime::Ref<ScreenOverlay> get_screenOverlay() const { return m_ScreenOverlay; }
     void set_screenOverlay(ScriptRuntime::Ref<ScreenOverlay> value) { m_ScreenOverlay = value; }
 
-    // No effect; the cinematic bars call it with 0 as they leave. Recorded (StandInCalls).
+    // No effect; the cinematic bars call it with 0 as they leave.
     void LetterboxCamera(float size);
-    // Waits the delay, then calls LetterboxCamera(size) on the instance; its start is recorded as
-    // "SpaceCamera.LetterboxCameraWithDelay(size, delay)". The caller starts it on its own object.
+    // Waits the delay, then calls LetterboxCamera(size) on the instance. The caller starts it on its
+    // own object.
     static ScriptRuntime::IEnumeratorRef LetterboxCameraWithDelay(float size, float delay);
 
 private:

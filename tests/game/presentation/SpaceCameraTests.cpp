@@ -13,7 +13,6 @@
 #include "game/presentation/PauseCamera.h"
 #include "game/presentation/SpaceCamera.h"
 #include "game/ui/framework/UIMgr.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
@@ -89,11 +88,6 @@ protected:
             if (t->GetChild(i)->get_name() == String(Protocol::Presentation::MainCamera::kPauseChild))
                 children.push_back(t->GetChild(i));
         return children;
-    }
-    static size_t Count(const std::string& call)
-    {
-        const auto& calls = StandInCalls::Calls();
-        return size_t(std::count(calls.begin(), calls.end(), call));
     }
     // The type of the script exception the call raises, or empty.
     template <class F>
@@ -244,26 +238,27 @@ TEST_F(SpaceCameraTest, WarpSwitchesTheEffectsAndLeavingItReadsTheLevelInForce)
     EXPECT_FALSE(rig.flareCamera->get_enabled());
 }
 
-TEST_F(SpaceCameraTest, TheDelayedLetterboxCallsTheNoOpAfterItsDelayAndNothingWhenStopped)
+TEST_F(SpaceCameraTest, TheLetterboxLeavesTheCameraAsItIsWithOrWithoutItsDelay)
 {
     const SpaceCameraRig rig = Rig();
     const Ref<GameObject> caller = GameObject::New(String("Bars"));
     const Ref<ReravUveruv::ViroZizuvadez> host = caller->AddComponent<LensFlare::ProFlare>();
     RunFrames(1);
-    StandInCalls::Clear();
+    const auto look = [&] {
+        return std::vector<int32_t>{int32_t(rig.camera->get_enabled()), rig.camera->get_cullingMask(), int32_t(rig.camera->get_clearFlags()),
+                                    int32_t(rig.flareCamera->get_enabled())};
+    };
+    const std::vector<int32_t> before = look();
 
     host->StartCoroutine(SpaceCamera::LetterboxCameraWithDelay(0.1f, 0.8f));
-    EXPECT_EQ(Count("SpaceCamera.LetterboxCameraWithDelay(0.1, 0.8)"), 1u);
-    RunFrames(7, 0.1);
-    EXPECT_EQ(Count("SpaceCamera.LetterboxCamera(0.1)"), 0u) << "0.7 s in";
-    RunFrames(2, 0.1);
-    EXPECT_EQ(Count("SpaceCamera.LetterboxCamera(0.1)"), 1u);
-
+    RunFrames(9, 0.1); // past its delay
+    EXPECT_EQ(look(), before);
     const Ref<ReravUveruv::Coroutine> running = host->StartCoroutine(SpaceCamera::LetterboxCameraWithDelay(0.1f, 0.8f));
     RunFrames(3, 0.1);
     host->StopCoroutine(running);
     RunFrames(10, 0.1);
-    EXPECT_EQ(Count("SpaceCamera.LetterboxCamera(0.1)"), 1u) << "stopped before its delay";
+    rig.spaceCamera->LetterboxCamera(0);
+    EXPECT_EQ(look(), before);
 }
 
 TEST_F(SpaceCameraTest, AMissingReferenceStopsTheSwitchThereAndTheStepsBeforeItStay)

@@ -9,7 +9,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/SidePanels.h"
 #include "game/ui/screens/HudScreens.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -35,17 +34,11 @@ protected:
     {
         GameUITest::SetUp();
         manager = UIMgr::get_Instance();
-        StandInCalls::Clear();
     }
     void TearDown() override
     {
         manager = nullptr;
         GameUITest::TearDown();
-    }
-    static size_t Count(const std::string& call)
-    {
-        const auto& calls = StandInCalls::Calls();
-        return size_t(std::count(calls.begin(), calls.end(), call));
     }
     Ref<CinematicBarsPanel> Bars()
     {
@@ -94,22 +87,27 @@ TEST_F(SidePanelTest, TheFastForwardButtonShowsInNormalSpaceOnly)
     }
 }
 
-TEST_F(SidePanelTest, EnteringLetterboxesTheCameraAndLeavingStopsThePulse)
+TEST_F(SidePanelTest, EnteringLeavesTheCameraItsLookAndLeavingStopsThePulse)
 {
-    GameUITests::SpaceCameraRig::Make();
+    const GameUITests::SpaceCameraRig rig = GameUITests::SpaceCameraRig::Make();
+    // The letterbox has no effect: the camera keeps its mask and clear flags (covering the world
+    // only switches it off).
+    const auto look = [&] { return std::vector<int32_t>{rig.camera->get_cullingMask(), int32_t(rig.camera->get_clearFlags())}; };
     const Ref<CinematicBarsPanel> bars = Bars();
     int stops = 0;
     bars->fastForwardButton->add_OnFastForward(FastForwardButton::FastForwardHandler::From([&stops](bool fast) { stops += fast ? 0 : 1; }));
+    RunFrames(1);
+    const std::vector<int32_t> before = look();
     manager->GotoPanel<CinematicBarsPanel>();
-    RunFrames(2);
-    EXPECT_EQ(Count("SpaceCamera.LetterboxCameraWithDelay(0.1, 0.8)"), 1u);
+    RunFrames(60); // past the letterbox's delay: the camera keeps its look
+    EXPECT_EQ(look(), before);
     EXPECT_EQ(stops, 0);
 
     bars->fastForwardButton->Toggle();
     EXPECT_FLOAT_EQ(ReravUveruv::Time::get_timeScale(), FastForwardButton::kFastScale);
     bars->Close();
     RunFrames(2);
-    EXPECT_EQ(Count("SpaceCamera.LetterboxCamera(0)"), 1u);
+    EXPECT_EQ(look(), before);
     EXPECT_GE(stops, 1);
     EXPECT_FLOAT_EQ(ReravUveruv::Time::get_timeScale(), 1.0f);
 
@@ -127,7 +125,6 @@ TEST_F(SidePanelTest, WithoutShipOrCameraTheBarsStillEnterAndLeave)
     manager->GotoPanel<CinematicBarsPanel>();
     RunFrames(2);
     EXPECT_TRUE(bars->fastForwardButton->get_gameObject()->get_activeSelf());
-    EXPECT_EQ(Count("SpaceCamera.LetterboxCameraWithDelay(0.1, 0.8)"), 0u);
     bars->Close();
     RunFrames(2);
     EXPECT_FALSE(bars->get_Entered());
