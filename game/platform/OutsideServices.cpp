@@ -7,7 +7,6 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/store/PurchaseDelegate.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Logging.h"

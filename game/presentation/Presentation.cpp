@@ -5,7 +5,6 @@
 #include "game/presentation/MaterialPainter.h"
 #include "game/presentation/PropertyModifiers.h"
 #include "game/presentation/effects/EffectClasses.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Math/Random.h"

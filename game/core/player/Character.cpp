@@ -24,7 +24,6 @@
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/util/SafeEvent.h"
-#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 

@@ -17,7 +17,6 @@
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIColor.h"
 
 #include "ReravUveruv.UI/Image.h"

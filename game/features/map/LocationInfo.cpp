@@ -15,7 +15,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/BalanceButtons.h"
 #include "game/ui/hud/MenuPanel.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIExtensions.h"
 
 #include "ReravUveruv.UI/Button.h"

@@ -10,7 +10,6 @@
 #include "game/core/protocol/MapProtocol.h"
 #include "game/features/voyages/VoyageBtn.h"
 #include "game/ui/hud/MenuPanel.h"
-#include "game/util/StandIns.h"
 #include "game/util/TextFormat.h"
 
 #include "ReravUveruv.UI/Text.h"

@@ -16,7 +16,6 @@
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 

@@ -31,7 +31,6 @@
 #include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/widgets/DragAndDrop.h"
 #include "game/util/Liveness.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 

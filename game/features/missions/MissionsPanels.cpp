@@ -13,7 +13,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/Liveness.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Sprite.h"
 

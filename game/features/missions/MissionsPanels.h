@@ -7,7 +7,6 @@
 #include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/UIPanel.h"
-#include "game/util/StandIns.h"
 
 #include <functional>
 #include <utility>

@@ -11,7 +11,6 @@
 #include "game/core/serialize/Streams.h"
 
 #include "game/util/SafeEvent.h"
-#include "game/util/StandIns.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Runtime/ScriptApi/Logging.h"

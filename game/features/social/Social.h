@@ -1,7 +1,7 @@
 #pragma once
-// The notification system's parts start-up reaches, until they land: the item-issued listeners'
-// reset and the mail panels (each call recorded, StandInCalls); the records the account holds, the
-// message of the day among them; and the way in to the player inspector.
+// The notification system's parts start-up reaches: the item-issued listeners' reset and the mail
+// panels; the records the account holds, the message of the day among them; and the way in to the
+// player inspector.
 
 #include "game/core/protocol/CrewAvatarProtocol.h"
 #include "game/core/serialize/DataRecord.h"

@@ -17,7 +17,6 @@
 #include "game/ui/hud/TopHudBar.h"
 #include "game/util/Extensions.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 #include "game/util/TextFormat.h"
 #include "game/util/UIExtensions.h"
 

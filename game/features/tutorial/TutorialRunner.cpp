@@ -5,7 +5,6 @@
 #include "game/util/Extensions.h"
 #include "game/ui/framework/Yielders.h"
 
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Selectable.h"
 

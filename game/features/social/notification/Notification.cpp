@@ -6,7 +6,6 @@
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/features/social/Social.h"
 #include "game/ui/framework/Yielders.h"
-#include "game/util/StandIns.h"
 
 #include "Platform/Messaging/LoopbackTransport.h"
 #include "Platform/Messaging/MessagingProtocol.h"
