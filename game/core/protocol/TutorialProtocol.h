@@ -66,8 +66,6 @@ inline constexpr char kSkipContentKey[] = "skipContent";
 inline constexpr char kNPECompleteEventName[] = "npe_complete";
 inline constexpr char kNPECompleteCategory[] = "tutorial";
 inline constexpr char kNPECompleteSubcategory[] = "npe";
-// The exclusive sound channels by name, in the order of their values.
-inline constexpr const char* kChannelNames[] = {"Music", "Voice"};
 
 // Target ids: "panel:local", "panel:local:index", or a prefix followed by ":*".
 inline constexpr char kIdSeparator[] = ":";

@@ -5,6 +5,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Account.h"
 #include "game/core/protocol/TutorialProtocol.h"
+#include "game/core/serialize/SerializerExtensions.h"
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/features/crew/CrewMessages.h"
@@ -58,18 +59,7 @@ void PauseCommand::Execute(Done onComplete)
 void SoundCommand::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Key::kSoundKey, sound);
-    if (!stream.isLoading())
-    {
-        String name(Key::kChannelNames[channel >= 0 && size_t(channel) < std::size(Key::kChannelNames) ? channel : 0]);
-        stream.Serialize(Key::kChannelKey, name);
-        return;
-    }
-    String name;
-    stream.Serialize(Key::kChannelKey, name);
-    channel = 0; // an absent or unknown name: the first channel
-    for (size_t i = 0; !name.IsNull() && i < std::size(Key::kChannelNames); ++i)
-        if (name.ToUTF8() == Key::kChannelNames[i])
-            channel = int32_t(i);
+    ISerializableExtension::SerializeEnumNumber<UISoundMgr::ExclusiveChannel>(stream, Key::kChannelKey, channel);
 }
 
 void SoundCommand::Execute(Done onComplete)
@@ -153,7 +143,7 @@ void WaitForLoadCompleteCommand::Execute(Done onComplete)
 void WaitForPanelCommand::Serialize(IStreamSerializer& stream)
 {
     stream.Serialize(Key::kPanelKey, panel);
-    stream.Serialize(Key::kOperationKey, operation);
+    ISerializableExtension::SerializeEnumNumber<PanelOperation>(stream, Key::kOperationKey, operation);
 }
 
 void WaitForPanelCommand::Execute(Done onComplete)

@@ -4,6 +4,7 @@
 // experience's end and its crew removed, and the waits for loading to complete and
 // for a panel to be entered or left.
 
+#include "game/core/serialize/SerializedEnum.h"
 #include "game/features/tutorial/TutorialCommand.h"
 
 #include <functional>
@@ -27,7 +28,7 @@ class SoundCommand final : public TutorialCommand
     KORVO_SCRIPT_CLASS(SoundCommand, TutorialCommand)
 public:
     ScriptRuntime::String sound{""};
-    int32_t channel = 0; // an exclusive channel, read from its name
+    int32_t channel = 0; // an exclusive channel (UISoundMgr::ExclusiveChannel), read from its name
     void Serialize(IStreamSerializer& stream) override;
     void Execute(Done onComplete) override;
 };
@@ -110,7 +111,7 @@ public:
         Exited = 1,
     };
     ScriptRuntime::String panel{""};
-    int32_t operation = Entered;
+    int32_t operation = Entered; // a PanelOperation, read from its name
     void Serialize(IStreamSerializer& stream) override;
     // A name no panel has warns and completes (the queue goes on).
     void Execute(Done onComplete) override;
@@ -120,6 +121,9 @@ private:
     ScriptRuntime::Ref<UIPanel> m_Watched;
     Done m_OnComplete;
 };
+
+KORVO_SERIALIZED_ENUM(WaitForPanelCommand::PanelOperation, {"Entered", WaitForPanelCommand::Entered},
+                      {"Exited", WaitForPanelCommand::Exited})
 
 // The classes, and their types in the command table.
 void RegisterTutorialFlowCommandClasses(ScriptRuntime::ImageBuilder& image);

@@ -5,6 +5,7 @@
 // plays is dropped). A scene singleton made on first use, with four sources of its own routed to
 // the master mixer's groups.
 
+#include "game/core/serialize/SerializedEnum.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
 
 #include "Runtime/ScriptApi/Audio.h"
@@ -64,6 +65,9 @@ private:
     Tween::TweenRef m_MusicFade;
     Tween::TweenRef m_PitchGlide;
 };
+
+// The channels travel by name in the tutorial data.
+KORVO_SERIALIZED_ENUM(UISoundMgr::ExclusiveChannel, {"Music", UISoundMgr::Music}, {"Voice", UISoundMgr::Voice})
 
 void RegisterSoundClasses(ScriptRuntime::ImageBuilder& image);
 }

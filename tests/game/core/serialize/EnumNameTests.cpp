@@ -19,9 +19,11 @@
 #include "game/features/ships/BattleModel.h"
 #include "game/features/store/DailyActivities.h"
 #include "game/features/store/StoreTypes.h"
+#include "game/features/tutorial/TutorialFlowCommands.h"
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/platform/Performance.h"
 #include "game/platform/Quality.h"
+#include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/hud/CallToAction.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +103,8 @@ TEST_F(SerializeTest, EveryEnumTheServerSendsByNameRoundTripsThroughItsNameTable
         KORVO_ENUM_CASE(QuestStatus), KORVO_ENUM_CASE(Reward::Type), KORVO_ENUM_CASE(AbilityType), KORVO_ENUM_CASE(BattleType),
         KORVO_ENUM_CASE(BehaviorType), KORVO_ENUM_CASE(CondensedStatType), KORVO_ENUM_CASE(PenaltyType),
         KORVO_ENUM_CASE(UnitStatus), KORVO_ENUM_CASE(ShuttleState), KORVO_ENUM_CASE(Skill), KORVO_ENUM_CASE(Stat),
-        KORVO_ENUM_CASE(NPOTSupport), KORVO_ENUM_CASE(VoyageState),
+        KORVO_ENUM_CASE(NPOTSupport), KORVO_ENUM_CASE(VoyageState), KORVO_ENUM_CASE(UISoundMgr::ExclusiveChannel),
+        KORVO_ENUM_CASE(WaitForPanelCommand::PanelOperation),
     };
     for (const Case& c : cases)
     {
