@@ -37,7 +37,7 @@ public:
     CraftingBonuses craftingBonuses;
     float timeBonus;         // seconds added to a shuttle adventure's duration
     int32_t challengeModifier; // added to a shuttle adventure's total challenge
-    int32_t auxInt;          // kept; nothing reads it
+    int32_t auxInt;          // the reward bonus: at 1 or more the shuttle panel plays its reward effect
     // Not serialized: the crew member a use of the item is aimed at.
     ScriptRuntime::WeakRef<RootObject> targetedCrew;
 
@@ -47,6 +47,7 @@ public:
     ScriptRuntime::String get_Name() const { return name; }
     ItemType get_Type() const { return type; }
     int32_t get_ArchetypeId() const { return archetypeId; }
+    int32_t get_RewardBonus() const { return auxInt; }
     ScriptRuntime::Ref<Crew> get_TargetedCrew() const;
     void set_TargetedCrew(const ScriptRuntime::Ref<Crew>& crew);
     bool get_Available() const { return !unavailableUntil.IsDefined(); }

@@ -694,6 +694,9 @@ void ShuttlePanel::ConsumableEffectsOff()
     Show(chancePulse, false);
     SetColor(timeLabel, UIColor::Get(Screen::kDefaultTextColor));
     SetColor(chanceLabel, UIColor::Get(Screen::kDefaultTextColor));
+    if (m_RewardBonusTween)
+        m_RewardBonusTween->Kill(); // a fade still running would show the group again
+    m_RewardBonusTween.reset();
     if (Live(rewardBonusGroup))
         rewardBonusGroup->set_alpha(0.0f);
 }
@@ -727,6 +730,8 @@ void ShuttlePanel::OnItemChanged(const Ref<Item>& item)
             }
         }
     }
+    if (item->get_RewardBonus() >= 1)
+        PlayRewardBonus();
     if (item->timeBonus != 0.0f)
         PlayTimeEffect(int32_t(item->timeBonus));
 }
@@ -753,7 +758,7 @@ void ShuttlePanel::PlayRewardBonus()
         consumableParticles->Play();
     if (Live(rewardBonusGroup) && Live(rewardBonusObject))
     {
-        const std::shared_ptr<Tween::Sequence> sequence = Tween::Sequence::Create();
+        const std::shared_ptr<Tween::Sequence> sequence = m_RewardBonusTween = Tween::Sequence::Create();
         sequence->Append(Tween::Tweens::Fade(rewardBonusGroup, 1.0f, 0.2f));
         sequence->Append(ScaleTo(rewardBonusObject->get_transform(), 1.25f, 0.8f));
         sequence->Append(ScaleTo(rewardBonusObject->get_transform(), 1.0f, 0.25f));

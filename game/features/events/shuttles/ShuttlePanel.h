@@ -165,6 +165,7 @@ private:
     bool m_Started = false;
     bool m_Subscribed = false;
     int32_t m_ChanceBonusPlays = 0, m_RewardBonusPlays = 0, m_TimeEffectPlays = 0;
+    std::shared_ptr<Tween::Sequence> m_RewardBonusTween;
 };
 
 void RegisterShuttlePanelClasses(ScriptRuntime::ImageBuilder& image);

@@ -153,6 +153,8 @@ protected:
         panel->chanceSlider->slider = slider->AddComponent<ReravUveruv::UI::Slider>();
         panel->chanceSliderTransform = slider->get_transform();
         panel->chancePulse = MakeRect("pulse", root);
+        panel->rewardBonusObject = MakeRect("rewardBonus", root);
+        panel->rewardBonusGroup = panel->rewardBonusObject->AddComponent<ReravUveruv::CanvasGroup>();
         panel->notReadyNotice = MakeRect("notReady", root);
         panel->openGroup = MakeRect("open", root);
         panel->launchedGroup = MakeRect("launched", root);
@@ -321,6 +323,29 @@ TEST_F(ShuttlePanelTest, ANegativeChallengeModifierPlaysTheChanceBonusAndNoItemR
     EXPECT_EQ(panel->get_ChanceBonusPlays(), 1);
     EXPECT_EQ(panel->targetPercent, without);
     EXPECT_FALSE(panel->crewSlots[0]->item);
+}
+
+TEST_F(ShuttlePanelTest, AnItemsRewardBonusOfOneOrMorePlaysTheRewardEffect)
+{
+    shuttle = AddShuttle(7, 1);
+    MakeScreen();
+    panel->SetShuttle(shuttle);
+    Enter();
+    const struct
+    {
+        const char* record;
+        int plays;
+    } rows[] = {{R"({"use_count":2})", 1}, {R"({"use_count":1})", 1}, {R"({"use_count":0})", 0}, {"{}", 0}};
+    for (const auto& row : rows)
+    {
+        const Ref<Item> item = Hold(70, 1);
+        Load(*item, row.record);
+        const int before = panel->get_RewardBonusPlays();
+        panel->OnItemChanged(item);
+        RunFrames(3);
+        EXPECT_EQ(panel->get_RewardBonusPlays() - before, row.plays) << row.record;
+        EXPECT_EQ(panel->rewardBonusGroup->get_alpha() > 0.0f, row.plays > 0) << row.record << ": the bonus group fades in";
+    }
 }
 
 TEST_F(ShuttlePanelTest, TheCompletionTimeTakesTheDurationModifierAndNeverGoesBelowZero)
