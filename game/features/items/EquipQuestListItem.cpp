@@ -69,7 +69,7 @@ void EquipQuestListItem::AddCheatOption(const Ref<ReravUveruv::Transform>& conta
 
 void EquipQuestListItem::AddSourceEntries(const Ref<ReravUveruv::Transform>& container, const Ref<EquipQuestListItem>& prefab,
                                           const Ref<EquipmentArchetype>& wanted, const Ref<QuestContext>& returnTo, Action give, Event follow,
-                                          std::function<bool()> current)
+                                          std::function<bool()> current, const Ref<QuestDetailContainer>& details)
 {
     if (!wanted)
         return;
@@ -81,15 +81,16 @@ void EquipQuestListItem::AddSourceEntries(const Ref<ReravUveruv::Transform>& con
     }
     const WeakRef<ScriptingObject> under(container.Get());
     const WeakRef<EquipQuestListItem> template_(prefab.Get());
+    const WeakRef<QuestDetailContainer> shared(details.Get());
     ItemSources::PrepareSourceListForDisplay(
-        wanted->sources, ItemSources::PreparedCallback::From([under, template_, wanted, returnTo, follow, current](ItemSources::DisplayList records) {
+        wanted->sources, ItemSources::PreparedCallback::From([under, template_, wanted, returnTo, follow, current, shared](ItemSources::DisplayList records) {
             const Ref<ReravUveruv::Transform> list = ReravUveruv::As<ReravUveruv::Transform>(under.Lock().Get());
             if (!list || !ReravUveruv::Object::IsNativeObjectAlive(list.Get()) || !records || (current && !current()))
                 return; // stale: the list was left or shows another archetype
             for (int32_t i = 0; i < records->Count(); ++i)
                 if (const Ref<EquipQuestListItem> entry = NewEntry(list, template_.Lock()))
                 {
-                    entry->SetSource(wanted, (*records)[i], returnTo, nullptr);
+                    entry->SetSource(wanted, (*records)[i], returnTo, shared.Lock());
                     entry->add_OnFollow(follow);
                 }
         }));
@@ -104,14 +105,40 @@ void EquipQuestListItem::SetButton(String label, Action run)
     button->get_onClick()->RemoveAllListeners();
     const WeakRef<EquipQuestListItem> weak(this);
     button->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([weak] {
-        if (const Ref<EquipQuestListItem> entry = weak.Lock())
+        const Ref<EquipQuestListItem> entry = weak.Lock();
+        if (!entry)
+            return;
+        if (entry->detailContainer)
+            entry->PopulateDetailsGroup();
+        else
             entry->action.Invoke();
     }));
+}
+
+void EquipQuestListItem::PopulateDetailsGroup()
+{
+    if (button && ReravUveruv::Object::IsNativeObjectAlive(button.Get()))
+        button->Select();
+    const Ref<QuestDetailContainer> details = detailContainer;
+    if (!details || !ReravUveruv::Object::IsNativeObjectAlive(details.Get()))
+    {
+        action.Invoke();
+        return;
+    }
+    const WeakRef<EquipQuestListItem> weak(this);
+    details->ChangeDisplayWithQuestData(
+        sourceRecord,
+        [weak] {
+            if (const Ref<EquipQuestListItem> entry = weak.Lock(); entry && ReravUveruv::Object::IsNativeObjectAlive(entry.Get()))
+                entry->action.Invoke();
+        },
+        showHint, actionLabel, hintText);
 }
 
 void EquipQuestListItem::SetReplicateSource(const Ref<EquipmentArchetype>& wanted, const Ref<QuestContext>& returnTo)
 {
     archetype = wanted;
+    detailContainer = nullptr;
     context = returnTo;
     if (starsGroup)
         starsGroup->SetActive(false);
@@ -141,9 +168,10 @@ void EquipQuestListItem::GoReplicate()
 // The quest and token set-ups; the quest actions go to the quest popup (recorded until the quest
 // screens land).
 void EquipQuestListItem::SetSource(const Ref<EquipmentArchetype>& wanted, const Ref<DisplayRec>& record, const Ref<QuestContext>& returnTo,
-                                   const Ref<ScriptingObject>&)
+                                   const Ref<QuestDetailContainer>& details)
 {
     sourceRecord = record;
+    detailContainer = details;
     archetype = wanted;
     context = returnTo;
     actionLabel = SourceText(SourceKeys::kDefaultAction);
@@ -360,6 +388,7 @@ void ItemGetPanel::Open(const Ref<QuestContext>& returnTo, const Ref<EquipmentAr
 
 void ItemGetPanel::Populate()
 {
+    HideDetailPanel();
     ItemScreenParts::DetachAndDestroyChildren(listContainer);
     const WeakRef<ItemGetPanel> weak(this);
     const WeakRef<EquipmentArchetype> asked(archetype.Get());
@@ -374,12 +403,20 @@ void ItemGetPanel::Populate()
                      [weak, asked] {
                          const Ref<ItemGetPanel> panel = weak.Lock();
                          return panel && panel->get_Entered() && panel->archetype.Get() == asked.Lock().Get();
-                     });
+                     },
+                     detailContainer);
+}
+
+void ItemGetPanel::HideDetailPanel()
+{
+    if (detailContainer && ReravUveruv::Object::IsNativeObjectAlive(detailContainer.Get()))
+        detailContainer->Hide();
 }
 
 void ItemGetPanel::Cleanup()
 {
     ItemScreenParts::DetachAndDestroyChildren(listContainer);
+    HideDetailPanel();
     context = nullptr;
     archetype = nullptr;
 }
@@ -418,11 +455,13 @@ void RegisterEquipQuestListItemClasses(ScriptRuntime::ImageBuilder& image)
         .Field("buttonLabel", &EquipQuestListItem::buttonLabel)
         .Field("starsGroup", &EquipQuestListItem::starsGroup)
         .Field("stars", &EquipQuestListItem::stars)
-        .Field("showHint", &EquipQuestListItem::showHint);
+        .Field("showHint", &EquipQuestListItem::showHint)
+        .Field("detailContainer", &EquipQuestListItem::detailContainer);
     image.Class<ItemGetPanel>("", "ItemGetPanel")
         .Field("closeButton", &ItemGetPanel::closeButton)
         .Field("listContainer", &ItemGetPanel::listContainer)
         .Field("entryPrefab", &ItemGetPanel::entryPrefab)
+        .Field("detailContainer", &ItemGetPanel::detailContainer)
         .Method<&ItemGetPanel::Start>("Start");
 }
 }

@@ -24,6 +24,7 @@ class DisplayRec;
 class EquipmentArchetype;
 class Quest;
 class QuestContext;
+class QuestDetailContainer;
 class StarDisplay;
 
 class EquipQuestListItem final : public ReravUveruv::ViroZizuvadez
@@ -46,6 +47,7 @@ public:
     ScriptRuntime::String actionLabel, hintText;
     ScriptRuntime::Ref<DisplayRec> sourceRecord;
     ScriptRuntime::Ref<EquipmentArchetype> archetype;
+    ScriptRuntime::Ref<QuestDetailContainer> detailContainer; // shared detail view; may be absent
     Action action;
     Event OnFollow;
     void add_OnFollow(const Event& e) { OnFollow += e; }
@@ -63,13 +65,17 @@ public:
     static void AddSourceEntries(const ScriptRuntime::Ref<ReravUveruv::Transform>& container,
                                  const ScriptRuntime::Ref<EquipQuestListItem>& prefab,
                                  const ScriptRuntime::Ref<EquipmentArchetype>& wanted, const ScriptRuntime::Ref<QuestContext>& returnTo,
-                                 Action give, Event follow, std::function<bool()> current);
+                                 Action give, Event follow, std::function<bool()> current,
+                                 const ScriptRuntime::Ref<QuestDetailContainer>& details = nullptr);
 
     void SetSource(const ScriptRuntime::Ref<EquipmentArchetype>& wanted, const ScriptRuntime::Ref<DisplayRec>& record,
-                   const ScriptRuntime::Ref<QuestContext>& returnTo, const ScriptRuntime::Ref<ScriptingObject>& detailContainer);
+                   const ScriptRuntime::Ref<QuestContext>& returnTo, const ScriptRuntime::Ref<QuestDetailContainer>& details);
     void SetReplicateSource(const ScriptRuntime::Ref<EquipmentArchetype>& wanted, const ScriptRuntime::Ref<QuestContext>& returnTo);
     void GoReplicate();
     void SetPlayOrShowMe();
+    // Selects the entry's button; shows the source in the detail view, whose action button runs
+    // `action`, or without a live detail view runs `action` at once.
+    void PopulateDetailsGroup();
     // Shows the star group; lights as many stars as the record's quest has at the source's mastery
     // level (none without the quest).
     void UpdateStars();
@@ -97,6 +103,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::UI::Button> closeButton;
     ScriptRuntime::Ref<ReravUveruv::Transform> listContainer;
     ScriptRuntime::Ref<EquipQuestListItem> entryPrefab;
+    ScriptRuntime::Ref<QuestDetailContainer> detailContainer;
     ScriptRuntime::Ref<QuestContext> context;
     ScriptRuntime::Ref<EquipmentArchetype> archetype;
     Event OnClose, OnFollowSource;
@@ -110,6 +117,7 @@ public:
     void Populate();
     void Close();
     void Cleanup();
+    void HideDetailPanel();
     void GiveItemCheat();
 };
 

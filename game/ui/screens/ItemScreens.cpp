@@ -198,7 +198,16 @@ BuiltScreen BuildItemGetPanel(const ScreenStyle& style, TileRefs refs, const Ref
     templates->SetActive(false);
     panel->entryPrefab = parts.SourceEntry("entryPrefab", templates);
     if (refs == TileRefs::Full)
+    {
         panel->closeButton = parts.Button("close", root);
+        const Ref<GameObject> details = parts.Panel("details", root);
+        panel->detailContainer = details->AddComponent<QuestDetailContainer>();
+        panel->detailContainer->nameText = parts.Text("details.name", details);
+        panel->detailContainer->titleText = parts.Text("details.title", details);
+        panel->detailContainer->descriptionText = parts.Text("details.description", details);
+        panel->detailContainer->goButton = parts.Button("details.go", details);
+        details->SetActive(false);
+    }
     return built;
 }
 

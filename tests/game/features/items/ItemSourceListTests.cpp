@@ -75,11 +75,11 @@ protected:
         record->quest->id = 7;
         return record;
     }
-    Ref<EquipQuestListItem> Entry(const Ref<DisplayRec>& record)
+    Ref<EquipQuestListItem> Entry(const Ref<DisplayRec>& record, const Ref<QuestDetailContainer>& details = nullptr)
     {
         const Ref<ItemGetPanel> panel = built.root->GetComponent<ItemGetPanel>();
         const Ref<EquipQuestListItem> entry = EquipQuestListItem::NewEntry(panel->listContainer, panel->entryPrefab);
-        entry->SetSource(nullptr, record, nullptr, nullptr);
+        entry->SetSource(nullptr, record, nullptr, details);
         entry->add_OnFollow(EquipQuestListItem::Event::From([this] { ++follows; }));
         return entry;
     }
@@ -250,6 +250,25 @@ TEST_F(ItemSourceListTest, AQuestElsewhereIsReplayedOnlyAfterASuccessfulTravel)
     ASSERT_TRUE(Await([&] { return hud->pendingAction != nullptr; }));
     hud->pendingAction.Invoke();
     EXPECT_EQ(StartedAt(), "70 at 1");
+}
+
+TEST_F(ItemSourceListTest, WithTheDetailViewAnEntryShowsItsSourceThereAndTheViewsButtonActs)
+{
+    const Ref<ItemGetPanel> panel = built.root->GetComponent<ItemGetPanel>();
+    const Ref<QuestDetailContainer> details = panel->detailContainer;
+    ASSERT_TRUE(details);
+    EXPECT_FALSE(details->get_gameObject()->get_activeSelf()) << "hidden until an entry is chosen";
+    const Ref<EquipQuestListItem> entry = Entry(QuestRecord("vega_port"), details);
+    entry->button->get_onClick()->Invoke();
+    EXPECT_TRUE(details->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(details->nameText->get_text(), String("Quest seven"));
+    EXPECT_FALSE(popup->get_Entered()) << "the action waits for the view's button";
+    RunFrames(1);
+    details->goButton->get_onClick()->Invoke();
+    ASSERT_TRUE(popup->get_Entered());
+    EXPECT_EQ(popup->quest->id, 7);
+    panel->Cleanup();
+    EXPECT_FALSE(details->get_gameObject()->get_activeSelf()) << "leaving the list hides the view";
 }
 
 TEST_F(ItemSourceListTest, TheReplayFollowsTheQuestKindHereAtOnce)
