@@ -5,6 +5,7 @@
 #include "game/features/crew/CrewXpSlider.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/crew/SkillDisplay.h"
+#include "game/features/events/factions/FactionWidgets.h"
 #include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/missions/DisputeWidgets.h"
@@ -258,7 +259,12 @@ BuiltScreen BuildItemInfoPopup(const ScreenStyle& style, TileRefs refs)
     popup->influenceUI = NewResultGroup<InfluenceUI>(parts, "influence", content);
     popup->influenceUI->row = parts.Object("influence.row", popup->influenceUI->root)->AddComponent<DisputeFactionItem>();
     popup->reputationUI = NewResultGroup<ReputationUI>(parts, "reputation", content);
-    popup->reputationUI->nameText = parts.Text("reputation.name", popup->reputationUI->root);
+    const Ref<FactionReputationDisplay> reputation = parts.Object("reputation.display", popup->reputationUI->root)->AddComponent<FactionReputationDisplay>();
+    reputation->nameTxt = parts.Text("reputation.name", reputation->get_gameObject());
+    reputation->levelTxt = parts.Text("reputation.level", reputation->get_gameObject());
+    reputation->percentTxt = parts.Text("reputation.percent", reputation->get_gameObject());
+    reputation->nextLevelTxt = parts.Text("reputation.next", reputation->get_gameObject());
+    popup->reputationUI->display = reputation;
 
     const Ref<ShipUI> ship = popup->shipUI = NewResultGroup<ShipUI>(parts, "ship", content);
     ship->image = ResultPicture(parts, "ship.image", ship->root);

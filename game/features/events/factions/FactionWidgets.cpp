@@ -482,6 +482,11 @@ void FactionVotingListItem::Init(const Ref<GameEvent>& gameEvent, const Ref<Goal
 
 void RegisterFactionWidgetClasses(ScriptRuntime::ImageBuilder& image)
 {
+    // The item info popup's reputation group shows its faction on this display.
+    ReputationUI::InstalledDisplayFill() = [](const Ref<ReravUveruv::Component>& display, const Ref<Faction>& shown) {
+        if (const Ref<FactionReputationDisplay> reputation = ReravUveruv::As<FactionReputationDisplay>(display.Get()); Alive(reputation))
+            reputation->Set(shown, false);
+    };
     image.Class<FactionItem>("", "FactionItem")
         .Messages()
         .Field("nameTxt", &FactionItem::nameTxt)

@@ -591,13 +591,22 @@ void ItemInfoPopup::ShowOpponent(const Ref<OpponentInfo>& opponent, bool showAct
 
 // [SECTION] Factions, messages and loot boxes
 
+ReputationUI::DisplayFill& ReputationUI::InstalledDisplayFill()
+{
+    static DisplayFill fill;
+    return fill;
+}
+
 void ItemInfoPopup::ShowFaction(const Ref<Faction>& faction)
 {
     if (!reputationUI)
         return;
-    reputationUI->Show(true);
     reputationUI->faction = faction;
-    Results::SetText(reputationUI->nameText, faction ? faction->name : String(""));
+    reputationUI->Show(bool(faction));
+    const Ref<ReravUveruv::Component>& display = reputationUI->display;
+    if (faction && display && ReravUveruv::Object::IsNativeObjectAlive(display.Get()))
+        if (const ReputationUI::DisplayFill& fill = ReputationUI::InstalledDisplayFill())
+            fill(display, faction);
 }
 
 void ItemInfoPopup::ShowInfluence(const Ref<Dispute>& dispute, const Ref<FactionData>& faction)
@@ -688,7 +697,7 @@ void RegisterItemInfoPopupClasses(ScriptRuntime::ImageBuilder& image)
     image.Class<EquippableUI>("", "ItemInfoPopup/EquippableUI").Field("container", &EquippableUI::container).Field("cardPrefab", &EquippableUI::cardPrefab);
     image.Class<CraftableUI>("", "ItemInfoPopup/CraftableUI").Field("container", &CraftableUI::container).Field("tilePrefab", &CraftableUI::tilePrefab);
     image.Class<InfluenceUI>("", "ItemInfoPopup/InfluenceUI").Field("row", &InfluenceUI::row);
-    image.Class<ReputationUI>("", "ItemInfoPopup/ReputationUI").Field("nameText", &ReputationUI::nameText);
+    image.Class<ReputationUI>("", "ItemInfoPopup/ReputationUI").Field("display", &ReputationUI::display);
     image.Class<ShipUI>("", "ItemInfoPopup/ShipUI")
         .Field("image", &ShipUI::image)
         .Field("nameText", &ShipUI::nameText)

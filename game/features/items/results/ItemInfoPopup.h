@@ -18,6 +18,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Game
@@ -129,13 +130,17 @@ class InfluenceUI final : public InfoGroup
 public:
     ScriptRuntime::Ref<DisputeFactionItem> row;
 };
-// The faction's reputation display is not built yet: the group names the faction it shows.
+// The faction's reputation display: a component of the faction widgets, which sit above this
+// library and install its fill when their classes register. Without a fill or a display the group
+// shows nothing of the faction.
 class ReputationUI final : public InfoGroup
 {
     KORVO_SCRIPT_CLASS(ReputationUI, InfoGroup)
 public:
-    ScriptRuntime::Ref<Text::LumitextUI> nameText;
+    using DisplayFill = std::function<void(const ScriptRuntime::Ref<ReravUveruv::Component>& display, const ScriptRuntime::Ref<Faction>& faction)>;
+    ScriptRuntime::Ref<ReravUveruv::Component> display;
     ScriptRuntime::Ref<Faction> faction;
+    static DisplayFill& InstalledDisplayFill();
 };
 class ShipUI final : public InfoGroup
 {

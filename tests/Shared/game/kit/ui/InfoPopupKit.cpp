@@ -1,5 +1,6 @@
 #include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 
+#include "game/features/events/factions/FactionWidgets.h"
 #include "game/features/items/results/ItemInfoPopup.h"
 #include "game/text/canvas/LumitextUI.h"
 
@@ -35,7 +36,10 @@ std::string InfoPopupProbe::Shown() const
     if (popup->craftableUI->Shown())
         add("craftable:" + std::to_string(popup->craftableUI->container->get_childCount()));
     if (popup->reputationUI->Shown())
-        add("reputation:" + Text(popup->reputationUI->nameText));
+    {
+        const auto display = ReravUveruv::As<Game::FactionReputationDisplay>(popup->reputationUI->display.Get());
+        add("reputation:" + (display ? Text(display->nameTxt) + " " + Text(display->levelTxt) : std::string("no display")));
+    }
     if (popup->influenceUI->Shown())
         add("influence");
     if (popup->shipUI->Shown())

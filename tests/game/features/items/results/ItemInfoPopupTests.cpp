@@ -5,6 +5,8 @@
 #include "tests/Shared/game/kit/ui/InfoPopupKit.h"
 #include "tests/game/features/items/ItemsTestSupport.h"
 
+#include "game/core/config/ConfigFromServer.h"
+#include "game/core/config/ServerConfigRecords.h"
 #include "game/core/protocol/GauntletProtocol.h"
 #include "game/core/protocol/ResultsProtocol.h"
 #include "game/core/serialize/Streams.h"
@@ -124,9 +126,16 @@ TEST_F(ItemInfoPopupTest, AFactionRewardShowsTheCaptainsFaction)
     Ref<Faction> faction = ScriptRuntime::New<Faction>();
     faction->id = 31;
     faction->name = String("Traders");
+    faction->reputation = 150;
     captain->factions->Add(faction);
+    LoadServerConfig();
+    const Ref<FactionConfig> levels = ScriptRuntime::New<FactionConfig>();
+    JsonSerializable::Deserialize(levels.Get(), Json::Read(R"({"buckets":[{"name":"neutral","threshold":99},{"name":"known","threshold":198}]})"), 0);
+    ConfigFromServer::get_Instance()->faction = levels;
     ItemInfoPopup::ShowReward(MakeReward(Reward::Type::Reputation, "Rep", 2, 1, 31));
-    EXPECT_EQ(info->Shown(), "reputation:Traders");
+    EXPECT_EQ(info->Shown(), "reputation:Traders known") << "the reputation display of the faction";
+    ItemInfoPopup::ShowReputation(nullptr);
+    EXPECT_EQ(info->Shown(), "empty") << "no faction, no reputation view";
 }
 
 TEST_F(ItemInfoPopupTest, ALootContentOpensBelowTheListWithoutReopening)
