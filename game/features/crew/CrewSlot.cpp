@@ -51,16 +51,18 @@ void CrewSlot::OnEnable()
         }));
 }
 
-void CrewSlot::SetSkillIcon(const Ref<ReravUveruv::UI::Image>& image, const String& skillName) const
+CrewSlot::SkillIconLookup& CrewSlot::InstalledSkillIcons()
+{
+    static SkillIconLookup lookup;
+    return lookup;
+}
+
+void CrewSlot::SetSkillIcon(const Ref<ReravUveruv::UI::Image>& image, const String& skillName)
 {
     if (!image)
         return;
-    Ref<ReravUveruv::Sprite> found;
-    if (skillIcons)
-        for (size_t i = 0; i < skillIcons->GetLength() && !found; ++i)
-            if ((*skillIcons)[i] && (*skillIcons)[i]->get_name() == skillName)
-                found = (*skillIcons)[i];
-    image->set_sprite(found);
+    const SkillIconLookup& lookup = InstalledSkillIcons();
+    image->set_sprite(lookup ? lookup(skillName) : nullptr);
 }
 
 void CrewSlot::Set(const std::vector<std::vector<String>>& requirements)
@@ -174,7 +176,6 @@ void RegisterCrewSlotClasses(ScriptRuntime::ImageBuilder& image)
         .Field("bonusGroup", &CrewSlot::bonusGroup)
         .Field("bonusHighlight", &CrewSlot::bonusHighlight)
         .Field("bonusParticles", &CrewSlot::bonusParticles)
-        .Field("skillIcons", &CrewSlot::skillIcons)
         .Field("wireButtons", &CrewSlot::wireButtons)
         .Method<&CrewSlot::OnEnable>("OnEnable");
 }

@@ -42,8 +42,6 @@ public:
     ScriptRuntime::Ref<SelectCrewPanel> picker;
     ScriptRuntime::Ref<ReravUveruv::CanvasGroup> bonusGroup, bonusHighlight;
     ScriptRuntime::Ref<ReravUveruv::ParticleSystem> bonusParticles;
-    // The skill icons by their names (each sprite's name is the skill's member name).
-    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<ReravUveruv::Sprite>>> skillIcons;
     bool wireButtons = true;
 
     CrewHandler handler;
@@ -52,7 +50,12 @@ public:
     virtual ~CrewSlot() = default;
     void OnEnable();
     void Set(const std::vector<std::vector<ScriptRuntime::String>>& requirements);
-    void SetSkillIcon(const ScriptRuntime::Ref<ReravUveruv::UI::Image>& image, const ScriptRuntime::String& skillName) const;
+    // The skill icon of a skill's member name: the skill-challenge screen's, which installs the
+    // lookup when its classes register (that screen sits above this library).
+    using SkillIconLookup = std::function<ScriptRuntime::Ref<ReravUveruv::Sprite>(const ScriptRuntime::String& skillName)>;
+    static SkillIconLookup& InstalledSkillIcons();
+    // The image takes the skill's icon, or no sprite without one.
+    static void SetSkillIcon(const ScriptRuntime::Ref<ReravUveruv::UI::Image>& image, const ScriptRuntime::String& skillName);
     virtual void SetCrew(const ScriptRuntime::Ref<Crew>& crew);
     virtual SelectCrewPanel::Builder SelectCrewBuilder();
     void OnSlotClick();

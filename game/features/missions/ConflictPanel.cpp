@@ -8,6 +8,7 @@
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/crew/CrewSlot.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
@@ -1109,6 +1110,11 @@ void RegisterConflictPanelFields()
 
 void RegisterConflictPanelClasses(ScriptRuntime::ImageBuilder& image)
 {
+    // The crew slots show the skills they ask for with this screen's icons.
+    CrewSlot::InstalledSkillIcons() = [](const String& skillName) -> Ref<ReravUveruv::Sprite> {
+        const Ref<ConflictPanel> panel = RegisteredPanel();
+        return panel ? panel->FindSkillIcon(skillName) : nullptr;
+    };
     image.Class<ConflictPanel>("", "ConflictPanel")
         .Method<&ConflictPanel::Start>("Start")
         .Method<&ConflictPanel::Update>("Update");

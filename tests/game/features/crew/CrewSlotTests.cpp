@@ -9,6 +9,7 @@
 #include "game/core/player/Character.h"
 #include "game/features/crew/CrewCard.h"
 #include "game/features/crew/CrewSlot.h"
+#include "game/features/missions/ConflictPanel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/screens/TileScreens.h"
@@ -64,14 +65,6 @@ protected:
         slotBuilt = Screens::BuildCrewSlot(Screens::ScreenStyle(), refs, canvas);
         const Ref<CrewSlot> slot = slotBuilt.root->GetComponent<CrewSlot>();
         slot->picker = pickerBuilt.root->GetComponent<SelectCrewPanel>();
-        slot->skillIcons = ScriptRuntime::NewArray<Ref<ReravUveruv::Sprite>>(6);
-        for (int i = 0; i < 6; ++i)
-        {
-            Ref<ReravUveruv::Sprite> sprite =
-                ReravUveruv::Sprite::Create(ReravUveruv::Texture2D::New(4, 4), ReravUveruv::Rect(0, 0, 4, 4), ReravUveruv::Vector2(0, 0));
-            sprite->set_name(SkillUtil::ToString(Skill(i + 1)));
-            (*slot->skillIcons)[size_t(i)] = sprite;
-        }
         RunFrames(1);
         return slot;
     }
@@ -89,6 +82,18 @@ protected:
 TEST_F(CrewSlotTest, OneGroupShowsBothSkillsAndTwoGroupsTheFirstOfEach)
 {
     const Ref<CrewSlot> slot = Slot();
+    slot->Set({{SkillUtil::ToString(Skill(1))}});
+    EXPECT_EQ(SpriteName(slot->firstSkillIcon), "") << "no skill-challenge screen, no icon";
+    // The icons are the skill-challenge screen's.
+    const Ref<ConflictPanel> icons = MakePanel<ConflictPanel>("Conflict");
+    for (int i = 0; i < 6; ++i)
+    {
+        Ref<ReravUveruv::Sprite> sprite =
+            ReravUveruv::Sprite::Create(ReravUveruv::Texture2D::New(4, 4), ReravUveruv::Rect(0, 0, 4, 4), ReravUveruv::Vector2(0, 0));
+        sprite->set_name(SkillUtil::ToString(Skill(i + 1)));
+        icons->skillIcons.push_back(sprite);
+    }
+    RunFrames(1);
     const String a = SkillUtil::ToString(Skill(1)), b = SkillUtil::ToString(Skill(2)), c = SkillUtil::ToString(Skill(3));
     slot->Set({{a, b}});
     EXPECT_EQ(SpriteName(slot->firstSkillIcon), a.ToUTF8());
