@@ -158,6 +158,7 @@ BuiltScreen BuildCharacterScreen(const ScreenStyle& style)
     avatars->cellsPerLine = 4;
     avatars->cellSize = Vector2(40, 40);
     const Ref<GameObject> avatarList = avatars->get_gameObject();
+    AddCanvasGroup(avatarList); // the second of the views ShowAvatars shows
     const Ref<GameObject> unlocks = NewPanel("Unlocks", panel);
     const Ref<VirtualVerticalList> unlockRows = NewVirtualList<VirtualVerticalList>("UnlocksList", unlocks);
     unlockRows->rowHeight = 24;
@@ -222,7 +223,9 @@ BuiltScreen BuildCharacterScreen(const ScreenStyle& style)
     component->accountText = Get<Text::LumitextUI>(screen, "Account");
     component->avatarLevelText = Get<Text::LumitextUI>(screen, "AvatarLevel");
     component->nameText = Get<Text::LumitextUI>(screen, "Name");
-    component->avatarPickerViews[0] = Get<ReravUveruv::CanvasGroup>(screen, "AvatarPicker");
+    component->avatarPickerViews = ScriptRuntime::NewArray<Ref<ReravUveruv::CanvasGroup>>(2);
+    (*component->avatarPickerViews)[0] = Get<ReravUveruv::CanvasGroup>(screen, "AvatarPicker");
+    (*component->avatarPickerViews)[1] = Get<ReravUveruv::CanvasGroup>(screen, "AvatarList");
     component->nameErrorMarker = Get<ReravUveruv::UI::Image>(screen, "NameError");
     component->nameInput = Get<ReravUveruv::UI::InputField>(screen, "NameInput");
     component->nameDisplayGroup = Get<ReravUveruv::CanvasGroup>(screen, "NameDisplay");

@@ -143,6 +143,10 @@ TEST_F(ScreenScenes, TheAccountErrorAndToastScenesHoldTheirPanelsWithTheirWiredF
         EXPECT_TRUE(panel.levelUnlocksList);
         EXPECT_TRUE(panel.avatarImage);
         EXPECT_TRUE(panel.nameText);
+        ASSERT_TRUE(panel.avatarPickerViews) << "the avatar picker's views are kept";
+        ASSERT_EQ(panel.avatarPickerViews->GetLength(), 2u);
+        EXPECT_EQ((*panel.avatarPickerViews)[0]->get_gameObject()->get_name(), ScriptRuntime::String("AvatarPicker"));
+        EXPECT_EQ((*panel.avatarPickerViews)[1]->get_gameObject()->get_name(), ScriptRuntime::String("AvatarList"));
     });
     LoadsTheAccountScreen<Game::ErrorPanel>(Game::Screens::kErrorPanelScene, [](Game::ErrorPanel& panel) {
         EXPECT_TRUE(panel.firstButton);

@@ -334,8 +334,8 @@ void CharacterPanel::OnNameSubmit()
 
 void CharacterPanel::ShowAvatars()
 {
-    for (const Ref<Group>& view : avatarPickerViews)
-        if (view)
+    for (size_t i = 0; avatarPickerViews && i < avatarPickerViews->GetLength(); ++i)
+        if (const Ref<Group>& view = (*avatarPickerViews)[i]; view && ReravUveruv::Object::IsNativeObjectAlive(view.Get()))
             UIExtensions::SetVisible(view, true);
 }
 
@@ -388,6 +388,7 @@ void RegisterCharacterPanelClasses(ScriptRuntime::ImageBuilder& image)
         .Field("nameText", &CharacterPanel::nameText)
         .Field("levelUnlocksList", &CharacterPanel::levelUnlocksList)
         .Field("avatarList", &CharacterPanel::avatarList)
+        .Field("avatarPickerViews", &CharacterPanel::avatarPickerViews)
         .Field("extraGroup", &CharacterPanel::extraGroup)
         .Field("nameErrorMarker", &CharacterPanel::nameErrorMarker)
         .Field("nameInput", &CharacterPanel::nameInput)

@@ -39,7 +39,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::GameObject> profileTab, unlocksTab;
     ScriptRuntime::Ref<Label> profileTabLabel, levelText, accountText, avatarLevelText, nameText;
     ScriptRuntime::Ref<AbstractVirtualList> levelUnlocksList, avatarList;
-    ScriptRuntime::Ref<Group> avatarPickerViews[2];
+    ScriptRuntime::Ref<ScriptRuntime::Array<ScriptRuntime::Ref<Group>>> avatarPickerViews; // two, shown by ShowAvatars
     ScriptRuntime::Ref<Group> extraGroup; // optional
     ScriptRuntime::Ref<ReravUveruv::Behaviour> nameErrorMarker;
     ScriptRuntime::Ref<ReravUveruv::UI::InputField> nameInput;
