@@ -19,7 +19,13 @@
 #include "Runtime/ScriptApi/ParticleSystem.h"
 
 #include <array>
+#include <memory>
 #include <vector>
+
+namespace Tween
+{
+class Sequence;
+}
 
 namespace Game
 {
