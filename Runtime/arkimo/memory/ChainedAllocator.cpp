@@ -2,6 +2,8 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 
+#include <cstring>
+#include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,6 +23,60 @@ size_t RoundUp(size_t value, size_t alignment)
 {
     return (value + alignment - 1) & ~(alignment - 1);
 }
+
+// Released ranges kept for the next allocator of the same range size, so loading one constant
+// after another maps, commits and faults in no pages. A kept range is zero again up to its
+// committed end, as a fresh mapping reads.
+struct KeptRange
+{
+    uint8_t* range;
+    size_t size;
+    size_t committed;
+};
+constexpr size_t kKeptRanges = 4;
+constexpr size_t kKeptCommitted = size_t(1) << 20;
+
+struct RangeCache
+{
+    std::mutex mutex;
+    KeptRange ranges[kKeptRanges] = {};
+    size_t count = 0;
+};
+RangeCache& Ranges()
+{
+    static RangeCache* s_Cache = new RangeCache(); // lives to the end, ranges with it
+    return *s_Cache;
+}
+
+bool TakeRange(size_t size, uint8_t*& range, size_t& committed)
+{
+    RangeCache& cache = Ranges();
+    std::lock_guard<std::mutex> guard(cache.mutex);
+    for (size_t i = cache.count; i-- > 0;)
+    {
+        if (cache.ranges[i].size != size)
+            continue;
+        range = cache.ranges[i].range;
+        committed = cache.ranges[i].committed;
+        cache.ranges[i] = cache.ranges[--cache.count];
+        return true;
+    }
+    return false;
+}
+
+// False when the cache is full or the range holds too many committed pages to keep.
+bool KeepRange(uint8_t* range, size_t size, size_t used, size_t committed)
+{
+    if (committed > kKeptCommitted)
+        return false;
+    std::memset(range, 0, used);
+    RangeCache& cache = Ranges();
+    std::lock_guard<std::mutex> guard(cache.mutex);
+    if (cache.count == kKeptRanges)
+        return false;
+    cache.ranges[cache.count++] = KeptRange{range, size, committed};
+    return true;
+}
 }
 
 ChainedAllocator::ChainedAllocator(size_t blockSize, size_t rangeSize)
@@ -39,6 +95,8 @@ void ChainedAllocator::Init()
 
 bool ChainedAllocator::AddBlock(size_t capacity)
 {
+    if (m_Range == nullptr && TakeRange(m_RangeSize, m_Range, m_RangeCommitted))
+        m_RangeUsed = 0;
     if (m_Range == nullptr)
     {
         void* range = mmap(nullptr, m_RangeSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -112,7 +170,7 @@ void ChainedAllocator::Reset()
     }
     m_Head = nullptr;
     m_Current = nullptr;
-    if (m_Range != nullptr)
+    if (m_Range != nullptr && !KeepRange(m_Range, m_RangeSize, m_RangeUsed, m_RangeCommitted))
         munmap(m_Range, m_RangeSize);
     m_Range = nullptr;
     m_RangeUsed = 0;

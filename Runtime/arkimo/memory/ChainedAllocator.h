@@ -6,7 +6,8 @@
 // allocations are less than 2 GiB apart and a constant whose arrays spill into a later block is
 // still reachable through 32-bit relative pointers. The range is virtual until a block commits its
 // pages; a block's bookkeeping lives under the animation memory label. An allocation the range
-// cannot hold returns null.
+// cannot hold returns null. A released range with few committed pages is zeroed and kept for the
+// next allocator of its size (a few at most), so allocations always start out zero.
 
 #include "Runtime/arkimo/memory/Allocator.h"
 

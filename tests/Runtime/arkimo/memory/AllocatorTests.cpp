@@ -79,6 +79,23 @@ TEST(ArkimoChainedAllocator, FirstReservationTakesExactlyItsSizeAndAnExhaustedRa
     EXPECT_NE(chain.Allocate(64, 16), nullptr);
 }
 
+// A released range comes back to a later allocator; it must read as fresh memory.
+TEST(ArkimoChainedAllocator, ALaterAllocatorGetsZeroedMemory)
+{
+    for (int round = 0; round < 3; round++)
+    {
+        ChainedAllocator chain;
+        for (size_t size : {size_t(100), size_t(5000), size_t(20000)})
+        {
+            uint8_t* p = static_cast<uint8_t*>(chain.Allocate(size, 16));
+            ASSERT_NE(p, nullptr);
+            for (size_t i = 0; i < size; i++)
+                ASSERT_EQ(p[i], 0u) << "round " << round << ", size " << size << ", byte " << i;
+            std::memset(p, 0xA5, size);
+        }
+    }
+}
+
 TEST(ArkimoAllocators, LabelAndInPlaceAllocators)
 {
     ArkimoAllocator label(kMemAnimation);
