@@ -20,6 +20,7 @@
 #include "Runtime/arkimo/skeleton/Skeleton.h"
 #include "Runtime/arkimo/statemachine/StateMachine.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace arkimo
@@ -150,6 +151,14 @@ void TransferFields(math::Limit& v, TransferFunction& transfer)
 template <class TransferFunction>
 void TransferFields(math::Axes& v, TransferFunction& transfer)
 {
+    // The stored fields are the first 88 bytes of the record, without its tail padding.
+    static_assert(offsetof(math::Axes, m_Limit) == 48 && sizeof(math::Limit) == 32 &&
+                  offsetof(math::Axes, m_Length) == 80 && offsetof(math::Axes, m_Type) == 84);
+    if constexpr (memory::blob_transfer_detail::IsNativeStreamReader<TransferFunction>())
+    {
+        transfer.ReadDirect(&v, offsetof(math::Axes, m_Type) + sizeof(v.m_Type));
+        return;
+    }
     transfer.Transfer(v.m_PreQ, "m_PreQ");
     transfer.Transfer(v.m_PostQ, "m_PostQ");
     transfer.Transfer(v.m_Sgn, "m_Sgn");

@@ -67,7 +67,10 @@ namespace serialize
 template <class TransferFunction>
 void TransferFields(math::float4& v, TransferFunction& transfer)
 {
-    v.Transfer(transfer);
+    if constexpr (memory::blob_transfer_detail::IsNativeStreamReader<TransferFunction>())
+        transfer.ReadDirect(&v, sizeof(v));
+    else
+        v.Transfer(transfer);
 }
 
 template <class TransferFunction>

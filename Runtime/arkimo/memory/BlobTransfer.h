@@ -49,6 +49,16 @@ constexpr bool IsStreamReader()
         return false;
 }
 
+// A packed reader in the host's byte order: fields stored back to back read as their bytes.
+template <class TransferFunction>
+constexpr bool IsNativeStreamReader()
+{
+    if constexpr (requires(TransferFunction& t, void* p) { t.ReadDirect(p, size_t(1)); })
+        return !TransferFunction::IsSwapping();
+    else
+        return false;
+}
+
 template <class TransferFunction>
 void FailRead(TransferFunction& transfer)
 {
