@@ -541,11 +541,15 @@ void UpdateAudioMixerMemory(const AudioMixerConstant& constant, AudioMixerMemory
         PushEffect(constant, memory, e);
     std::copy_n(memory.currentValues, parameters, memory.previousValues);
 
+    // Without monitoring the countdown is never read, so only a suspended mixer needs the walk
+    // over its channels (to resume).
     ChannelGroupData& master = memory.headFaders[0];
+    const bool monitoring = (master.flags & ChannelGroupData::kSuspendMonitoring) != 0;
+    if (!monitoring && !IsSuspended(memory))
+        return;
     if (AnyPlayingBelow(memory.channelGroups[0], 0))
         SetSuspended(memory, false);
-    else if ((master.flags & ChannelGroupData::kSuspendMonitoring) != 0 && master.suspendLevel < suspendThreshold &&
-             master.suspendCountdown == 0)
+    else if (monitoring && master.suspendLevel < suspendThreshold && master.suspendCountdown == 0)
     {
         master.suspendCountdown = -1;
         SetSuspended(memory, true);

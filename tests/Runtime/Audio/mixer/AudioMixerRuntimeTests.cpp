@@ -423,6 +423,20 @@ TEST_F(AudioMixerRuntimeTest, AQuietMixerSuspendsASecondAfterItsLastChannelAndRe
     EXPECT_GT(Level(), 0.1f);
 }
 
+TEST_F(AudioMixerRuntimeTest, AMixerWithoutMonitoringStaysAwakeAndResumesOnPlayAfterASuspend)
+{
+    AudioMixerMemory& memory = Create(StandardMixer(), false);
+    Update();
+    EXPECT_FALSE(IsSuspended(memory)) << "silence alone never suspends it";
+    SetSuspended(memory, true);
+    Update();
+    EXPECT_TRUE(IsSuspended(memory)) << "nothing plays";
+    Play(2, 0.5f);
+    Update();
+    EXPECT_FALSE(IsSuspended(memory));
+    EXPECT_GT(Level(), 0.4f);
+}
+
 TEST_F(AudioMixerRuntimeTest, AMissingPluginAndKitErrorsAreReportedAndTheMixerPlays)
 {
     ConsoleCapture console;
