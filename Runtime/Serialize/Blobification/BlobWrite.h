@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <type_traits>
 
 // True for the targets whose blobs hold 64-bit relative pointers: 19, 24 and 25.
 bool IsBuildTarget64BitBlob(BuildTargetPlatform target);
@@ -152,7 +153,18 @@ private:
             pushed = true;
         }
         AlignFieldOffset(alignment);
-        data.Transfer(*this);
+        // A record whose stored bytes equal its memory holds no relative pointer: in native order
+        // its blob is its bytes.
+        if constexpr (serialize_detail::ClassAllowsOptimization<T>())
+        {
+            static_assert(std::is_trivially_copyable_v<T>);
+            if (!m_Swap)
+                WriteField(&data, sizeof(T));
+            else
+                data.Transfer(*this);
+        }
+        else
+            data.Transfer(*this);
         AlignFieldOffset(alignment);
         if (pushed)
             Pop();

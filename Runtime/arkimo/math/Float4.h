@@ -21,6 +21,8 @@ namespace math
 {
 struct alignas(16) float4
 {
+    static constexpr bool kAllowTransferOptimization = true; // stored as its four floats
+
     float x, y, z, w;
 
     float4() = default;

@@ -83,6 +83,26 @@ struct alignas(16) Vec4
     }
 };
 
+// Vec4 whose stored bytes equal its memory: written as one copy in native order.
+struct alignas(16) PackedVec4 : Vec4
+{
+    static constexpr bool kAllowTransferOptimization = true;
+};
+
+struct PackedVecHolder
+{
+    uint32_t id = 0;
+    PackedVec4 v;
+    uint8_t flag = 0;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(id, "id");
+        transfer.Transfer(v, "v");
+        transfer.Transfer(flag, "flag");
+    }
+};
+
 struct VecHolder
 {
     uint32_t id = 0;

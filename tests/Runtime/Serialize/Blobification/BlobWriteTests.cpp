@@ -111,7 +111,8 @@ TEST(BlobWriteTest, NullPointerIsZeroAndAppendsNothing)
 // target -2 the host's size of the structure.
 template <class T>
 class BlobSizeTypedTest : public testing::Test {};
-typedef testing::Types<FloatList, VecHolder, VecRow, ByteMix, ChainOuter, PtrToVec, ListAndLink, SwapMix, Vec4>
+typedef testing::Types<FloatList, VecHolder, VecRow, ByteMix, ChainOuter, PtrToVec, ListAndLink, SwapMix, Vec4,
+                       PackedVecHolder>
     BlobSizeStructures;
 TYPED_TEST_SUITE(BlobSizeTypedTest, BlobSizeStructures);
 
@@ -308,6 +309,19 @@ TEST(BlobWriteTest, ReduceCopiesNeverAimsAtBytesThatChangeOrAreCut)
         EXPECT_LE(reinterpret_cast<const unsigned char*>(read.b.values.Get() + read.b.count), blob.data() + blob.size())
             << c.name;
     }
+}
+
+TEST(BlobWriteTest, ARecordStoredAsItsBytesWritesTheSameBlobAsItsFields)
+{
+    VecHolder fields;
+    PackedVecHolder packed;
+    fields.id = packed.id = 7;
+    fields.v = packed.v = PackedVec4{{1.5f, -2.0f, 3.25f, 1e-30f}};
+    fields.flag = packed.flag = 0x5A;
+    for (BuildTargetPlatform target : {kBuildNoTargetPlatform, kBlob64Target})
+        for (TransferInstructionFlags flags : {TransferInstructionFlags(0), TransferInstructionFlags(kSwapByteOrderTransfer)})
+            EXPECT_EQ(BlobBytes(WriteBlob(packed, target, flags)), BlobBytes(WriteBlob(fields, target, flags)))
+                << target << " " << flags;
 }
 
 TEST(BlobWriteTest, SwappedBlobReadsBackOnlyAfterSwapping)
