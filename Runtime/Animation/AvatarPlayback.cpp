@@ -40,6 +40,14 @@ void AvatarPlayback::Init(int frameCount)
     m_CursorIndex = -1;
 }
 
+void* AvatarPlayback::CopyBlob(const BlobWrite::container& blob, void* reuse)
+{
+    void* block = reuse != nullptr ? reuse : m_Allocator.Allocate(blob.size(), 16);
+    if (block != nullptr)
+        std::memcpy(block, blob.data(), blob.size());
+    return block;
+}
+
 void AvatarPlayback::RecordFrame(float deltaTime, const am::AvatarMemory& avatar, const am::ControllerMemory* controller)
 {
     if (m_FrameCount == -1)
@@ -47,25 +55,45 @@ void AvatarPlayback::RecordFrame(float deltaTime, const am::AvatarMemory& avatar
         WarningString("Could not record Animator. Frame allocation has failed.");
         return;
     }
+    if (!WriteBlob(const_cast<am::AvatarMemory&>(avatar), m_AvatarBlob))
+        return;
+    if (controller != nullptr && !WriteBlob(const_cast<am::ControllerMemory&>(*controller), m_ControllerBlob))
+        return;
+    const size_t controllerSize = controller != nullptr ? m_ControllerBlob.size() : 0;
+
+    // A full ring overwrites its oldest slot: blocks of the same sizes are refilled in place.
+    int next = m_CursorIndex + 1;
+    if (m_FrameCount > 0)
+        next %= m_FrameCount;
+    AvatarFrame* reuse = nullptr;
+    if (m_FrameCount > 0 && size_t(next) < m_Frames.size())
+    {
+        AvatarFrame& old = m_Frames[size_t(next)];
+        if (old.m_AvatarMemory != nullptr && old.m_AvatarMemorySize == m_AvatarBlob.size() &&
+            old.m_ControllerMemorySize == controllerSize && (old.m_ControllerMemory != nullptr) == (controllerSize > 0))
+            reuse = &old;
+    }
+
     AvatarFrame frame;
     frame.m_Time = m_StartIndex == -1 ? 0.0f : CursorTime() + deltaTime;
-    frame.m_AvatarMemory = MakeBlob(const_cast<am::AvatarMemory&>(avatar), m_Allocator, frame.m_AvatarMemorySize);
+    frame.m_AvatarMemory = static_cast<am::AvatarMemory*>(
+        CopyBlob(m_AvatarBlob, reuse != nullptr ? reuse->m_AvatarMemory : nullptr));
     if (frame.m_AvatarMemory == nullptr)
         return;
-    if (controller != nullptr)
+    frame.m_AvatarMemorySize = m_AvatarBlob.size();
+    if (controllerSize > 0)
     {
-        frame.m_ControllerMemory = MakeBlob(const_cast<am::ControllerMemory&>(*controller), m_Allocator,
-                                            frame.m_ControllerMemorySize);
-        if (frame.m_ControllerMemory == nullptr)
+        frame.m_ControllerMemory = static_cast<am::ControllerMemory*>(
+            CopyBlob(m_ControllerBlob, reuse != nullptr ? reuse->m_ControllerMemory : nullptr));
+        if (frame.m_ControllerMemory == nullptr) // only a new block can fail
         {
             FreeFrame(frame);
             return;
         }
+        frame.m_ControllerMemorySize = controllerSize;
     }
 
-    m_CursorIndex = m_CursorIndex + 1;
-    if (m_FrameCount > 0)
-        m_CursorIndex %= m_FrameCount;
+    m_CursorIndex = next;
     if (m_CursorIndex == m_StartIndex || m_StartIndex == -1)
     {
         m_StartIndex = m_StartIndex + 1;
@@ -88,7 +116,8 @@ void AvatarPlayback::RecordFrame(float deltaTime, const am::AvatarMemory& avatar
     }
     if (slot >= m_Frames.size())
         m_Frames.resize(slot + 1);
-    FreeFrame(m_Frames[slot]);
+    if (reuse == nullptr)
+        FreeFrame(m_Frames[slot]);
     m_Frames[slot] = frame;
 }
 

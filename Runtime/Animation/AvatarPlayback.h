@@ -57,6 +57,9 @@ public:
     // An object's blob in a 16-byte aligned block of the allocator (null when it fails).
     template <class T>
     static T* MakeBlob(T& object, arkimo::memory::Allocator& alloc, size_t& size);
+    // The object's blob written into `blob` (emptied first, its capacity kept); false when it fails.
+    template <class T>
+    static bool WriteBlob(T& object, BlobWrite::container& blob);
 
 private:
     float TimeAt(int index) const
@@ -64,6 +67,9 @@ private:
         return index >= 0 && size_t(index) < m_Frames.size() ? m_Frames[size_t(index)].m_Time : -1.0f;
     }
     void FreeFrame(AvatarFrame& frame);
+    // A 16-byte aligned copy of the bytes: into `reuse` when it is non-null (a block of the same
+    // size), else a new block; null when allocating fails.
+    void* CopyBlob(const BlobWrite::container& blob, void* reuse);
 
     std::vector<AvatarFrame> m_Frames;
     int m_FrameCount = -1; // -1 before Init, 0 unbounded, else the ring's slots
@@ -71,15 +77,24 @@ private:
     int m_StopIndex = -1;
     int m_CursorIndex = -1;
     arkimo::memory::ArkimoAllocator m_Allocator;
+    // Written blobs between frames, so recording allocates no scratch memory.
+    BlobWrite::container m_AvatarBlob, m_ControllerBlob;
 };
+
+template <class T>
+bool AvatarPlayback::WriteBlob(T& object, BlobWrite::container& blob)
+{
+    blob.clear_dealloc_none();
+    BlobWrite write(blob, 0, kBuildNoTargetPlatform);
+    write.Transfer(object, "Base");
+    return !write.HasError() && !blob.empty();
+}
 
 template <class T>
 T* AvatarPlayback::MakeBlob(T& object, arkimo::memory::Allocator& alloc, size_t& size)
 {
     BlobWrite::container blob;
-    BlobWrite write(blob, 0, kBuildNoTargetPlatform);
-    write.Transfer(object, "Base");
-    if (write.HasError() || blob.empty())
+    if (!WriteBlob(object, blob))
         return nullptr;
     void* block = alloc.Allocate(blob.size(), 16);
     if (block == nullptr)
