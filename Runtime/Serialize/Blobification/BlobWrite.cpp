@@ -128,8 +128,9 @@ void BlobWrite::ReduceCopyImpl(const ReduceCopyData& copyData, uint64_t alignmen
     for (uint64_t candidate = 0; candidate + length <= copyData.sizeBefore; candidate += alignment)
     {
         bool overlapsOpenBlock = false;
-        for (const TypeContext& context : m_Context)
+        for (size_t i = 0; i < m_Context.size(); i++)
         {
+            const TypeContext& context = m_Context[i];
             if (candidate < context.blockOffset + context.blockSize && context.blockOffset < candidate + length)
             {
                 overlapsOpenBlock = true;

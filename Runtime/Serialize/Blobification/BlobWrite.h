@@ -20,8 +20,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <type_traits>
+#include <vector>
 
 // True for the targets whose blobs hold 64-bit relative pointers: 19, 24 and 25.
 bool IsBuildTarget64BitBlob(BuildTargetPlatform target);
@@ -244,6 +244,41 @@ private:
     bool m_Swap;
     bool m_Failed = false;
     uint64_t m_StartSize;
-    std::deque<TypeContext> m_Context;
-    TypeContext* m_Current = nullptr; // the last context; a deque keeps it in place while others are added
+    // The open blocks, innermost last. Nesting is shallow, so the first levels live in the writer
+    // and writing a blob allocates nothing but the buffer.
+    class ContextStack
+    {
+    public:
+        bool empty() const { return m_Size == 0; }
+        size_t size() const { return m_Size; }
+        const TypeContext& operator[](size_t i) const { return i < kInline ? m_Inline[i] : m_Spill[i - kInline]; }
+        TypeContext& back() { return m_Size <= kInline ? m_Inline[m_Size - 1] : m_Spill.back(); }
+        void push_back(const TypeContext& context)
+        {
+            if (m_Size < kInline)
+                m_Inline[m_Size] = context;
+            else
+                m_Spill.push_back(context);
+            m_Size++;
+        }
+        void pop_back()
+        {
+            if (m_Size > kInline)
+                m_Spill.pop_back();
+            m_Size--;
+        }
+        void clear()
+        {
+            m_Spill.clear();
+            m_Size = 0;
+        }
+
+    private:
+        static constexpr size_t kInline = 16;
+        TypeContext m_Inline[kInline];
+        std::vector<TypeContext> m_Spill;
+        size_t m_Size = 0;
+    };
+    ContextStack m_Context;
+    TypeContext* m_Current = nullptr; // the last context, set again after every push and pop
 };
