@@ -518,10 +518,17 @@ void UpdateAudioMixerMemory(const AudioMixerConstant& constant, AudioMixerMemory
     const uint32_t parameters = memory.parameterCount;
     const SnapshotConstant& target = constant.snapshots[memory.targetSnapshot];
     const float t = memory.transitionProgress;
+    // Plain pointers: the byte stores below could alias the memory's own fields otherwise.
+    const float* start = memory.startValues;
+    const float* values = target.values.Get();
+    float* current = memory.currentValues;
+    const float* previous = memory.previousValues;
+    uint8_t* changed = memory.changed;
+    const uint32_t type = target.transitionType;
     for (uint32_t p = 0; p < parameters; ++p)
     {
-        const float s = memory.startValues[p], e = target.values[p];
-        memory.currentValues[p] = s == e ? e : TransitionValue(target.transitionType, s, e, t);
+        const float s = start[p], e = values[p];
+        current[p] = s == e ? e : TransitionValue(type, s, e, t);
     }
     for (uint32_t i = 0; i < target.transitionCount; ++i)
     {
@@ -533,7 +540,7 @@ void UpdateAudioMixerMemory(const AudioMixerConstant& constant, AudioMixerMemory
         if (memory.exposedOverrides[x] != kNoValue)
             memory.currentValues[constant.exposedParameterIndices[x]] = memory.exposedOverrides[x];
     for (uint32_t p = 0; p < parameters; ++p)
-        memory.changed[p] = memory.currentValues[p] != memory.previousValues[p] ? 1 : 0;
+        changed[p] = current[p] != previous[p] ? 1 : 0;
 
     for (uint32_t g = 0; g < constant.groupCount; ++g)
         PushGroup(constant, memory, g);
