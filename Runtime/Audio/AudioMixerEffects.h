@@ -8,6 +8,7 @@
 
 #include "Platform/FMOD/fmod.hpp"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -23,7 +24,13 @@ inline float AudioMixerFastPow10(float v)
         x = 126.0f;
     const float i = std::floor(x);
     const float f = x - i;
-    return std::ldexp(1.0f + 0.6822701f * f + 0.3177299f * f * f, int(i));
+    const float m = 1.0f + 0.6822701f * f + 0.3177299f * f * f;
+    // m 2^i as ldexp gives it: 2^i from its bits, exact in the normal range; at i = -127 the one
+    // rounding into the subnormals is that of the last multiplication.
+    const int e = int(i);
+    if (e >= -126)
+        return m * std::bit_cast<float>(uint32_t(e + 127) << 23);
+    return m * 0x1p-126f * 0.5f;
 }
 // Amplitude of a level in dB; 0 at or below -80 dB.
 inline float AudioMixerDBToGain(float dB) { return dB <= -80.0f ? 0.0f : AudioMixerFastPow10(dB * 0.05f); }

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -101,6 +104,13 @@ TEST_F(AudioMixerEffectsTest, TheFaderSetUpAndTheFastPowerFollowTheirFormulas)
     EXPECT_EQ(0.0f, AudioMixerDBToGain(-200.0f));
     EXPECT_GT(AudioMixerFastPow10(-1000.0f), 0.0f) << "clamped at 2^-127, not flushed";
     EXPECT_TRUE(std::isfinite(AudioMixerFastPow10(1e37f))) << "clamped at 2^126";
+    // Bit for bit the quadratic scaled by ldexp, over the whole clamped range.
+    for (float v = -40.0f; v <= 40.0f; v += 0.013f)
+    {
+        const float x = std::clamp(v * 3.32192809f, -127.0f, 126.0f), i = std::floor(x), f = x - i;
+        const float expected = std::ldexp(1.0f + 0.6822701f * f + 0.3177299f * f * f, int(i));
+        ASSERT_EQ(std::bit_cast<uint32_t>(expected), std::bit_cast<uint32_t>(AudioMixerFastPow10(v))) << v;
+    }
 }
 
 TEST_F(AudioMixerEffectsTest, TheFaderPassesATargetOfOneAndRampsAChangeOverOneBlock)
