@@ -326,6 +326,17 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                                member(Member::kInviteCounts, counts(Game::Protocol::Mail::kReason4, "2")) + "}}",
                       {}}},
                true);
+    // The mailbox behind the menu's badge: its three mails (a scenario of its own may answer it instead).
+    {
+        namespace MailKey = Game::Protocol::Mail;
+        std::string mails;
+        for (int id = 1; id <= 3; ++id)
+            mails += (mails.empty() ? "" : ",") + std::string("{") + member(MailKey::kMessageId, std::to_string(900 + id)) + "," +
+                     member(MailKey::kTitle, text(("Dispatch " + std::to_string(id)).c_str())) + "," + member(MailKey::kReason, text(MailKey::kReason1)) +
+                     "," + member(MailKey::kFrom, text("Command")) + "," + member(MailKey::kCreatedAt, std::to_string(1700000000000LL + id)) + "}";
+        game.Route("GET", Game::Protocol::MailRequest::kListPath,
+                   {Reply{200, GameServerDouble::PlainReply(member(MailKey::kMessages, "[" + mails + "]")), {}}}, true);
+    }
     // The two fleets behind those invitations, as the fleet hub lists them, and the join view's
     // prospective-player mark.
     {

@@ -8,7 +8,7 @@
 //
 // Scenarios: "new-guest" (no stored token: a guest is provisioned; a second run on the same home
 // reuses the stored token, or refreshes it once ExpireStoredToken moved its expiry past; the
-// player's fixture has known balances, mails, fleet invitations and a running event, the captain's
+// player's fixture has known balances, three mails (the mailbox lists them), fleet invitations and a running event, the captain's
 // map a sector of two systems, a place in each whose location scene the start-up content holds
 // (kStartupLocations), the captain at kWarpFrom, and the HUD's start is answered), "ban"
 // (403 on the player), "config-failure" (503 on the configuration), "manifest-failure" (the

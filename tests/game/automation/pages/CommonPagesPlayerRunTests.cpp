@@ -4,8 +4,8 @@
 // the other as a player opens them (the HUD's menu, the menu's settings, the registration the
 // settings open, the menu's mail), then as the admin console brings them up (the level-up preview
 // on the rewards screen; a grant of a level's experience, whose rewards screen hands over to the
-// level-up screen), and each page object finds its controls on the panel as it opens (the road
-// leaves the mailbox's list unanswered, so the error popup over the mail is checked and closed).
+// level-up screen), and each page object finds its controls on the panel as it opens (the mail
+// lists the road's mails).
 // Left out: the HUD's location box's place name and shuttle button (fields the loaded HUD does not
 // keep).
 #include "game/automation/framework/AutoConsole.h"
@@ -102,11 +102,12 @@ const std::vector<std::function<void()>>& Steps()
             using Mail = MailPanelTestObject;
             Shown<Mail>("Mail");
             Finds("MailPanelTestObject::get_button_close", [] { return bool(Mail::get_button_close()); });
-            // The road does not answer the mailbox's list: its error popup is up over the mail.
-            using Error = ErrorPanelTestObject;
-            Shown<Error>("Error");
-            Finds("ErrorPanelTestObject::get_button_close", [] { return bool(Error::get_button_close()); });
-            Press(Error::get_button_close());
+            // The road's mailbox lists its three mails, with no error popup over them.
+            Finds("MailPanelTestObject::get_button_emailList", [] { return Mail::get_button_emailList().size() == 3; });
+            Finds("ErrorPanelTestObject::get_primary (none)", [] {
+                const auto error = ErrorPanelTestObject::get_primary();
+                return !error || !error->get_Entered();
+            });
         },
         [] { Press(MailPanelTestObject::get_button_close()); },
         [] {
@@ -160,7 +161,7 @@ TEST_F(CommonPagesPlayerRun, EachCommonPageFindsItsControlsOnTheRealPanelsAsThey
     ASSERT_GE(w.entry.enteredFrame, 0) << "the game was entered\n" << console;
     ASSERT_TRUE(w.done) << "every step ran within the frames\n" << console;
     EXPECT_EQ(w.panelsShown,
-              (std::vector<std::string>{"HUD", "Menu", "Settings", "Registration", "Mail", "Error", "Rewards", "LevelUp", "Rewards as a level-up"}))
+              (std::vector<std::string>{"HUD", "Menu", "Settings", "Registration", "Mail", "Rewards", "LevelUp", "Rewards as a level-up"}))
         << ::testing::PrintToString(w.console);
     EXPECT_EQ(w.missing, std::vector<std::string>{});
 }

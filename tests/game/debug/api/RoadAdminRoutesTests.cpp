@@ -14,6 +14,7 @@
 #include "game/core/protocol/CadetScanProtocol.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
+#include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/Protocol.h"
@@ -110,6 +111,25 @@ TEST_F(RoadAdminRoutes, CurrencyGrantsAnswerThePlayersNewBalance)
             EXPECT_EQ(player.value(currency.member, 0LL), currency.start + round * 999999LL) << currency.key;
             EXPECT_EQ(player.size(), 2u) << "the id and the one balance the grant raised";
         }
+}
+
+// The mail's list opens in every scenario: the badge's three mails, or a scenario's own mailbox.
+TEST_F(RoadAdminRoutes, EveryScenarioAnswersTheMailbox)
+{
+    for (const char* scenario : kRoadScenarios)
+    {
+        RoadDoubles road(scenario, bundles);
+        const GameServerDouble::Reply reply = Get(road, Game::Protocol::MailRequest::kListPath, "page=1");
+        ASSERT_EQ(reply.status, 200) << scenario;
+        const nlohmann::json messages = Body(reply)[Game::Protocol::Mail::kMessages];
+        ASSERT_TRUE(messages.is_array()) << scenario << ": " << reply.body;
+        const std::string name = scenario;
+        if (name == "fleet" || name == "social")
+            continue;
+        ASSERT_EQ(messages.size(), 3u) << scenario;
+        for (const nlohmann::json& mail : messages)
+            EXPECT_EQ(mail.value(Game::Protocol::Mail::kReason, ""), Game::Protocol::Mail::kReason1) << scenario;
+    }
 }
 
 TEST_F(RoadAdminRoutes, ThePlayerFetchIsTheRoadsFixture)
