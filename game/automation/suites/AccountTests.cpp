@@ -30,6 +30,26 @@ std::string WithoutMarker(std::string text, const std::string& marker)
     return text;
 }
 
+// The runner's record of error popups, kept around a popup the test expects.
+struct ErrorRecord
+{
+    bool detected = false, tryContinue = false, unexpected = false;
+    std::string message;
+};
+
+ErrorRecord ErrorStateOf(const AutomationRunState& run)
+{
+    return {run.ErrorPopupDetected, run.TryContinueAfterError, run.UnexpectedErrorOccurredDuringCurrentSession, run.ErrorPopupMessage};
+}
+
+void RestoreErrorState(AutomationRunState& run, const ErrorRecord& record)
+{
+    run.ErrorPopupDetected = record.detected;
+    run.TryContinueAfterError = record.tryContinue;
+    run.UnexpectedErrorOccurredDuringCurrentSession = record.unexpected;
+    run.ErrorPopupMessage = record.message;
+}
+
 // An error panel that is there but not usable does not count as an error.
 bool ErrorShown() { return SuiteSteps::Usable(&ErrorPanelTestObject::get_primary); }
 }
@@ -71,6 +91,9 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::Account_CanCreate()
         KORVO_AWAIT(SuiteSteps::TheDriver()->TryWaitForCondition(SuiteSteps::OrNull(&UpdateAccountPanelTestObject::get_input_email), Condition::Interactable, 10, false));
         KORVO_AWAIT(SuiteSteps::TheDriver()->SendKeys(UpdateAccountPanelTestObject::get_input_email(), String(email)));
         KORVO_AWAIT(SuiteSteps::TheDriver()->SendKeys(UpdateAccountPanelTestObject::get_input_password(), String(password)));
+        // The record before the registration: an address-taken popup is expected, and the report the
+        // driver's popup checks make of it is withdrawn once the popup is closed.
+        const ErrorRecord before = ErrorStateOf(AutomationState());
         KORVO_AWAIT(SuiteSteps::TheDriver()->Click(UpdateAccountPanelTestObject::get_button_createAccount(), SuiteSteps::ClickMessage("the create account button"), SuiteSteps::kClickTimeout));
         if (!ErrorShown())
             break;
@@ -83,6 +106,7 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef AccountTests::Account_CanCreate()
         // A new address from the base characters alone: the registration takes no others.
         email = Filled(SuiteSteps::TheHelp()->RandomTitleString(8, true));
         KORVO_AWAIT(SuiteSteps::TheDriver()->Click(ErrorPanelTestObject::get_button_close(), SuiteSteps::ClickMessage("the error panel's close button"), SuiteSteps::kClickTimeout));
+        RestoreErrorState(AutomationState(), before);
         --attempts;
     }
     if (attempts <= 0)

@@ -9,6 +9,8 @@
 #include "game/automation/framework/Assert.h"
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/framework/TestAttributes.h"
+#include "game/automation/game/GameMaster.h"
+#include "game/automation/pages/PageObjectPages.h"
 #include "game/automation/suites/AccountTests.h"
 #include "game/core/account/panels/AccountPanels.h"
 #include "game/core/net/NetMsg.h"
@@ -33,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,7 +133,11 @@ protected:
         error = FieldPanel<ErrorPanel>("ErrorPanel");
         error->messageText = Rich("ErrorMessage", "");
         error->firstButton = UIButton("ErrorClose");
-        error->firstButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([this] { error->get_gameObject()->SetActive(false); }));
+        // The close button sits beside the panel: it shows and hides with it.
+        error->firstButton->get_onClick()->AddListener(ReravUveruv::KorvoAction<>::From([this] {
+            error->get_gameObject()->SetActive(false);
+            error->firstButton->get_gameObject()->SetActive(false);
+        }));
 
         const Ref<ConfirmationPopupPanel> popup = FieldPanel<ConfirmationPopupPanel>("ConfirmationPopupPanel");
         popup->messageText = confirmText = Rich("ConfirmText", "");
@@ -155,6 +162,7 @@ protected:
             error->messageText->set_text(String(std::string(Protocol::AccountPanels::kFieldErrorsLead) + "\n" +
                                                 (otherError ? "is too short" : AccountContent::kAddressTaken)));
             Show(error);
+            error->firstButton->get_gameObject()->SetActive(true);
             return;
         }
         confirmText->set_text(String("Your account was created."));
@@ -203,6 +211,35 @@ TEST_F(AccountCreationTest, TakenAddressesDrawNewOnesWhileAttemptsRemain)
     EXPECT_EQ((Names{"click:CreateAccount", "click:Submit", "click:ErrorClose", "click:Submit", "click:ErrorClose", "click:Submit",
                      "click:ErrorClose", "click:Submit", "click:Confirm", "click:Settings"}),
               clicks);
+}
+
+// With the runner's own popup check in the driver's clicks, the address-taken popups the test
+// expects leave no error on the run's record; another error stays on it.
+TEST_F(AccountCreationTest, OnlyTheExpectedTakenAddressPopupIsWithdrawnFromTheRunsRecord)
+{
+    GamePages::Install(std::make_unique<PageObjectPages>());
+    Game::Driver::GameSide().assertNoErrorPopups = &GameAssert::CheckNoErrorPopups;
+    AutomationRunState& run = AutomationState();
+    for (const bool other : {false, true})
+    {
+        SCOPED_TRACE(other ? "another error" : "taken addresses");
+        run.ErrorPopupDetected = run.UnexpectedErrorOccurredDuringCurrentSession = false;
+        run.ErrorPopupMessage.clear();
+        taken = 2;
+        otherError = other;
+        typed.clear();
+        error->get_gameObject()->SetActive(false);
+        error->firstButton->get_gameObject()->SetActive(false);
+        Run();
+        // The runner's error monitor after the test.
+        GameAssert::CheckNoErrorPopups();
+        EXPECT_EQ(other, run.ErrorPopupDetected);
+        EXPECT_EQ(other, run.UnexpectedErrorOccurredDuringCurrentSession);
+        EXPECT_EQ(other, !run.ErrorPopupMessage.empty()) << run.ErrorPopupMessage;
+        EXPECT_EQ(other ? 1u : 3u, typed.size());
+        Show(settings);
+    }
+    GamePages::Install(nullptr);
 }
 
 class AccountAttemptsTest : public AccountCreationTest, public ::testing::WithParamInterface<int>
