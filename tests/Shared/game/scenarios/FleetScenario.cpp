@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <strings.h>
@@ -299,6 +300,20 @@ std::string InviteCounts(const State& state, int captain)
     return std::string("{\"") + Response::kActionMember + "\":\"" + Response::kUpdateAction + "\",\"" + Game::Protocol::ObjectType::kAccount +
            "\":{\"" + Response::kIdMember + "\":1,\"" + Member::kInviteCounts + "\":{\"" + MailKey::kReasonCounts + "\":{\"" + MailKey::kReason4 +
            "\":" + std::to_string(count) + "}}}}";
+}
+
+// The captain's mailbox counts, by reason.
+std::string MailCounts(const State& state, int captain)
+{
+    std::map<std::string, int> counts;
+    for (const Mail& mail : state.mails)
+        if (mail.to == captain)
+            ++counts[mail.reason];
+    std::string members;
+    for (const auto& [reason, count] : counts)
+        members += (members.empty() ? "" : ",") + Quoted(reason) + ":" + std::to_string(count);
+    return std::string("{\"") + Response::kActionMember + "\":\"" + Response::kUpdateAction + "\",\"" + Game::Protocol::ObjectType::kAccount +
+           "\":{\"" + Response::kIdMember + "\":1,\"" + Member::kMailCounts + "\":{\"" + MailKey::kReasonCounts + "\":{" + members + "}}}}";
 }
 
 std::string MailRecord(const Mail& mail)
@@ -594,6 +609,7 @@ void Routes(GameServerDouble& game)
                       s.mails.end());
         return Plain();
     });
+    answer("GET", MailPath::kCountsPath, [](State& s, int captain, const Call&) { return Reply{200, MailCounts(s, captain), {}}; });
     answer("GET", MailPath::kFleetInviteCountPath, [](State& s, int captain, const Call&) { return Reply{200, InviteCounts(s, captain), {}}; });
     answer("GET", MailPath::kFleetInvitesPath, [](State& s, int captain, const Call&) {
         std::string list;

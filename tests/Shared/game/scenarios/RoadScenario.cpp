@@ -326,7 +326,8 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                                member(Member::kInviteCounts, counts(Game::Protocol::Mail::kReason4, "2")) + "}}",
                       {}}},
                true);
-    // The mailbox behind the menu's badge: its three mails (a scenario of its own may answer it instead).
+    // The mailbox behind the menu's badge: its three mails and their counts (a scenario of its own may
+    // answer them instead).
     {
         namespace MailKey = Game::Protocol::Mail;
         std::string mails;
@@ -336,6 +337,10 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
                      "," + member(MailKey::kFrom, text("Command")) + "," + member(MailKey::kCreatedAt, std::to_string(1700000000000LL + id)) + "}";
         game.Route("GET", Game::Protocol::MailRequest::kListPath,
                    {Reply{200, GameServerDouble::PlainReply(member(MailKey::kMessages, "[" + mails + "]")), {}}}, true);
+        game.Route("GET", Game::Protocol::MailRequest::kCountsPath,
+                   {Reply{200, std::string(R"({"action":"update",")") + Type::kAccount + R"(":{"id":1,)" + member(Member::kMailCounts, counts(MailKey::kReason1, "3")) + "}}",
+                          {}}},
+                   true);
     }
     // The two fleets behind those invitations, as the fleet hub lists them, and the join view's
     // prospective-player mark.

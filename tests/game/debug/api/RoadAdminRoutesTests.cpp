@@ -4,8 +4,10 @@
 // road's configuration gates its features; the cadet and arena roads exchange premium into their
 // tickets, and the arena road's match completion holds the match's results.
 #include "tests/Shared/TestPaths.h"
+#include "tests/Shared/game/doubles/DoubleText.h"
 #include "tests/Shared/game/scenarios/ArenaScenario.h"
 #include "tests/Shared/game/scenarios/CadetScenario.h"
+#include "tests/Shared/game/scenarios/FleetScenario.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
 #include "game/core/protocol/AccountProtocol.h"
@@ -13,6 +15,7 @@
 #include "game/core/protocol/ArenaProtocol.h"
 #include "game/core/protocol/CadetScanProtocol.h"
 #include "game/core/protocol/CaptainProtocol.h"
+#include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
@@ -123,13 +126,51 @@ TEST_F(RoadAdminRoutes, EveryScenarioAnswersTheMailbox)
         ASSERT_EQ(reply.status, 200) << scenario;
         const nlohmann::json messages = Body(reply)[Game::Protocol::Mail::kMessages];
         ASSERT_TRUE(messages.is_array()) << scenario << ": " << reply.body;
+        const GameServerDouble::Reply counts = Get(road, Game::Protocol::MailRequest::kCountsPath, "page=1");
+        ASSERT_EQ(counts.status, 200) << scenario;
+        const nlohmann::json reasons =
+            Body(counts)[Game::Protocol::ObjectType::kAccount][Member::kMailCounts][Game::Protocol::Mail::kReasonCounts];
+        ASSERT_TRUE(reasons.is_object()) << scenario << ": " << counts.body;
         const std::string name = scenario;
         if (name == "fleet" || name == "social")
             continue;
         ASSERT_EQ(messages.size(), 3u) << scenario;
         for (const nlohmann::json& mail : messages)
             EXPECT_EQ(mail.value(Game::Protocol::Mail::kReason, ""), Game::Protocol::Mail::kReason1) << scenario;
+        EXPECT_EQ(reasons.value(Game::Protocol::Mail::kReason1, 0), 3) << scenario;
     }
+}
+
+// The fleet road answers the mail counts for each of its two captains from their own mailboxes; a
+// third token is no captain of it.
+TEST_F(RoadAdminRoutes, TheFleetRoadsMailCountsAnswerEachCaptain)
+{
+    RoadDoubles road("fleet", bundles);
+    const auto counts = [&](const char* token) {
+        return road.game.Dispatch("GET", std::string(Game::Protocol::MailRequest::kCountsPath) + "?" + Request::kTokenParameter + "=" + token + "&" +
+                                             Request::kClientParameter + "=" + Request::kClientValue);
+    };
+    const auto reasons = [&](const char* token) {
+        const GameServerDouble::Reply reply = counts(token);
+        EXPECT_EQ(reply.status, 200) << token;
+        return Body(reply)[Game::Protocol::ObjectType::kAccount][Member::kMailCounts][Game::Protocol::Mail::kReasonCounts];
+    };
+    EXPECT_TRUE(reasons("first").empty());
+    EXPECT_TRUE(reasons("second").empty());
+    // The first captain creates a fleet and invites the second.
+    namespace Fleet = Game::Protocol::FleetRequest;
+    const auto post = [&](const char* path, const std::string& form) {
+        return road.game.Dispatch("POST", path, form + "&" + Request::kClientParameter + "=" + Request::kClientValue,
+                                  {{"Content-Type", "application/x-www-form-urlencoded"}, {Request::kAuthorizationHeader, "Bearer " + DoubleBase64("first")}});
+    };
+    ASSERT_EQ(post(Fleet::kCreatePath, std::string(Fleet::kName) + "=Dawn").status, 200);
+    ASSERT_EQ(post(Fleet::kInvitePath, std::string(Game::Protocol::Response::kIdMember) + "=" + std::to_string(FleetScenario::kCreatedFleetId) + "&" +
+                                           Fleet::kPlayer + "=" + std::to_string(FleetScenario::kCaptainIds[1]))
+                  .status,
+              200);
+    EXPECT_TRUE(reasons("first").empty());
+    EXPECT_EQ(reasons("second").value(Game::Protocol::Mail::kReason4, 0), 1);
+    EXPECT_EQ(counts("third").status, 401);
 }
 
 TEST_F(RoadAdminRoutes, ThePlayerFetchIsTheRoadsFixture)
