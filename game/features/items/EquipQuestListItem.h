@@ -5,6 +5,7 @@
 
 #include "game/core/config/WebSprite.h"
 #include "game/features/missions/MasteryLevel.h"
+#include "game/features/missions/QuestDetails.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIPanel.h"
 
@@ -24,7 +25,6 @@ class DisplayRec;
 class EquipmentArchetype;
 class Quest;
 class QuestContext;
-class QuestDetailContainer;
 class StarDisplay;
 
 class EquipQuestListItem final : public ReravUveruv::ViroZizuvadez
