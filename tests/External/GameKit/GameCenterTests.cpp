@@ -44,8 +44,11 @@ ScriptingObject* NoObject() { return nullptr; }
 // [SECTION] Sign-in and players
 TEST_F(GameCenterTest, ASignedInPlayerIsAnsweredAtOnceAndAFirstSignInQueuesOneNotice)
 {
+    GKHeadless::SetHeld(true); // held, so the check below cannot race the kit's thread
     ReravUveruv::GameCenterPlatform_CUSTOM_Internal_Authenticate();
     EXPECT_TRUE(Calls().empty()); // the handler runs on the kit's thread
+    GKHeadless::SetHeld(false);
+    GKHeadless::ReleaseAll();
     Settle();
     EXPECT_EQ(Calls(), Strings{"queued AuthenticateCallbackWrapper(1)"}); // after the photo
     EXPECT_EQ(DrainFrames(), 1);
