@@ -13,6 +13,7 @@
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/AnalyticsServerDouble.h"
 #include "tests/Shared/game/scenarios/RoadEntry.h"
+#include "tests/Shared/game/scenarios/RoadPlayerRun.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
 #include <gtest/gtest.h>
@@ -104,15 +105,9 @@ RunResult RunRoad()
     if (!road.Valid())
         return result;
     s_Watch.road = &road;
-    const std::string home = korvotest::MakeTempDir("road-analytics-home");
-    if (!road.WriteOverrides(home + "/Library/Preferences/standard.defaults"))
-        return result;
-    korvotest::HeadlessShellRun shell;
-    shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
-    SetPlayerLoopFrameCallback(WatchFrame);
-    result.status = shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit)});
-    result.console = shell.Console();
-    shell.Stop();
+    const RoadPlayerRun run = RunRoadPlayer(road, "analytics", WatchFrame, kFrameLimit, false);
+    result.status = run.status;
+    result.console = run.console;
     result.watch = s_Watch;
     result.watch.road = nullptr;
     for (const AccountServiceDouble::Call& call : road.accounts.Calls())

@@ -27,6 +27,7 @@
 #include "tests/Shared/HeadlessShellRun.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/scenarios/RoadEntry.h"
+#include "tests/Shared/game/scenarios/RoadPlayerRun.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 #include "tools/content/StartupPictures.h"
 
@@ -257,16 +258,10 @@ RunResult RunRoad()
         return result;
     road.game.Route("GET", ActivityKey::kRefreshPath, {GameServerDouble::MakeReply(500, "{}"), GameServerDouble::MakeReply(200, RefreshReply())}, true);
     road.game.Route("POST", RewardsKey::kClaimTodayPath, {GameServerDouble::MakeReply(200, ClaimReply())}, true);
-    const std::string home = korvotest::MakeTempDir("road-daily-home");
-    if (!road.WriteOverrides(home + "/Library/Preferences/standard.defaults"))
-        return result;
-    korvotest::HeadlessShellRun shell;
-    shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
-    SetPlayerLoopFrameCallback(WatchFrame);
-    result.frames = korvotest::MakeTempDir("road-daily-frames");
-    result.status = shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit), "--dump-frames", result.frames});
-    result.console = shell.Console();
-    shell.Stop();
+    const RoadPlayerRun run = RunRoadPlayer(road, "daily", WatchFrame, kFrameLimit, true);
+    result.status = run.status;
+    result.console = run.console;
+    result.frames = run.frames;
     result.watch = s_Watch;
     for (const std::string& call : road.CallLog())
         if (call.find("/daily_") != std::string::npos)

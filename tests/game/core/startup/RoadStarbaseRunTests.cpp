@@ -21,6 +21,7 @@
 #include "tests/Shared/HeadlessShellRun.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/scenarios/RoadEntry.h"
+#include "tests/Shared/game/scenarios/RoadPlayerRun.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 #include "tests/Shared/game/scenarios/StarbaseScenario.h"
 
@@ -161,15 +162,11 @@ TEST(RoadStarbaseRun, TheHudOpensTheFleetHubAndItsStarbaseButtonTheStarbaseEachW
     s_Watch = Watch();
     RoadDoubles road("starbase", korvotest::ProgramDir() + "Game/Data/AssetBundles");
     ASSERT_TRUE(road.Valid());
-    const std::string home = korvotest::MakeTempDir("road-starbase-home");
-    ASSERT_TRUE(road.WriteOverrides(home + "/Library/Preferences/standard.defaults"));
-    korvotest::HeadlessShellRun shell;
-    shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
-    SetPlayerLoopFrameCallback(WatchFrame);
-    const std::string frames = korvotest::MakeTempDir("road-starbase-frames");
-    const int status = shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit), "--dump-frames", frames});
-    const std::string console = shell.Console();
-    shell.Stop();
+    const RoadPlayerRun run = RunRoadPlayer(road, "starbase", WatchFrame, kFrameLimit, true);
+    ASSERT_NE(run.status, -1) << "the home's preferences were written";
+    const int status = run.status;
+    const std::string& console = run.console;
+    const std::string& frames = run.frames;
     const Watch w = s_Watch;
     ASSERT_EQ(status, 0) << console;
     ASSERT_EQ(w.error, "") << ::testing::PrintToString(road.CallLog());

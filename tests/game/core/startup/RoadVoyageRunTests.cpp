@@ -24,6 +24,7 @@
 #include "tests/Shared/HeadlessShellRun.h"
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/scenarios/RoadEntry.h"
+#include "tests/Shared/game/scenarios/RoadPlayerRun.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
 #include "game/core/protocol/VoyageProtocol.h"
@@ -147,16 +148,10 @@ RunResult RunRoad()
     RoadDoubles road("voyage", korvotest::ProgramDir() + "Game/Data/AssetBundles");
     if (!road.Valid())
         return result;
-    const std::string home = korvotest::MakeTempDir("road-voyage-home");
-    if (!road.WriteOverrides(home + "/Library/Preferences/standard.defaults"))
-        return result;
-    korvotest::HeadlessShellRun shell;
-    shell.StartPlayer(korvotest::ProgramDir() + "Game", home);
-    SetPlayerLoopFrameCallback(WatchFrame);
-    result.frames = korvotest::MakeTempDir("road-voyage-frames");
-    result.status = shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit), "--dump-frames", result.frames});
-    result.console = shell.Console();
-    shell.Stop();
+    const RoadPlayerRun run = RunRoadPlayer(road, "voyage", WatchFrame, kFrameLimit, true);
+    result.status = run.status;
+    result.console = run.console;
+    result.frames = run.frames;
     result.watch = s_Watch;
     for (const std::string& call : road.CallLog())
         if (call.find("/voyage/") != std::string::npos)
