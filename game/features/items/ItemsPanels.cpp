@@ -4,7 +4,7 @@
 #include "game/features/items/EquipItemPanel.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ReplicatorPanel.h"
-#include "game/features/items/SpecialistCraftingPanel.h"
+#include "game/features/items/ExpertCraftingPanel.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 

@@ -9,7 +9,7 @@
 #include "game/features/items/ReplicatorPanel.h"
 #include "game/features/items/SelectItemPanel.h"
 #include "game/features/items/ItemSlotControl.h"
-#include "game/features/items/SpecialistCraftingPanel.h"
+#include "game/features/items/ExpertCraftingPanel.h"
 #include "game/features/missions/QuestDetails.h"
 #include "game/core/config/WebSprite.h"
 #include "game/features/crew/CrewCard.h"

@@ -19,7 +19,7 @@
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/ItemTypes.h"
-#include "game/features/items/SpecialistCraftingPanel.h"
+#include "game/features/items/ExpertCraftingPanel.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"

@@ -8,7 +8,7 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/items/ItemSlotControl.h"
 #include "game/features/items/SelectItemPanel.h"
-#include "game/features/items/SpecialistCraftingPanel.h"
+#include "game/features/items/ExpertCraftingPanel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/AnimatedWidgets.h"
 

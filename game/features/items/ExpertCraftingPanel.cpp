@@ -1,4 +1,4 @@
-#include "game/features/items/SpecialistCraftingPanel.h"
+#include "game/features/items/ExpertCraftingPanel.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/player/Character.h"
