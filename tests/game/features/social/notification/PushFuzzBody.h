@@ -5,7 +5,8 @@
 // location list, as a received notification's text payload, or as JSON read as the notification
 // definitions. Shared by the fuzz target and the replay of its seeds.
 //   0 body of a delivery, 1 the whole delivery, 2 push object, 3 location message, 4 records,
-//   5 a received text payload, 6 the definitions table
+//   5 a received text payload (and, as JSON, a device's received remote notification read at
+//   sign-in), 6 the definitions table
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/json/JsonReader.h"
@@ -18,7 +19,11 @@
 #include "game/features/social/notification/PushDispatch.h"
 #include "game/features/store/StoreTypes.h"
 
+#include "Platform/Foundation/NSPropertyList.h"
 #include "Platform/Messaging/Messaging.h"
+#include "Platform/NotificationsPlugin/NotificationsPlugin.h"
+#include "PlatformDependent/iPhonePlayer/iPhoneNotifications.h"
+#include "Runtime/ScriptApi/iOSNotifications.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,12 +82,29 @@ inline void Feed(Game::Notification& note, const uint8_t* data, size_t size)
             }
         break;
     case 5:
+    {
         for (const int32_t source : {DENotification::kLocal, DENotification::kRemote})
             if (const ScriptRuntime::Ref<DENotification> received =
                     Notification::parseEtceteraNotification(source, ScriptRuntime::String(text)))
                 if (received->source != source)
                     __builtin_trap();
+        // As JSON, the payload the device received while the game was away: read at sign-in.
+        NSPropertyList payload;
+        if (NSPropertyListFromJSON(text, payload) && payload.isDictionary())
+        {
+            KorvoSendRemoteNotification(payload);
+            try
+            {
+                (void)Notification::CurrentNotifications();
+            }
+            catch (const ScriptRuntime::ThrownScriptException&)
+            {
+            }
+            ReravUveruv::iOS::NotificationServices::ClearRemoteNotifications();
+            NotificationsPlugin::Reset(); // nothing waits for the next input
+        }
         break;
+    }
     case 6:
     {
         const auto table = NotificationDef::ReadTable(Json::Read(text));
