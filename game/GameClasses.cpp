@@ -207,10 +207,10 @@
 #include "game/features/events/EventsPanels.h"
 #include "game/features/events/ExpeditionPanel.h"
 
-#include "Platform/Purchases/Purchases.h"
+#include "Kits/Purchases/Purchases.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/Tween/Tween.h"
-#include "Platform/WebView/WebView.h"
+#include "Kits/Tween/Tween.h"
+#include "Kits/WebView/WebView.h"
 
 namespace Game
 {

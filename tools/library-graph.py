@@ -23,8 +23,9 @@ KORVO_GAME_LINKS names (the script API and runtime, the UI library and the game-
 game/CMakeLists.txt sets it). The shell's link to the game image is not part of the engine's layers.
 
 Exits 1 when there is a cycle, an include runs up that the Layout does not name, or a game library
-links outside its set. With --links, prints only the libraries LIBRARY links, directly or through
-others, one a line. With --markdown, prints only the engine's layers as a markdown table (a cycle,
+links outside its set, or an engine library links a kit. With --links, prints only the libraries LIBRARY links, directly or through
+others, one a line. With --markdown, prints only the engine's layers as a markdown table, the kits
+under Kits/ in a last row of their own with each library's layer (a cycle,
 of the engine's or a game cycle not listed, is printed with its edges instead, exit 1). With
 --check-markdown FILE, the lines of FILE between `<!-- library-layers -->` and
 `<!-- /library-layers -->` must be that table too (exit 1 otherwise, with the difference)."""
@@ -40,7 +41,10 @@ import subprocess
 import sys
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
-ENGINE_FOLDERS = ("Runtime", "External", "Platform", "PlatformDependent", "Classes", "ReravUveruv.UI", "ReravUveruv.CrashLog")
+ENGINE_FOLDERS = ("Runtime", "External", "Platform", "PlatformDependent", "Classes", "ReravUveruv.UI", "ReravUveruv.CrashLog", "Kits")
+# The game-facing kits, written against the script API: layered with the engine, printed in a band
+# of their own.
+KIT_FOLDERS = ("Kits",)
 GAME_FOLDERS = ("game",)
 GAME_CYCLES_FILE = os.path.join("tools", "game-library-cycles.txt")
 GAME_LINKS_VARIABLE = "KORVO_GAME_LINKS"
@@ -349,16 +353,28 @@ def game_problems(cycles, allowed_cycles, links, game, allowed):
     return problems
 
 
+def kit_folder(path):
+    return path.split("/")[0] in KIT_FOLDERS
+
+
 def markdown(libraries, layer):
-    """The layers as a markdown table, lowest first: in each, its folders with their libraries."""
+    """The layers as a markdown table, lowest first: in each, its folders with their libraries; the
+    kits last, in a band of their own (each library with its layer)."""
+    def cell(folders, label):
+        return "; ".join("`%s` (%s)" % (folder, ", ".join(label(name) for name in sorted(folders[folder]))) for folder in sorted(folders))
+
     rows = ["| layer | folders (libraries) |", "|---|---|"]
     by_layer = collections.defaultdict(lambda: collections.defaultdict(list))
+    kits = collections.defaultdict(list)
     for name, (folder, _) in libraries.items():
-        by_layer[layer[name]][folder].append(name)
+        if kit_folder(folder):
+            kits[folder].append(name)
+        else:
+            by_layer[layer[name]][folder].append(name)
     for n in sorted(by_layer):
-        folders = by_layer[n]
-        rows.append("| %d | %s |" % (n, "; ".join("`%s` (%s)" % (folder, ", ".join("`%s`" % name for name in sorted(folders[folder])))
-                                               for folder in sorted(folders))))
+        rows.append("| %d | %s |" % (n, cell(by_layer[n], lambda name: "`%s`" % name)))
+    if kits:
+        rows.append("| kits | %s |" % cell(kits, lambda name: "`%s` %d" % (name, layer[name])))
     return rows
 
 
@@ -426,15 +442,24 @@ def main():
         print("\n".join(markdown(libraries, layer)))
         return 0
 
+    failed = False
     by_layer = collections.defaultdict(list)
+    kits = sorted(name for name in libraries if kit_folder(libraries[name][0]))
     for name in libraries:
-        by_layer[layer[name]].append(name)
-    print("Engine libraries by layer, lowest first (%d libraries):" % len(libraries))
+        if name not in kits:
+            by_layer[layer[name]].append(name)
+    print("Engine libraries by layer, lowest first (%d libraries):" % (len(libraries) - len(kits)))
     for n in sorted(by_layer):
         print("layer %2d: %s" % (n, ", ".join("%s (%s)" % (name, libraries[name][0]) for name in sorted(by_layer[n]))))
+    print("Kits (%d libraries): %s" % (len(kits), ", ".join("%s (%s, layer %d)" % (name, libraries[name][0], layer[name]) for name in kits)))
+    # The kits sit above the engine: no engine library links one.
+    for name in sorted(set(libraries) - set(kits)):
+        for kit in sorted(links[name] & set(kits)):
+            print("%s (%s) links the kit %s: the kits sit above the engine" % (name, libraries[name][0], kit))
+            failed = True
 
     print_cycles(cycles, links)
-    failed = bool(cycles)
+    failed = failed or bool(cycles)
 
     by_layer = collections.defaultdict(list)
     for name in game:

@@ -5,7 +5,7 @@
 
 #include "Runtime/ScriptApi/Logging.h"
 
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 

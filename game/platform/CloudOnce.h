@@ -1,5 +1,5 @@
 #pragma once
-// The achievements, leaderboards and cloud-save glue (Platform/CloudSave/), and this build's own
+// The achievements, leaderboards and cloud-save glue (Kits/CloudSave/), and this build's own
 // identifiers of its ten achievements and its leaderboard, defined once here.
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"

@@ -26,7 +26,7 @@
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/ScriptApi/Time.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <algorithm>
 #include <string>

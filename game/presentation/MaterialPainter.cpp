@@ -8,7 +8,7 @@
 #include "Runtime/ScriptApi/Attributes.h"
 #include "Runtime/ScriptApi/Lighting.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <array>
 #include <functional>

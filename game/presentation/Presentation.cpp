@@ -9,7 +9,7 @@
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Math/Random.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <cstdio>
 #include <string>

@@ -15,11 +15,11 @@
 
 #include "ReravUveruv.UI/Graphic.h"
 
-#include "Platform/LensFlare/LensFlare.h"
+#include "Kits/LensFlare/LensFlare.h"
 #include "Platform/ScriptRuntime/ScriptingArray.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <cstdint>
 #include <memory>

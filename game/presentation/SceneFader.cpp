@@ -9,7 +9,7 @@
 
 #include "ReravUveruv.UI/CanvasScaler.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <cmath>
 #include <functional>

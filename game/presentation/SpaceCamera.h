@@ -18,7 +18,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 
-#include "Platform/LensFlare/LensFlare.h"
+#include "Kits/LensFlare/LensFlare.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
 namespace Game

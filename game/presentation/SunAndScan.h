@@ -15,7 +15,7 @@
 #include "Runtime/ScriptApi/RenderTexture.h"
 #include "Runtime/ScriptApi/Texture.h"
 
-#include "Platform/LensFlare/LensFlare.h"
+#include "Kits/LensFlare/LensFlare.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Transform.h"
 
-#include "Platform/LensFlare/LensFlare.h"
+#include "Kits/LensFlare/LensFlare.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 
 namespace Game

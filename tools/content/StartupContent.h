@@ -59,7 +59,7 @@ struct BundledShader
     int64_t pathID;
 };
 inline constexpr int64_t kFirstBundledShaderPathID = 1000;
-// Every .shader file of the effects' shader folder, by file name, then the kits' (Platform/LensFlare);
+// Every .shader file of the effects' shader folder, by file name, then the kits' (Kits/LensFlare);
 // empty (logged) when one cannot be read, names no shader or does not bake.
 std::vector<BundledShader> BundledShaders();
 // Lists every bundled shader under its name in the mapper, as the game's settings managers do: by

@@ -3,7 +3,7 @@
 // folder) and the cloud-save values (a folder beside it). Both are opened on first use. Tests
 // install their own (the in-memory twins, or files in a folder of theirs).
 
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 #include "Platform/SecureStore/SecureStore.h"
 
 namespace Game::CredentialStore

@@ -6,7 +6,7 @@
 #include "game/util/UIExtensions.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <vector>
 

@@ -54,7 +54,7 @@
 
 #include "Platform/OutsideKits/OutsideKits.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <exception>
 #include <string>

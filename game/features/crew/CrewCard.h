@@ -19,7 +19,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/Math/Color.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <memory>
 #include <vector>

@@ -18,7 +18,7 @@
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <array>
 #include <memory>

@@ -14,7 +14,7 @@
 #include "Runtime/ScriptApi/ParticleSystem.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "game/ui/framework/LanguageManager.h"
 #include "game/util/Extensions.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 

@@ -29,7 +29,7 @@
 #include "game/util/UIExtensions.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <algorithm>
 #include <string>

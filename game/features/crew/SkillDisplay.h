@@ -16,7 +16,7 @@
 #include "Runtime/ScriptApi/ParticleSystem.h"
 #include "Runtime/ScriptApi/Sprite.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <functional>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <memory>
 

@@ -18,7 +18,7 @@
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <cstdint>
 #include <memory>

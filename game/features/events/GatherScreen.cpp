@@ -28,7 +28,7 @@
 #include "game/util/WidgetHelpers.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <algorithm>
 #include <string>

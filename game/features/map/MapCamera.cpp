@@ -6,7 +6,7 @@
 #include "Runtime/ScriptApi/Time.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,7 +20,7 @@
 #include "Runtime/ScriptApi/Time.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <algorithm>
 #include <cctype>

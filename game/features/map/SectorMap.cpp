@@ -26,7 +26,7 @@
 #include "Runtime/ScriptApi/Logging.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <algorithm>
 #include <cmath>

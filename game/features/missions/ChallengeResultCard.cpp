@@ -27,7 +27,7 @@
 #include "Runtime/ScriptApi/ParticleSystem.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <algorithm>
 #include <string>

@@ -21,7 +21,7 @@
 #include "Runtime/ScriptApi/Canvas.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <string>
 

@@ -14,7 +14,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <functional>
 #include <memory>

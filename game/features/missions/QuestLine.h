@@ -14,7 +14,7 @@
 #include "Runtime/ScriptApi/Math/Color.h"
 #include "Runtime/ScriptApi/Math/Vector.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <cstdint>
 #include <functional>

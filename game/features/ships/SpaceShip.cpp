@@ -24,7 +24,7 @@
 #include "Runtime/ScriptApi/Math/Random.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <algorithm>
 #include <cmath>

@@ -21,7 +21,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/SimplexNoise/SimplexNoise.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <string>
 

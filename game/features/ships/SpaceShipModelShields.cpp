@@ -11,7 +11,7 @@
 #include "Runtime/ScriptApi/Time.h"
 
 #include "Platform/SimplexNoise/SimplexNoise.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <string>
 

@@ -18,7 +18,7 @@
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/Texture.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <string>
 #include <string_view>

@@ -12,7 +12,7 @@
 #include "Runtime/ScriptApi/Math/Color.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <memory>
 #include <optional>

@@ -34,7 +34,7 @@
 #include "game/util/Liveness.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <cstdio>
 #include <limits>

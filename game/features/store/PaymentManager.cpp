@@ -13,7 +13,7 @@
 #include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/WWW.h"
 
-#include "Platform/Purchases/Purchases.h"
+#include "Kits/Purchases/Purchases.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 

@@ -12,7 +12,7 @@
 
 #include "game/features/store/PaymentTransaction.h"
 
-#include "Platform/Purchases/Purchases.h"
+#include "Kits/Purchases/Purchases.h"
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingString.h"
 

@@ -20,7 +20,7 @@
 #include "ReravUveruv.UI/Slider.h"
 
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <functional>
 #include <memory>

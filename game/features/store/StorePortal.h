@@ -9,7 +9,7 @@
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/ParticleSystem.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 namespace Game
 {

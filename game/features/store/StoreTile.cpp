@@ -18,7 +18,7 @@
 #include "game/features/store/PurchaseResultsPanel.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
-#include "Platform/Purchases/Purchases.h"
+#include "Kits/Purchases/Purchases.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/CommerceConfig.h"
 #include "game/features/store/Entitlements.h"

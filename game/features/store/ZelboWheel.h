@@ -14,7 +14,7 @@
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/Canvas.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <memory>
 #include <vector>

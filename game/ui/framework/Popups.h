@@ -10,7 +10,7 @@
 #include "game/util/ImageRef.h"
 
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <functional>
 #include <memory>

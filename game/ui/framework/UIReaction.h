@@ -10,7 +10,7 @@
 #include "Runtime/ScriptApi/KorvoEvent.h"
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <functional>
 #include <vector>

@@ -12,7 +12,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 #include "Platform/ScriptRuntime/ScriptingCorlib.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <cstdint>
 

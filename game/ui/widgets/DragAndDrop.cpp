@@ -9,7 +9,7 @@
 #include "Runtime/ScriptApi/Input.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 namespace Game
 {

@@ -9,7 +9,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include "game/ui/widgets/ObjectPool.h"
 

@@ -32,7 +32,7 @@
 
 #include "Platform/AVFoundation/AudioSession.h"
 #include "Platform/Attribution/Attribution.h"
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 #include "Platform/CrashBreadcrumbs/CrashBreadcrumbs.h"
 #include "Platform/DeepLinks/DeepLinks.h"
 #include "Platform/Feedback/Feedback.h"

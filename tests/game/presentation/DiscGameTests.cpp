@@ -46,7 +46,7 @@
 
 #include "Platform/AVFoundation/Capture.h"
 #include "Platform/AVFoundation/CaptureAuthorization.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 #include "PlatformDependent/iPhonePlayer/ModuleSupport/WebCamTexture.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneUserAuthorization.h"
 

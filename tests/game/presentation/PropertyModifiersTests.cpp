@@ -8,7 +8,7 @@
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Transform.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

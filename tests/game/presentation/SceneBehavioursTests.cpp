@@ -23,8 +23,8 @@
 
 #include "ReravUveruv.UI/Image.h"
 
-#include "Platform/LensFlare/LensFlare.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/LensFlare/LensFlare.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

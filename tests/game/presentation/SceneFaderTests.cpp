@@ -11,7 +11,7 @@
 
 #include "ReravUveruv.UI/CanvasScaler.h"
 #include "Platform/ScriptRuntime/ScriptingApi.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Object.h"

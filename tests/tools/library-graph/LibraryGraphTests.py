@@ -4,7 +4,8 @@ with --markdown too; layers go lowest first, and --markdown prints them as the t
 block between markers must equal (--check-markdown); an include of a library the includer does not link fails unless the
 README's Layout names it, while a shared header of a folder with several libraries is part of each
 library that includes it. The game's libraries: a cycle among them fails unless the tree's list names
-it, and a link outside the game must be one the cache's list allows. And on this checkout: the graphics device and its GLES back end link
+it, and a link outside the game must be one the cache's list allows. The kits under Kits/ are a band of
+their own, and no engine library links one. And on this checkout: the graphics device and its GLES back end link
 neither the cameras nor the object model's behaviours nor the player."""
 import os
 import subprocess
@@ -130,6 +131,29 @@ class LibraryGraphTests(unittest.TestCase):
         status, out = run_graph(files, "--check-markdown", "{root}/README.md")
         self.assertEqual(status, 1, out)
         self.assertIn("no lines <!-- library-layers --> and <!-- /library-layers -->", out)
+
+    def test_the_kits_are_a_band_of_their_own_above_the_engine(self):
+        files = {
+            "Runtime/Api/CMakeLists.txt": library("korvo_api", "Api.cpp"),
+            "Runtime/Api/Api.cpp": "int Api() { return 1; }\n",
+            "Kits/Tween/CMakeLists.txt": library("korvo_tween", "Tween.cpp", "korvo_api"),
+            "Kits/Tween/Tween.cpp": '#include "Runtime/Api/Api.h"\n',
+            "Runtime/Api/Api.h": "int Api();\n",
+        }
+        table = ("| layer | folders (libraries) |\n|---|---|\n"
+                 "| 0 | `Runtime/Api` (`korvo_api`) |\n"
+                 "| kits | `Kits/Tween` (`korvo_tween` 1) |\n")
+        status, out = run_graph(files, "--markdown")
+        self.assertEqual((status, out), (0, table))
+        status, out = run_graph(files)
+        self.assertEqual(status, 0, out)
+        self.assertIn("Kits (1 libraries): korvo_tween (Kits/Tween, layer 1)\n", out)
+        # An engine library linking a kit fails.
+        files["Runtime/User/CMakeLists.txt"] = library("korvo_user", "User.cpp", "korvo_tween")
+        files["Runtime/User/User.cpp"] = "int User() { return 2; }\n"
+        status, out = run_graph(files)
+        self.assertEqual(status, 1, out)
+        self.assertIn("korvo_user (Runtime/User) links the kit korvo_tween: the kits sit above the engine\n", out)
 
     def test_the_games_cycles_must_be_listed_and_its_links_allowed(self):
         files = {

@@ -9,7 +9,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/WebView/WebView.h"
+#include "Kits/WebView/WebView.h"
 
 #include <string>
 #include <string_view>

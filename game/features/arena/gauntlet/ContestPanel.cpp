@@ -33,7 +33,7 @@
 #include "Runtime/ScriptApi/Time.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <algorithm>
 #include <random>

@@ -41,7 +41,7 @@
 #include "Runtime/ScriptApi/Logging.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <algorithm>
 #include <iterator>

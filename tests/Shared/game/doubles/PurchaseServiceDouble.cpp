@@ -6,7 +6,7 @@
 #include "game/core/protocol/StoreProtocol.h"
 
 #include "Platform/Messaging/Messaging.h"
-#include "Platform/Purchases/Receipt.h"
+#include "Kits/Purchases/Receipt.h"
 
 #include <functional>
 #include <map>

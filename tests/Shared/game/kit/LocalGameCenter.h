@@ -12,7 +12,7 @@
 #include "External/GameKit/GcLeaderboard.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 #include "Platform/GameKit/GameKit.h"
 
 #include <functional>

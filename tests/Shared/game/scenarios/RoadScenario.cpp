@@ -41,7 +41,7 @@
 
 #include "game/core/account/Base64.h"
 
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 #include "Platform/SecureStore/Sealing.h"
 #include "Platform/SecureStore/SecureStore.h"
 #include "Platform/UserDefaults/UserDefaults.h"

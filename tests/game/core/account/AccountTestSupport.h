@@ -10,7 +10,7 @@
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/net/NetMsg.h"
 
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 #include "Platform/SecureStore/SecureStore.h"
 
 #include <memory>

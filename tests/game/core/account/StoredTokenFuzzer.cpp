@@ -7,7 +7,7 @@
 #include "game/core/account/CredentialStore.h"
 #include "game/core/protocol/PlatformProtocol.h"
 
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 #include "Platform/SecureStore/SecureStore.h"
 
 #include <cstdlib>

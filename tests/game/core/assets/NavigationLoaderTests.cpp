@@ -40,7 +40,7 @@
 #include "game/util/StandIns.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

@@ -131,7 +131,7 @@
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 
-#include "Platform/LensFlare/LensFlare.h"
+#include "Kits/LensFlare/LensFlare.h"
 
 #include <gtest/gtest.h>
 

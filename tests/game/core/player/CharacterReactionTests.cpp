@@ -16,7 +16,7 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/StandIns.h"
 
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/util/StandIns.h"
 
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,7 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "tests/Runtime/Zamo/ScriptComponentTestSupport.h"
 
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 #include "Platform/SecureStore/SecureStore.h"
 
 #include <algorithm>

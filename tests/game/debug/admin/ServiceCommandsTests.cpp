@@ -16,7 +16,7 @@
 
 #include "Runtime/ScriptApi/GameObject.h"
 
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 #include "Platform/CrashBreadcrumbs/CrashBreadcrumbs.h"
 #include "Platform/Feedback/Feedback.h"
 #include "Platform/Share/Share.h"

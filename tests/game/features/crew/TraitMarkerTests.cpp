@@ -7,7 +7,7 @@
 #include "game/features/crew/TraitMarker.h"
 #include "game/ui/screens/CrewCollectionScreens.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

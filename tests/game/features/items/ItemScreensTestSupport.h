@@ -25,7 +25,7 @@
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Text.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <chrono>
 #include <functional>

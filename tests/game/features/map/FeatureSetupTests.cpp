@@ -18,7 +18,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Camera/ReflectionProbe.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "game/presentation/SceneFader.h"
 #include "game/presentation/SpaceCamera.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

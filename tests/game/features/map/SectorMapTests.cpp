@@ -55,7 +55,7 @@
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/Time.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 #include "Platform/UIKit/UITouch.h"
 
 #include <gtest/gtest.h>

@@ -19,9 +19,9 @@
 #include "game/util/StandIns.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 
 #include <gtest/gtest.h>
 

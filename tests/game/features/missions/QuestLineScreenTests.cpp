@@ -51,7 +51,7 @@
 
 #include "Runtime/ScriptApi/Transform.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

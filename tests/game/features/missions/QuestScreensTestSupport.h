@@ -23,7 +23,7 @@
 #include "game/ui/screens/MissionScreens.h"
 #include "game/util/StandIns.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

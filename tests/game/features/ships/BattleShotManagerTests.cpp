@@ -21,7 +21,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/ScriptApi/Math/Random.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

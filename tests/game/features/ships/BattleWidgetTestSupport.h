@@ -14,7 +14,7 @@
 #include "Runtime/ScriptApi/ParticleSystem.h"
 #include "game/ui/screens/BattleWidgetScreens.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

@@ -30,7 +30,7 @@
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/VirtualFileSystem/File.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

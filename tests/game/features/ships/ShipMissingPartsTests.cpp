@@ -14,7 +14,7 @@
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

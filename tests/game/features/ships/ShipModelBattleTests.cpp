@@ -13,7 +13,7 @@
 
 #include "Runtime/ScriptApi/Time.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

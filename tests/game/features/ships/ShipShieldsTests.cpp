@@ -14,7 +14,7 @@
 #include "Runtime/ScriptApi/Material.h"
 #include "Runtime/ScriptApi/Physics.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

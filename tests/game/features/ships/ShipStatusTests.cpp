@@ -9,7 +9,7 @@
 
 #include "Runtime/ScriptApi/Material.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

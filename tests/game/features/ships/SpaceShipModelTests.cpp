@@ -24,7 +24,7 @@
 #include "Runtime/Shaders/Material.h"
 
 #include "Platform/SimplexNoise/SimplexNoise.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/ScriptApi/Renderer.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

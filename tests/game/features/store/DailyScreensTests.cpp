@@ -39,7 +39,7 @@
 #include "game/ui/screens/TileScreens.h"
 #include "game/util/StandIns.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

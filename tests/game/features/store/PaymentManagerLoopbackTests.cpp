@@ -14,8 +14,8 @@
 
 #include "Runtime/ScriptApi/Application.h"
 
-#include "Platform/Purchases/Purchases.h"
-#include "Platform/Purchases/Receipt.h"
+#include "Kits/Purchases/Purchases.h"
+#include "Kits/Purchases/Receipt.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 
 #include "game/core/json/JsonReader.h"

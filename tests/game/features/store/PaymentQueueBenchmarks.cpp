@@ -13,7 +13,7 @@
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/WWW.h"
 
-#include "Platform/Purchases/Receipt.h"
+#include "Kits/Purchases/Receipt.h"
 
 #include <benchmark/benchmark.h>
 

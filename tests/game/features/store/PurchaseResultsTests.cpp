@@ -71,8 +71,8 @@
 #include "Runtime/ScriptApi/Time.h"
 #include "Runtime/ScriptApi/Transform.h"
 
-#include "Platform/CloudSave/CloudSave.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/CloudSave/CloudSave.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

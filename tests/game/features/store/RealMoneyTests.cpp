@@ -32,7 +32,7 @@
 
 #include "ReravUveruv.UI/Button.h"
 
-#include "Platform/Purchases/Purchases.h"
+#include "Kits/Purchases/Purchases.h"
 #include "Platform/ScriptRuntime/InternalCalls.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 

@@ -30,7 +30,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/ScriptApi/WWW.h"
 
-#include "Platform/Purchases/Purchases.h"
+#include "Kits/Purchases/Purchases.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,7 +21,7 @@
 #include "Runtime/ScriptApi/ParticleSystem.h"
 #include "Runtime/ScriptApi/Transform.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

@@ -66,7 +66,7 @@
 #include "Runtime/ScriptApi/ParticleSystem.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

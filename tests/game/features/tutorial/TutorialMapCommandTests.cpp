@@ -25,7 +25,7 @@
 #include "Runtime/ScriptApi/Object.h"
 #include "Runtime/TextRendering/TextMesh.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

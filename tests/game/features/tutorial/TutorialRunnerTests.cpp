@@ -28,7 +28,7 @@
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Object.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

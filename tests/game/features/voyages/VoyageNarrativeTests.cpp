@@ -23,7 +23,7 @@
 
 #include "Runtime/ScriptApi/Math/Random.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

@@ -50,7 +50,7 @@
 
 #include "Platform/ScriptRuntime/ScriptingClass.h"
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

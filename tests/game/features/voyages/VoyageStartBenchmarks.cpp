@@ -14,7 +14,7 @@
 #include "game/ui/screens/VoyageScreens.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <benchmark/benchmark.h>
 

@@ -30,7 +30,7 @@
 #include "game/util/UIColor.h"
 
 #include "Platform/ScriptRuntime/ScriptingException.h"
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Transform.h"
 
-#include "Platform/LensFlare/LensFlare.h"
+#include "Kits/LensFlare/LensFlare.h"
 
 namespace GameUITests
 {

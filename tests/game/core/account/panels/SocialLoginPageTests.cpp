@@ -12,7 +12,7 @@
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/GameObject.h"
 
-#include "Platform/WebView/WebView.h"
+#include "Kits/WebView/WebView.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "game/util/ImageRef.h"
 #include "game/util/StandIns.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <memory>
 #include <string>

@@ -13,7 +13,7 @@
 #include "game/ui/screens/ResultScreens.h"
 #include "game/util/ImageRef.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <benchmark/benchmark.h>
 

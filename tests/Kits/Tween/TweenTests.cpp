@@ -1,7 +1,7 @@
 // The tween kit on the headless frame loop: 20 ms frames of the virtual clock.
 #include "tests/Shared/game/kit/GameTestKit.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"

@@ -1,6 +1,6 @@
 // The kit's shortcuts: tweens of engine and UI properties, each bound to its target's front by a
 // weak reference and checked alive before every write.
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include "Platform/ScriptRuntime/ScriptingBlocks.h"
 

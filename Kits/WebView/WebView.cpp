@@ -1,4 +1,4 @@
-#include "Platform/WebView/WebView.h"
+#include "Kits/WebView/WebView.h"
 
 #include <cstdio>
 

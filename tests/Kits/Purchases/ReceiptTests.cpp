@@ -1,6 +1,6 @@
 // Store receipts: a signed record reads back under its key, and any change to the record, the
 // signature or the key, or a receipt that is not of the form, is refused.
-#include "Platform/Purchases/Receipt.h"
+#include "Kits/Purchases/Receipt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Platform/LensFlare/LensFlare.h"
+#include "Kits/LensFlare/LensFlare.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/MeshFilter.h"

@@ -4,7 +4,7 @@
 // rebuild draw nothing.
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 
-#include "Platform/LensFlare/LensFlare.h"
+#include "Kits/LensFlare/LensFlare.h"
 
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"

@@ -1,5 +1,5 @@
-#include "Platform/Purchases/Receipt.h"
-#include "Platform/Purchases/PurchasesProtocol.h"
+#include "Kits/Purchases/Receipt.h"
+#include "Kits/Purchases/PurchasesProtocol.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>

@@ -1,5 +1,5 @@
 // The cloud-save kit's keyed values in a local folder and in memory.
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 #include "tests/Shared/TestPaths.h"
 
 #include <gtest/gtest.h>

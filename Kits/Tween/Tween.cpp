@@ -1,4 +1,4 @@
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"

@@ -8,7 +8,7 @@
 #include "game/core/protocol/StoreProtocol.h"
 
 #include "Platform/Messaging/Messaging.h"
-#include "Platform/Purchases/Receipt.h"
+#include "Kits/Purchases/Receipt.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,6 +1,6 @@
-#include "Platform/Purchases/Purchases.h"
-#include "Platform/Purchases/PurchasesProtocol.h"
-#include "Platform/Purchases/Receipt.h"
+#include "Kits/Purchases/Purchases.h"
+#include "Kits/Purchases/PurchasesProtocol.h"
+#include "Kits/Purchases/Receipt.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Logging.h"

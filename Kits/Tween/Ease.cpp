@@ -1,4 +1,4 @@
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <cmath>
 #include <numbers>

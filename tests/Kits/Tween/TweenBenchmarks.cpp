@@ -1,7 +1,7 @@
 // 2,000 running float tweens ticked once, against a plain loop doing the same lerps.
 #include "tests/Shared/game/kit/GameTestKit.h"
 
-#include "Platform/Tween/Tween.h"
+#include "Kits/Tween/Tween.h"
 
 #include <benchmark/benchmark.h>
 

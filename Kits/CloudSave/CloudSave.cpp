@@ -1,4 +1,4 @@
-#include "Platform/CloudSave/CloudSave.h"
+#include "Kits/CloudSave/CloudSave.h"
 
 #include "Runtime/ScriptApi/Social.h"
 

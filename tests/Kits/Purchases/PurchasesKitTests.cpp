@@ -4,8 +4,8 @@
 // back into the kit.
 #include "tests/Shared/game/kit/GameTestKit.h"
 
-#include "Platform/Purchases/Purchases.h"
-#include "Platform/Purchases/Receipt.h"
+#include "Kits/Purchases/Purchases.h"
+#include "Kits/Purchases/Receipt.h"
 #include "Platform/UserDefaults/UserDefaults.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "tests/Shared/game/kit/ui/GameUITest.h"
 #include "tests/Shared/game/kit/ui/PlayerCameraPath.h"
 
-#include "Platform/LensFlare/LensFlare.h"
+#include "Kits/LensFlare/LensFlare.h"
 
 #include "Runtime/Graphics/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
@@ -76,7 +76,7 @@ TEST_P(LensFlarePictureTest, TheBatchAddsAQuadForEachFlareInViewAtItsBrightness)
     made.push_back(mapper->GetInstanceID());
     SetManagerPtrInContext(kScriptMapper, mapper);
     ::Shader* shader = korvotest::MakeBakedShader(
-        LensFlare::kShader, korvotest::ReadFileBytes(korvotest::SourceDir() + "/Platform/LensFlare/LensFlareAdditive.shader"));
+        LensFlare::kShader, korvotest::ReadFileBytes(korvotest::SourceDir() + "/Kits/LensFlare/LensFlareAdditive.shader"));
     ASSERT_TRUE(shader);
     made.push_back(shader->GetInstanceID());
     mapper->GetShaders().Add(shader, LensFlare::kShader);
@@ -103,7 +103,7 @@ TEST_P(LensFlarePictureTest, TheBatchAddsAQuadForEachFlareInViewAtItsBrightness)
     for (const UILibraryTests::LoggedEntry& entry : UILibraryTests::RecordingLogHandler::Entries())
         ADD_FAILURE() << int(entry.type) << ": " << entry.message;
     EXPECT_EQ(0u, GetRenderBufferManager().GetTakenCount());
-    EXPECT_TRUE(MatchesScreenGolden("tests/Platform/LensFlare/golden", "flare_batch"));
+    EXPECT_TRUE(MatchesScreenGolden("tests/Kits/LensFlare/golden", "flare_batch"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LensFlarePictureTest, ::testing::ValuesIn(glestest::kGLESLevels),
