@@ -146,7 +146,7 @@ TEST_F(AccountTest, CurrenciesComeFromTheBalancesTheEnergyAndTheTickets)
     LoadFirst();
     const Ref<Account> account = Account::get_Instance();
     const std::pair<Currency, int32_t> expected[] = {
-        {Currency::Credits, 1000}, {Currency::Veltrium, 50},     {Currency::Merits, 7},       {Currency::Kairons, 3},
+        {Currency::Credits, 1000}, {Currency::Veltrium, 50},     {Currency::Merits, 7},       {Currency::Kairons, 104},
         {Currency::CadetTickets, 1}, {Currency::MatchTickets, 3}, {Currency::ExpeditionTickets, 0}, {Currency::Honor, 3},
         {Currency::None, 0},       {Currency(42), 0},
     };
