@@ -17,6 +17,7 @@
 #include "Runtime/Export/Graphics/MeshInternalCalls.h"
 #include "Runtime/Export/Graphics/RendererInternalCalls.h"
 #include "Runtime/Export/Graphics/RenderTextureInternalCalls.h"
+#include "Runtime/Export/Graphics/RenderingValueInternalCalls.h"
 #include "Runtime/Export/Graphics/SkinnedMeshRendererInternalCalls.h"
 #include "Runtime/Export/Graphics/SpriteInternalCalls.h"
 #include "Runtime/Export/Graphics/StaticBatchingInternalCalls.h"

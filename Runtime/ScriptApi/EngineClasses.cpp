@@ -11,8 +11,6 @@
 #include "Runtime/ScriptApi/Social.h"
 #include "Runtime/ScriptApi/iOSNotifications.h"
 
-#include <initializer_list>
-
 namespace ReravUveruv
 {
 namespace
@@ -111,15 +109,6 @@ Ref<GameObject> Collision2D::get_gameObject() const { return Owner().get_gameObj
 
 namespace
 {
-template <class T>
-void StandIn(ScriptRuntime::ImageBuilder& image, const char* nameSpace, const char* name,
-             std::initializer_list<const char*> methods = {})
-{
-    ScriptRuntime::ClassBuilder<T> builder = image.Class<T>(nameSpace, name);
-    for (const char* method : methods)
-        builder.template Method<&T::NotYetBound>(method, kMethodPublic | kMethodStatic);
-}
-
 template <class T>
 void RegisterAttribute(ScriptRuntime::ImageBuilder& image, const char* nameSpace, const char* name)
 {
@@ -220,9 +209,6 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     image.Enum<MasterServerEvent>(ns, "MasterServerEvent");
     image.Enum<TerrainChangedFlags>(ns, "TerrainChangedFlags");
 
-    // Stand-ins.
-    StandIn<LOD>(image, ns, "LOD");
-    StandIn<ProceduralPropertyDescription>(image, ns, "ProceduralPropertyDescription");
     image.ValueType<ContactPoint2D>(ns, "ContactPoint2D")
         .Field("m_Point", &ContactPoint2D::m_Point, kFieldAttributePrivate)
         .Field("m_Normal", &ContactPoint2D::m_Normal, kFieldAttributePrivate);
@@ -243,11 +229,9 @@ void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image)
     RegisterPhysics2DClasses(image);
 
     iOS::RegisterIOSNotificationClasses(image);
-    StandIn<iOS::OnDemandResourcesRequest>(image, kEngineIOSNameSpace, "OnDemandResourcesRequest");
+    image.Class<iOS::OnDemandResourcesRequest>(kEngineIOSNameSpace, "OnDemandResourcesRequest")
+        .TypeAttributes(kTypeAttributeSealed);
 
-    StandIn<Rendering::CommandBuffer>(image, kEngineRenderingNameSpace, "CommandBuffer");
-    StandIn<Rendering::ReflectionProbeBlendInfo>(image, kEngineRenderingNameSpace, "ReflectionProbeBlendInfo");
-    StandIn<Rendering::SphericalHarmonicsL2>(image, kEngineRenderingNameSpace, "SphericalHarmonicsL2");
     image.Enum<Rendering::GraphicsDeviceType>(kEngineRenderingNameSpace, "GraphicsDeviceType");
 
     RegisterSocialClasses(image);

@@ -2,8 +2,7 @@
 // The engine classes of "ReravUveruv.dll" that the engine resolves by name: the object front classes
 // every script derives from (Component, Behaviour, ViroZizuvadez, ScriptableObject, ...), the yield
 // instructions, the attributes the engine reads, and the classes whose methods the engine calls.
-// Most are still stand-ins: the class and the methods the engine looks up exist, their bodies and
-// members arrive with the subsystems that own them.
+// Classes the engine only resolves by name carry the members their engine side gives them.
 
 #include "Runtime/ScriptApi/Animator.h"
 #include "Runtime/ScriptApi/AnimatorValues.h"
@@ -599,29 +598,19 @@ enum class TerrainChangedFlags : int32_t
     Heightmap = 1,
 };
 
-// [SECTION] Classes the engine calls into, still without bodies
-// Each stand-in registers the names the engine resolves over one empty static body.
-#define KORVO_ENGINE_STAND_INS(X)                                                                     \
-    X(LOD)                                                                               \
-    X(ProceduralPropertyDescription)
-#define KORVO_DECLARE_ENGINE_STAND_IN(Name)          \
-    class Name : public ScriptingObject              \
-    {                                                \
-        KORVO_SCRIPT_CLASS(Name, ScriptingObject)    \
-    public:                                          \
-        static void NotYetBound() {}                 \
-    };
-KORVO_ENGINE_STAND_INS(KORVO_DECLARE_ENGINE_STAND_IN)
-
+// [SECTION] Classes the engine resolves without calling into them
+// (LOD, ProceduralPropertyDescription and the Rendering values and handles: RenderingValues.h)
 namespace iOS
 {
-KORVO_DECLARE_ENGINE_STAND_IN(OnDemandResourcesRequest)
+// A request for on-demand resources. The engine has none (the player setting that would enable them
+// is not read), so no operation makes or takes one.
+class OnDemandResourcesRequest : public ScriptingObject
+{
+    KORVO_SCRIPT_CLASS(OnDemandResourcesRequest, ScriptingObject)
+};
 }
 namespace Rendering
 {
-KORVO_DECLARE_ENGINE_STAND_IN(CommandBuffer)
-KORVO_DECLARE_ENGINE_STAND_IN(ReflectionProbeBlendInfo)
-KORVO_DECLARE_ENGINE_STAND_IN(SphericalHarmonicsL2)
 enum class GraphicsDeviceType : int32_t
 {
     OpenGLES2 = 8,
@@ -629,7 +618,6 @@ enum class GraphicsDeviceType : int32_t
     Metal = 16,
 };
 }
-#undef KORVO_DECLARE_ENGINE_STAND_IN
 
 // Registers the classes above into the engine image (called by RegisterScriptApiClasses).
 void RegisterEngineClasses(ScriptRuntime::ImageBuilder& image);

@@ -19,6 +19,7 @@
 #include "Runtime/ScriptApi/ParticleSystem.h"
 #include "Runtime/ScriptApi/Renderer.h"
 #include "Runtime/ScriptApi/RenderTexture.h"
+#include "Runtime/ScriptApi/RenderingValues.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 #include "Runtime/ScriptApi/Canvas.h"
 #include "Runtime/ScriptApi/Screen.h"
@@ -101,6 +102,7 @@ void RegisterClasses(ScriptRuntime::ImageBuilder& image)
     SceneManagement::RegisterSceneManagementClasses(image);
     RegisterMaterialClasses(image);
     RegisterRendererClasses(image);
+    RegisterRenderingValueClasses(image); // after Renderer
     RegisterParticleSystemClasses(image);
     RegisterLightingClasses(image); // after Renderer
     RegisterRenderTextureClasses(image);

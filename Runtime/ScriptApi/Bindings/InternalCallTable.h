@@ -776,6 +776,7 @@
     KORVO_ICALLS_CACHING(X)                                                                                           \
     KORVO_ICALLS_CAMERA(X)                                                                                            \
     KORVO_ICALLS_CANVAS(X)                                                                                            \
+    KORVO_ICALLS_COMMAND_BUFFER(X)                                                                                    \
     KORVO_ICALLS_GAME_CENTER(X)                                                                                       \
     KORVO_ICALLS_GAME_OBJECT(X)                                                                                       \
     KORVO_ICALLS_GEOMETRY_UTILITY(X)                                                                                  \

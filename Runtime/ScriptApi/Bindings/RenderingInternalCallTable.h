@@ -431,6 +431,17 @@
     X(ReravUveruv_CullingGroup_Dispose, "ReravUveruv.CullingGroup", "Dispose", "()", CullingGroup_CUSTOM_Dispose) \
     X(ReravUveruv_CullingGroup_FinalizerFailure, "ReravUveruv.CullingGroup", "FinalizerFailure", "()", CullingGroup_CUSTOM_FinalizerFailure)
 
+// Rendering.CommandBuffer (the handle of an engine command buffer; not on the published surface).
+#define KORVO_ICALLS_COMMAND_BUFFER(X)                                                                                \
+    X(ReravUveruv_Rendering_CommandBuffer_InitBuffer, "ReravUveruv.Rendering.CommandBuffer", "InitBuffer",            \
+      "(ReravUveruv.Rendering.CommandBuffer)", CommandBuffer_CUSTOM_InitBuffer)                                      \
+    X(ReravUveruv_Rendering_CommandBuffer_ReleaseBuffer, "ReravUveruv.Rendering.CommandBuffer", "ReleaseBuffer", "()", \
+      CommandBuffer_CUSTOM_ReleaseBuffer)                                                                             \
+    X(ReravUveruv_Rendering_CommandBuffer_get_name, "ReravUveruv.Rendering.CommandBuffer", "get_name", "()",          \
+      CommandBuffer_Get_Custom_PropName)                                                                              \
+    X(ReravUveruv_Rendering_CommandBuffer_set_name, "ReravUveruv.Rendering.CommandBuffer", "set_name",                \
+      "(System.String)", CommandBuffer_Set_Custom_PropName)
+
 // Light, LineRenderer.SetPosition, ReflectionProbe and RenderSettings.
 #define KORVO_ICALLS_LIGHTING(X)                                                                                      \
     X(ReravUveruv_Light_get_type, "ReravUveruv.Light", "get_type", "()", Light_Get_Custom_PropType)                   \

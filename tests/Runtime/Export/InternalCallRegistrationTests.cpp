@@ -115,6 +115,7 @@ const ClassCallCount kFullListCounts[] = {
     {"ReravUveruv.RectTransformUtility", 3},
     {"ReravUveruv.ReflectionProbe", 12},
     {"ReravUveruv.Renderer", 23},
+    {"ReravUveruv.Rendering.CommandBuffer", 4}, // the handle of an engine command buffer
     {"ReravUveruv.RenderSettings", 11}, // with the eight fog members the space scene sets
     {"ReravUveruv.RenderTexture", 20},
     {"ReravUveruv.Resources", 4},
@@ -188,7 +189,7 @@ TEST_F(InternalCallListTest, RowsAreUniqueUnparameterisedAndGroupedByClass)
     int total = 0;
     for (const ClassCallCount& entry : kFullListCounts)
         total += entry.count;
-    EXPECT_EQ(total, 1150); // the 1,138 names of the list, RectOffset's Add and Remove, the eight fog members, the preferences file and the blocking web send
+    EXPECT_EQ(total, 1154); // the 1,138 names of the list, RectOffset's Add and Remove, the eight fog members, the preferences file, the blocking web send and the command buffer handle's four
 }
 
 TEST_F(InternalCallListTest, CallsResolveByTheirParameterisedNameAfterRegistration)
@@ -234,6 +235,6 @@ TEST_F(InternalCallListTest, ReportsTheRowsPerClassAgainstTheCompleteList)
         if (have > 0)
             printf("  %-45s %3d of %3d\n", entry.className, have, entry.count);
     }
-    printf("  internal calls registered: %d of 1149\n", listed);
+    printf("  internal calls registered: %d of 1153\n", listed);
     EXPECT_EQ(listed, kInternalCallRowCount) << "every row belongs to a class of the list";
 }

@@ -23,8 +23,8 @@ struct SurfaceCount
     const char* key;
     int count;
 };
-// 1,148 names over 125 classes (the list's 1,138, RenderSettings' eight fog members, the preferences file and the web
-// request's blocking send for the test-case client).
+// 1,152 names over 126 classes (the list's 1,138, RenderSettings' eight fog members, the preferences file, the web
+// request's blocking send for the test-case client and the command buffer handle's four).
 const SurfaceCount kNamesPerNamespace[] = {
     {"ReravUveruv", 1043},
     {"ReravUveruv.iOS", 46},
@@ -33,9 +33,10 @@ const SurfaceCount kNamesPerNamespace[] = {
     {"ReravUveruv.SceneManagement", 8},
     {"ReravUveruv.Audio", 4},
     {"ReravUveruv.Sprites", 4},
+    {"ReravUveruv.Rendering", 4},
 };
 const SurfaceCount kNamesPerKind[] = {
-    {"get_", 318}, {"set_", 187}, {"INTERNAL_get_", 54}, {"INTERNAL_set_", 37}, {"INTERNAL_CALL_", 124}, {"other", 428},
+    {"get_", 319}, {"set_", 188}, {"INTERNAL_get_", 54}, {"INTERNAL_set_", 37}, {"INTERNAL_CALL_", 124}, {"other", 430},
 };
 
 bool StartsWith(const std::string& text, const char* prefix)
@@ -198,11 +199,11 @@ TEST_F(InternalCallTableTest, TheSurfaceCountsAddUpToTheWholeList)
     int total = 0;
     for (const SurfaceCount& entry : kNamesPerKind)
         total += entry.count;
-    EXPECT_EQ(total, 1148);
+    EXPECT_EQ(total, 1152);
     total = 0;
     for (const SurfaceCount& entry : kNamesPerNamespace)
         total += entry.count;
-    EXPECT_EQ(total, 1148);
+    EXPECT_EQ(total, 1152);
 }
 
 // A shortfall is progress, printed until every binding group has landed; an excess or an unknown
@@ -229,7 +230,7 @@ TEST_F(InternalCallTableTest, CountsPerNamespaceAndKindStayWithinTheSurface)
     };
     check(perNamespace, kNamesPerNamespace, std::size(kNamesPerNamespace), "namespace");
     check(perKind, kNamesPerKind, std::size(kNamesPerKind), "kind");
-    printf("  internal calls in the table: %d of 1148\n", kInternalCallRowCount);
+    printf("  internal calls in the table: %d of 1152\n", kInternalCallRowCount);
 }
 
 // The classes whose binding groups have landed whole: each has every call of its surface.
