@@ -1,4 +1,5 @@
-// The ReravUveruv image: the engine object wrapper's null semantics and the value types' layouts.
+// The ReravUveruv image: the engine object wrapper's null semantics, the value types' layouts and
+// that no class is a stand-in.
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -7,6 +8,9 @@
 #include "Runtime/ScriptApi/Object.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace ReravUveruv;
 
@@ -56,4 +60,23 @@ TEST_F(ScriptApiTest, TheWrapperFieldsComeFirstAndValueTypeOffsetsAddTheHeader)
     const Quaternion q(0.5f, 0.5f, 0.5f, 0.5f);
     ScriptingObject* box = scripting_value_box(ClassOf<Quaternion>(), &q);
     EXPECT_EQ(0.5f, static_cast<Quaternion*>(scripting_object_unbox(box))->w);
+}
+
+// A class the engine resolves by name is a real class, not a stand-in registering the names it is
+// looked up by over one empty body.
+TEST_F(ScriptApiTest, NoClassOfTheEngineImageIsAStandIn)
+{
+    const ScriptingImage* image = ScriptRuntime::FindImage(kEngineAssemblyName);
+    ASSERT_NE(nullptr, image);
+    EXPECT_GT(image->classes.size(), 100u);
+    std::vector<std::string> standIns;
+    for (ScriptingClass* klass : image->classes)
+    {
+        std::vector<ScriptingMethod> methods;
+        scripting_class_get_methods(klass, methods);
+        for (ScriptingMethod method : methods)
+            if (std::string(scripting_method_get_name(method)) == "NotYetBound")
+                standIns.push_back(std::string(scripting_class_get_namespace(klass)) + "." + scripting_class_get_name(klass));
+    }
+    EXPECT_TRUE(standIns.empty()) << ::testing::PrintToString(standIns);
 }
