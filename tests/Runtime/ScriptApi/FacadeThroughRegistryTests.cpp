@@ -6,6 +6,7 @@
 #include "Runtime/ScriptApi/Math/Quaternion.h"
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
+#include "tests/Shared/ScriptRegistryTest.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -14,27 +15,12 @@
 #include <cmath>
 #include <cstdint>
 
-// The engine's registration of every internal call, which the player's start-up runs before any
-// script; this program links it and knows nothing else of the engine.
-void RegisterAllInternalCalls();
-
 using namespace ReravUveruv;
 
 namespace
 {
-class FacadeTest : public ::testing::Test
+class FacadeTest : public scripttest::ScriptRegistryTest
 {
-protected:
-    void SetUp() override
-    {
-        RegisterScriptApiClasses();
-        RegisterAllInternalCalls();
-    }
-    void TearDown() override
-    {
-        ScriptRuntime::SafePoint();
-        EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
-    }
 };
 } // namespace
 

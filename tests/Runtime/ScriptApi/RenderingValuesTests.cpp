@@ -4,52 +4,27 @@
 #include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/RenderingValues.h"
-#include "Runtime/ScriptApi/ScriptApi.h"
+#include "tests/Shared/ScriptExceptionCapture.h"
+#include "tests/Shared/ScriptRegistryTest.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
-#include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <functional>
 #include <string>
-
-void RegisterAllInternalCalls();
+#include <utility>
+#include <vector>
 
 using namespace ReravUveruv;
 using ReravUveruv::Rendering::CommandBuffer;
 
 namespace
 {
-class RenderingValuesTest : public ::testing::Test
+class RenderingValuesTest : public scripttest::ScriptRegistryTest
 {
-protected:
-    void SetUp() override
-    {
-        RegisterScriptApiClasses();
-        RegisterAllInternalCalls();
-    }
-    void TearDown() override
-    {
-        ScriptRuntime::SafePoint();
-        EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
-    }
 };
-
-// "<type>: <message>" of what the call raised, or "none".
-std::string RaisedBy(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ScriptRuntime::ThrownScriptException& thrown)
-    {
-        return thrown.GetTypeName() + ": " + thrown.GetException()->message.ToUTF8();
-    }
-    return "none";
-}
 } // namespace
 
 TEST_F(RenderingValuesTest, ACommandBufferHandleOwnsOneReferenceToANewEngineBufferUntilDisposed)
@@ -80,7 +55,7 @@ TEST_F(RenderingValuesTest, ACommandBufferHandleOwnsOneReferenceToANewEngineBuff
              [&] { CommandBufferFromScript(handle.Get()); },
              [] { CommandBufferFromScript(nullptr); },
          })
-        EXPECT_EQ(RaisedBy(call), "System.NullReferenceException: GetRef");
+        EXPECT_EQ(scripttest::Raised(call), std::make_pair(std::string("System.NullReferenceException"), std::string("GetRef")));
 }
 
 TEST_F(RenderingValuesTest, AnUndisposedCommandBufferHandleReleasesItsBufferWhenFreed)

@@ -3,6 +3,7 @@
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "Runtime/ScriptApi/TextRendering.h"
 #include "tests/Shared/ScriptExceptionCapture.h"
+#include "tests/Shared/ScriptRegistryTest.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -11,25 +12,12 @@
 #include <string>
 #include <vector>
 
-void RegisterAllInternalCalls();
-
 using namespace ReravUveruv;
 
 namespace
 {
-class TextFrontTest : public ::testing::Test
+class TextFrontTest : public scripttest::ScriptRegistryTest
 {
-protected:
-    void SetUp() override
-    {
-        RegisterScriptApiClasses();
-        RegisterAllInternalCalls();
-    }
-    void TearDown() override
-    {
-        ScriptRuntime::SafePoint();
-        EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
-    }
 };
 
 TextGenerationSettings PlainSettings()

@@ -3,6 +3,7 @@
 #include "Runtime/ScriptApi/Math/Random.h"
 #include "Runtime/ScriptApi/ScriptApi.h"
 #include "Runtime/ScriptApi/WWW.h"
+#include "tests/Shared/ScriptRegistryTest.h"
 
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 
@@ -14,25 +15,12 @@
 #include <string>
 #include <vector>
 
-void RegisterAllInternalCalls();
-
 using namespace ReravUveruv;
 
 namespace
 {
-class WWWFacadeTest : public ::testing::Test
+class WWWFacadeTest : public scripttest::ScriptRegistryTest
 {
-protected:
-    void SetUp() override
-    {
-        RegisterScriptApiClasses();
-        RegisterAllInternalCalls();
-    }
-    void TearDown() override
-    {
-        ScriptRuntime::SafePoint();
-        EXPECT_EQ(ScriptRuntime::ResetForTests(), 0);
-    }
 };
 
 std::string Utf8(const String& text)
