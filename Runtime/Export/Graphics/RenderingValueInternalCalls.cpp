@@ -10,6 +10,7 @@
 #include "Runtime/Scripting/ScriptingBindings.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -29,9 +30,9 @@ static_assert(sizeof(ScriptBlendInfo) == sizeof(RuntimeReflectionProbeBlendInfo)
 template <class To, class From>
 To CopyRecord(const From& from)
 {
-    static_assert(sizeof(To) == sizeof(From));
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>);
     To to;
-    std::memcpy(&to, &from, sizeof(To));
+    std::memcpy(static_cast<void*>(&to), &from, sizeof(To));
     return to;
 }
 
