@@ -58,15 +58,22 @@ TEST_F(RenderingValuesTest, ACommandBufferHandleOwnsOneReferenceToANewEngineBuff
         EXPECT_EQ(scripttest::Raised(call), std::make_pair(std::string("System.NullReferenceException"), std::string("GetRef")));
 }
 
-TEST_F(RenderingValuesTest, AnUndisposedCommandBufferHandleReleasesItsBufferWhenFreed)
+TEST_F(RenderingValuesTest, ACommandBufferHandleGivesItsBufferBackWhenConstructedAgainOrFreed)
 {
     Ref<CommandBuffer> handle = ScriptRuntime::New<CommandBuffer>();
-    RenderingCommandBuffer& buffer = CommandBufferFromScript(handle.Get());
-    buffer.AddRef();
-    handle = nullptr;
+    RenderingCommandBuffer& first = CommandBufferFromScript(handle.Get());
+    first.AddRef();
+    handle->Init(); // the script-level constructor run once more
+    EXPECT_EQ(first.GetRefCount(), 1);
+    RenderingCommandBuffer& second = CommandBufferFromScript(handle.Get());
+    EXPECT_NE(&second, &first);
+
+    second.AddRef();
+    handle = nullptr; // never disposed: the finaliser releases it
     ScriptRuntime::SafePoint();
-    EXPECT_EQ(buffer.GetRefCount(), 1);
-    buffer.Release(kMemRenderer);
+    EXPECT_EQ(second.GetRefCount(), 1);
+    first.Release(kMemRenderer);
+    second.Release(kMemRenderer);
 }
 
 // The registered offsets are those of the C++ structs plus the object header (a value type as when
