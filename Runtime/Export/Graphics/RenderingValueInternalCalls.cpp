@@ -47,6 +47,8 @@ namespace ReravUveruv
 {
 void CommandBuffer_CUSTOM_InitBuffer(ScriptingObject* self)
 {
+    if (self == nullptr)
+        Scripting::RaiseNullException("GetRef"); // before anything is made
     CommandBufferField handle(self);
     // A second construction of one handle gives back the buffer it held.
     if (RenderingCommandBuffer* old = handle.Release())

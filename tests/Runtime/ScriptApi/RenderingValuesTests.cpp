@@ -54,6 +54,7 @@ TEST_F(RenderingValuesTest, ACommandBufferHandleOwnsOneReferenceToANewEngineBuff
              [&] { handle->set_name(String("Late")); },
              [&] { CommandBufferFromScript(handle.Get()); },
              [] { CommandBufferFromScript(nullptr); },
+             [] { ReravUveruv::CommandBuffer_CUSTOM_InitBuffer(nullptr); },
          })
         EXPECT_EQ(scripttest::Raised(call), std::make_pair(std::string("System.NullReferenceException"), std::string("GetRef")));
 }
