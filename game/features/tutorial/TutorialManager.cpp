@@ -13,7 +13,6 @@
 #include "game/ui/framework/UIPanel.h"
 #include "game/ui/framework/VirtualLists.h"
 #include "game/ui/framework/Yielders.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Screen.h"
@@ -523,7 +522,6 @@ int32_t TutorialManager::PendingCallbackCount(const String& id)
 
 void TutorialManager::ForceFire(const Ref<TutorialID>& target)
 {
-    StandInCalls::Record("TutorialManager.ForceFire " + (target ? Utf8(target->id) : std::string("none")));
     if (!target || !get_exists())
         return;
     if (const Ref<TutorialCommand> current = get_instance()->m_Current)

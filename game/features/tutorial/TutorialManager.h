@@ -105,7 +105,7 @@ public:
     static DeregisteredHandler& OnTutorialIDDeregistered();
 
     // Hands the target's registered id to the running command, which completes when it waits for
-    // it (the modeless tooltip); also recorded with the target's id, or "none".
+    // it (the modeless tooltip); nothing without a target or a manager.
     static void ForceFire(const ScriptRuntime::Ref<TutorialID>& target);
 
 private:

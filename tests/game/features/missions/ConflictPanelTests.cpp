@@ -25,6 +25,8 @@
 #include "game/features/missions/ConflictCrewSelect.h"
 #include "game/features/missions/ConflictPanel.h"
 #include "game/features/missions/MissionsPanels.h"
+#include "game/features/tutorial/TutorialCommands.h"
+#include "game/features/tutorial/TutorialManager.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
@@ -33,7 +35,6 @@
 #include "game/ui/screens/ResultScreens.h"
 #include "game/ui/widgets/DragAndDrop.h"
 #include "game/presentation/RenderingStack.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -92,7 +93,6 @@ protected:
         ConflictWidgetsTest::SetUp();
         server.SetToken("tok");
         UseGameServer(resources, server.BaseUrl(), "tok");
-        StandInCalls::Clear();
         captain = FileAccount()->character;
         ASSERT_TRUE(captain);
         captain->crew = New<ScriptRuntime::List<Ref<OwnedCrew>>>();
@@ -409,32 +409,43 @@ TEST_F(ConflictPanelTest, ATapOnAButtonWithoutACrewMemberOrOnACardWhileDraggingD
     EXPECT_FALSE(panel->crewCards[1]->get_selected());
 }
 
-TEST_F(ConflictPanelTest, ADropFiresTheTutorialWithTheTargetFoundAmongTheButtonsChildren)
+TEST_F(ConflictPanelTest, ADropCompletesTheTutorialTooltipWaitingOnTheTargetFoundAmongTheButtonsChildren)
 {
-    const auto fired = [] {
-        std::vector<std::string> calls;
-        for (const std::string& call : StandInCalls::Calls())
-            if (call.rfind("TutorialManager.ForceFire", 0) == 0)
-                calls.push_back(call);
-        return calls;
-    };
     const Ref<GameObject> label = MakeRect("label", ChallengeButton(0)->get_gameObject());
     MakeRect("tip", label)->AddComponent<TutorialID>()->id = String("conflict.choice");
     Open();
     RouteChoose(R"("results":[)" + Result(1, 5, true) + "]", true);
+    const Ref<TutorialManager> tutorial = TutorialManager::get_instance();
+    tutorial->StartProcessingCommands();
+    // A tooltip that completes on the target, which has no control to click.
+    const auto queueTooltip = [&] {
+        const Ref<TutorialCommand> command = TutorialCommands::Process(
+            Json::Read(R"({"type":"ModelessTooltipCommand","triggers":["ConflictPanel:conflict.choice"],"mask":false})"));
+        tutorial->QueueCommand(command);
+        RunFrames(2);
+        while (UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, "conflict.choice"))
+        {
+        }
+        return command;
+    };
+    const Ref<TutorialCommand> tooltip = queueTooltip();
+    ASSERT_EQ(tutorial->get_Current(), tooltip);
 
     Click(CardButton(0)->get_gameObject());
     RunFrames(5);
-    EXPECT_TRUE(fired().empty()) << "a tap on a card";
+    EXPECT_EQ(tutorial->get_Current(), tooltip) << "a tap on a card";
     Click(ChallengeButton(0)->get_gameObject());
-    EXPECT_TRUE(fired().empty()) << "a tap on the button only starts the flight";
+    EXPECT_EQ(tutorial->get_Current(), tooltip) << "a tap on the button only starts the flight";
     RunUntil([&] { return panel->get_State() != ConflictScreenState::Choosing; });
-    EXPECT_EQ(fired(), (std::vector<std::string>{"TutorialManager.ForceFire conflict.choice"}));
+    EXPECT_NE(tutorial->get_Current(), tooltip);
+    EXPECT_FALSE(tutorial->HasCommand(tooltip));
 
-    // A drop on a button with no target among its children fires with none.
-    StandInCalls::Clear();
+    // A drop on a button with no target among its children leaves the tooltip waiting.
+    const Ref<TutorialCommand> next = queueTooltip();
+    ASSERT_EQ(tutorial->get_Current(), next);
     panel->crewCards[1]->GetComponent<DragSource>()->onDrop(panel->challengeButtons[1]->dropTarget);
-    EXPECT_EQ(fired(), (std::vector<std::string>{"TutorialManager.ForceFire none"}));
+    EXPECT_EQ(tutorial->get_Current(), next);
+    tutorial->ClearQueuedCommands();
 }
 
 TEST_F(ConflictPanelTest, EnteringAfterTheLastRollCompletesAtOnceAndACadetConflictOffersNoReplay)
