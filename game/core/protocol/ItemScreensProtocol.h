@@ -59,6 +59,7 @@ inline constexpr char kShow[] = "source_show";
 inline constexpr char kDefaultAction[] = "source_action";
 inline constexpr char kTokenText[] = "source_token_text";
 inline constexpr char kTokenHint[] = "source_token_hint";
+inline constexpr char kTokenTravel[] = "source_token_travel"; // the travel to the token's faction
 inline constexpr char kLockedText[] = "source_locked";
 inline constexpr char kEpisodeText[] = "source_episode"; // {0}: the dispute history's episode
 inline constexpr char kKindPrefix[] = "source_kind_";

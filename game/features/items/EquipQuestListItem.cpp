@@ -1,13 +1,17 @@
 #include "game/features/items/EquipQuestListItem.h"
 
 #include "game/core/player/Account.h"
+#include "game/core/config/ConfigFromServer.h"
 #include "game/core/player/Character.h"
 #include "game/core/protocol/ItemScreensProtocol.h"
 #include "game/features/items/ItemDebug.h"
 #include "game/features/items/ItemSources.h"
 #include "game/features/items/ItemsRecords.h"
+#include "game/features/events/factions/FactionStore.h"
+#include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/ReplicatorPanel.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/TravelConfirmation.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/MissionsPanels.h"
@@ -17,9 +21,10 @@
 #include "game/ui/hud/HUD.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
+#include "game/ui/framework/UIMgr.h"
 #include "game/features/items/ItemScreenParts.h"
-#include "game/util/StandIns.h"
 
+#include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Transform.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
@@ -41,6 +46,20 @@ void SetEntryText(const Ref<Text::LumitextUI>& label, const String& text)
         label->set_text(text);
 }
 String SourceText(const char* key) { return LanguageManager::Get(String(key)); }
+void Warn(const std::string& text) { ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(text).Get())); }
+
+// On arrival at a faction's home: its store button on the HUD pulses.
+void HighlightFactionStoreButton()
+{
+    const Ref<HUD> hud = UIMgr::FindRegistered<HUD>();
+    const Ref<FactionStoreBtn> store = hud ? hud->factionStoreBtn : nullptr;
+    if (!store || !ReravUveruv::Object::IsNativeObjectAlive(store.Get()))
+    {
+        Warn("EquipQuestListItem: no FactionStoreBtn on the HUD to highlight");
+        return;
+    }
+    store->EnableFactionShopHighlight(true);
+}
 }
 
 Ref<EquipQuestListItem> EquipQuestListItem::NewEntry(const Ref<ReravUveruv::Transform>& container, const Ref<EquipQuestListItem>& prefab)
@@ -212,11 +231,8 @@ void EquipQuestListItem::SetSource(const Ref<EquipmentArchetype>& wanted, const 
             hintText = SourceText(SourceKeys::kTokenHint);
             showHint = true;
             SetButton(actionLabel, Action::From([weak] {
-                const Ref<EquipQuestListItem> entry = weak.Lock();
-                if (!entry)
-                    return;
-                StandInCalls::Record("FactionStore.ShowTokenSource(" + std::to_string(entry->sourceRecord->source->id) + ")");
-                entry->Follow();
+                if (const Ref<EquipQuestListItem> entry = weak.Lock())
+                    entry->ShowTokenSource();
             }));
         }
         return;
@@ -353,6 +369,42 @@ void EquipQuestListItem::ReplayQuest(const Ref<Quest>& quest, const Ref<QuestCon
         ShipBattleStartPanel::OpenForQuest(ReravUveruv::As<ShipBattleQuest>(quest.Get()), returnTo, false, level);
     else if (quest->type == int32_t(QuestType::Conflict))
         quest->OpenUI(level);
+}
+
+void EquipQuestListItem::ShowTokenSource()
+{
+    const Ref<ItemSource> source = sourceRecord ? sourceRecord->source : nullptr;
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    const Ref<Token> token = source && config ? config->GetTokenInfo(source->id) : nullptr;
+    if (!token)
+        return;
+    const Ref<Character> captain = Character::Captain();
+    const Ref<Faction> faction = captain ? captain->FindFactionById(token->value) : nullptr;
+    if (!faction)
+    {
+        Warn("EquipQuestListItem: the token " + std::to_string(source->id) + " names faction " + std::to_string(token->value) +
+             ", which the captain does not have");
+        return;
+    }
+    const Ref<Faction> here = captain->GetFactionForCurrentLocation();
+    if (here && here->id == faction->id && !faction->storefront.IsEmpty())
+    {
+        Follow();
+        FactionStorePanel::OpenFor(faction);
+        return;
+    }
+    const WeakRef<EquipQuestListItem> weak(this);
+    TravelConfirmationPopup::Build()
+        ->TText(String(SourceKeys::kTokenTravel))
+        ->Destination(faction->FindHomePlace())
+        ->OnComplete(TravelConfirmationPopup::Completion::From([weak](bool travelled) {
+            if (!travelled)
+                return;
+            HUD::SetActionPendingTravel(Action::From([] { HighlightFactionStoreButton(); }));
+            if (const Ref<EquipQuestListItem> entry = weak.Lock())
+                entry->Follow();
+        }))
+        ->Show();
 }
 
 void EquipQuestListItem::ShowMission()

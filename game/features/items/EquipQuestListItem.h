@@ -81,6 +81,10 @@ public:
     void UpdateStars();
     void GotoMission();
     void ShowMission();
+    // Without the token: at the home of the token's faction its store opens; elsewhere, after the
+    // travel confirmation, the HUD's faction store button is highlighted on arrival. Nothing without
+    // the server's token information; a warning when the captain lacks its faction.
+    void ShowTokenSource();
     // Replays at once where the quest may be played, else after a successful travel there (the
     // HUD's pending action on arrival); a failed travel shows the standard error.
     void TravelToAndReplayQuest(const ScriptRuntime::Ref<Quest>& quest, MasteryLevel level);

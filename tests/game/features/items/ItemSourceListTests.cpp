@@ -1,22 +1,29 @@
 // The source entries of the where-to-get lists on the UI harness, against the loopback game server:
 // a quest source whose place is unknown shows nothing; go opens the quest popup, and a quest
 // elsewhere is replayed only after a successful travel (the HUD's pending action); the replay by
-// quest kind; OnFollow exactly when the player is sent elsewhere; the token sources' two actions.
+// quest kind; OnFollow exactly when the player is sent elsewhere; the token sources' two actions, show
+// leading to the faction's store here or by travel.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 
+#include "game/core/config/ConfigFromServer.h"
 #include "game/core/protocol/ItemScreensProtocol.h"
 #include "game/core/protocol/MissionsProtocol.h"
+#include "game/features/events/factions/FactionStore.h"
+#include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/EquipQuestListItem.h"
 #include "game/features/items/ItemSources.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/TravelConfirmation.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/QuestDetails.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
+#include "game/features/store/CommerceConfig.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/QuestScreens.h"
+#include "game/ui/widgets/Widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +58,8 @@ protected:
     }
     void TearDown() override
     {
+        front = nullptr;
+        store = nullptr;
         start = nullptr;
         popup = nullptr;
         hud = nullptr;
@@ -109,7 +118,52 @@ protected:
             return "none";
         return std::to_string(start->quest ? start->quest->id : 0) + " at " + std::to_string(int32_t(start->mastery));
     }
+    // The server's information of token 60: it belongs to faction 2.
+    static Ref<Token> TokenInfo()
+    {
+        const Ref<Token> info = ScriptRuntime::New<Token>();
+        info->id = 60;
+        info->value = 2;
+        return info;
+    }
+    // Faction 2, at home in Vega with a store, and the faction store screen.
+    Ref<Faction> TokenFaction()
+    {
+        const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+        config->tokens = ScriptRuntime::New<ScriptRuntime::List<Ref<Token>>>();
+        config->tokens->Add(TokenInfo());
+        if (!config->gameConfig)
+            config->gameConfig = ScriptRuntime::New<Store::Config>();
+        if (!config->gameConfig->commerce)
+            config->gameConfig->commerce = ScriptRuntime::New<CommerceConfig>();
+        config->gameConfig->commerce->storefronts = ScriptRuntime::New<ScriptRuntime::List<Ref<StoreFronts>>>();
+        front = ScriptRuntime::New<StoreFronts>();
+        front->name = String(Protocol::ObjectType::kFaction);
+        config->gameConfig->commerce->storefronts->Add(front);
+        const Ref<Faction> faction = ScriptRuntime::New<Faction>();
+        faction->id = 2;
+        faction->name = String("Vega League");
+        faction->homeSystem = String("Vega");
+        faction->storefront = String("vega_store");
+        captain->factions = ScriptRuntime::New<ScriptRuntime::List<Ref<Faction>>>();
+        captain->factions->Add(faction);
+        store = MakePanel<FactionStorePanel>("FactionStore");
+        return faction;
+    }
+    // The token source of archetype 60.
+    static Ref<DisplayRec> TokenRecord()
+    {
+        const Ref<TokenSource> token = ScriptRuntime::New<TokenSource>();
+        token->kind = ItemSource::Type::Token;
+        token->id = 60;
+        token->name = String("Shuttle tokens");
+        const Ref<DisplayRec> record = ScriptRuntime::New<DisplayRec>();
+        record->source = token;
+        return record;
+    }
     Ref<HUD> hud;
+    Ref<FactionStorePanel> store;
+    Ref<StoreFronts> front;
     Ref<ShipBattleStartPanel> start;
     Ref<QuestPopup> popup;
     int follows = 0;
@@ -278,31 +332,30 @@ TEST_F(ItemSourceListTest, TheReplayFollowsTheQuestKindHereAtOnce)
     EXPECT_EQ(StartedAt(), "70 at 2") << "here: no travel";
     start->Close();
     RunFrames(1);
-    StandInCalls::Clear();
     entry->TravelToAndReplayQuest(BattleQuest("earth", int32_t(QuestType::Narrative)), MasteryLevel::Normal);
-    EXPECT_TRUE(StandInCalls::Calls().empty()) << "other kinds start nothing";
-    EXPECT_EQ(StartedAt(), "none");
+    EXPECT_EQ(StartedAt(), "none") << "other kinds start nothing";
     EXPECT_TRUE(CallsTo(Protocol::MissionRequest::kNavigatePath).empty());
 }
 
 TEST_F(ItemSourceListTest, ATokenSourceOffersGoWithTokensAndShowWithout)
 {
-    const Ref<TokenSource> token = ScriptRuntime::New<TokenSource>();
-    token->kind = ItemSource::Type::Token;
-    token->id = 60;
-    token->name = String("Shuttle tokens");
-    const Ref<DisplayRec> record = ScriptRuntime::New<DisplayRec>();
-    record->source = token;
-    const Ref<EquipQuestListItem> show = Entry(record);
+    const Ref<Faction> faction = TokenFaction();
+    captain->location->system = String("Vega");
+    const Ref<EquipQuestListItem> show = Entry(TokenRecord());
     EXPECT_TRUE(show->showHint);
     show->button->get_onClick()->Invoke();
+    RunFrames(1);
     EXPECT_EQ(follows, 1);
-    EXPECT_EQ(StandInCalls::Calls().back(), "FactionStore.ShowTokenSource(60)");
+    EXPECT_TRUE(store->get_Entered()) << "at the faction's home its store opens";
+    EXPECT_EQ(store->faction, faction);
+    EXPECT_EQ(front->layout, String("vega_store"));
+    store->Close();
+    RunFrames(1);
 
     Hold(60, 3);
     const Ref<Item> smallest = Hold(60, 1);
     smallest->type = ItemType::ShuttleToken;
-    const Ref<EquipQuestListItem> go = Entry(record);
+    const Ref<EquipQuestListItem> go = Entry(TokenRecord());
     EXPECT_FALSE(go->showHint);
     server.Route("POST", "/shuttle/redeem_token", {{200, GameServerDouble::PlainReply(""), {}}});
     go->button->get_onClick()->Invoke();
@@ -312,6 +365,53 @@ TEST_F(ItemSourceListTest, ATokenSourceOffersGoWithTokensAndShowWithout)
     for (const auto& [key, value] : redeemed.back().form)
         smallestSent |= value == std::to_string(smallest->id);
     EXPECT_TRUE(smallestSent) << "the smallest stack is redeemed";
+}
+
+TEST_F(ItemSourceListTest, AwayFromTheTokensFactionShowAsksToTravelThereAndHighlightsItsStoreOnArrival)
+{
+    TokenFaction();
+    const Ref<TravelConfirmationPopup> travel = MakePanel<TravelConfirmationPopup>("Travel");
+    travel->engageButton = MakeRect("Engage")->AddComponent<ReravUveruv::UI::Button>();
+    travel->cancelButton = MakeRect("Cancel")->AddComponent<ReravUveruv::UI::Button>();
+    const Ref<ReravUveruv::GameObject> pulse = MakeRect("Pulse");
+    hud->factionStoreBtn->shopHighlight = pulse->AddComponent<UIPulse>();
+    pulse->SetActive(false);
+    server.Route("GET", Protocol::MissionRequest::kNavigatePath, {{200, GameServerDouble::PlainReply(""), {}}});
+    RunFrames(1);
+    const Ref<EquipQuestListItem> show = Entry(TokenRecord());
+
+    show->ShowTokenSource();
+    RunFrames(1);
+    ASSERT_TRUE(travel->get_Entered());
+    ASSERT_TRUE(travel->destination);
+    EXPECT_EQ(travel->destination->symbol, String("vega_port")) << "the faction's home place";
+    travel->OnCancelButton();
+    EXPECT_EQ(follows, 0) << "declined: the player stays";
+    EXPECT_TRUE(hud->pendingAction == nullptr);
+
+    show->ShowTokenSource();
+    RunFrames(1);
+    ASSERT_TRUE(travel->get_Entered());
+    travel->OnEngageButton();
+    EXPECT_EQ(follows, 1);
+    EXPECT_FALSE(store->get_Entered()) << "the store waits for the player";
+    ASSERT_TRUE(hud->pendingAction != nullptr);
+    hud->pendingAction.Invoke();
+    EXPECT_TRUE(pulse->get_activeSelf()) << "on arrival the faction store button is highlighted";
+    ASSERT_TRUE(Await([&] { return CallsTo(Protocol::MissionRequest::kNavigatePath).size() == 1; }));
+
+    // A token without the server's information does nothing; one naming a faction the captain
+    // lacks warns.
+    ConfigFromServer::get_Instance()->tokens->Clear();
+    show->ShowTokenSource();
+    captain->factions->Clear();
+    ConfigFromServer::get_Instance()->tokens->Add(TokenInfo());
+    show->ShowTokenSource();
+    EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, "names faction 2"));
+    RunFrames(1);
+    EXPECT_FALSE(travel->get_Entered());
+    EXPECT_FALSE(store->get_Entered());
+    EXPECT_EQ(follows, 1);
 }
 } // namespace
 } // namespace GameTests
