@@ -101,6 +101,8 @@ inline constexpr char kMasteryIcon0[] = "icons/mastery_standard";
 inline constexpr char kMasteryIcon1[] = "icons/mastery_advanced";
 inline constexpr char kMasteryIcon2[] = "icons/mastery_expert";
 inline constexpr char kMasteryIconFallback[] = "icons/mastery_unknown";
+// The designation of an animation quest's clips on the location's director.
+inline constexpr char kAnimationDesignation[] = "quest";
 }
 
 // The mission and quest requests (the mission info and cadet entry paths are the captain's,

@@ -12,6 +12,7 @@
 #include "game/features/ships/ShipsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
+#include "game/features/map/FeatureSetup.h"
 #include "game/features/map/Map.h"
 #include "game/features/missions/ChallengeResultCard.h"
 #include "game/features/missions/ChallengeTree.h"
@@ -24,11 +25,12 @@
 #include "game/features/missions/ScreenIds.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/social/Social.h"
+#include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
-#include "game/util/StandIns.h"
+#include "game/ui/hud/SidePanels.h"
 
 #include "Platform/ScriptRuntime/ScriptingRegistry.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
@@ -304,14 +306,6 @@ bool Quest::CanOpenUI(MasteryLevel) const
 
 bool Quest::OpenUI(MasteryLevel) { return CanOpenUI(MasteryLevel(0)); }
 
-bool Quest::OpenRecorded(MasteryLevel mastery, const std::string& screen)
-{
-    if (!Quest::OpenUI(mastery))
-        return false;
-    StandInCalls::Record(screen);
-    return true;
-}
-
 void Quest::ShowIntro(ScriptRuntime::Delegate<void()> onDone, bool)
 {
     if (onDone)
@@ -541,7 +535,54 @@ void AnimationQuest::Serialize(IStreamSerializer& stream)
     EndSerialize(stream, oldStatus);
 }
 
-bool AnimationQuest::OpenUI(MasteryLevel mastery) { return OpenRecorded(mastery, "AnimationQuestMgr.TriggerEvent(" + std::to_string(id) + ")"); }
+bool AnimationQuest::OpenUI(MasteryLevel mastery)
+{
+    if (!Quest::OpenUI(mastery))
+        return false;
+    std::vector<ScriptRuntime::String> events;
+    for (size_t i = 0; animationEvents && i < animationEvents->GetLength(); ++i)
+        events.push_back((*animationEvents)[i]);
+    const Ref<AnimationQuest> self(this);
+    PlaySceneAnimation(std::move(events), subtitle, cinematicBars, ScriptRuntime::String(Texts::kAnimationDesignation), [self] {
+        MissionMessages::CompleteAnimation(self->symbol, self->id, ResponseCallback::From([self](Ref<NetMsgResponse>) { self->Continue(); }),
+                                           ResponseCallback::From([](Ref<NetMsgResponse> response) { ErrorPanel::DoStandardError(response); }));
+    });
+    return true;
+}
+
+void PlaySceneAnimation(std::vector<ScriptRuntime::String> events, const ScriptRuntime::String& subtitle, bool cinematicBars,
+                        const ScriptRuntime::String& designation, std::function<void()> finished)
+{
+    const Ref<UIMgr> ui = UIMgr::get_Instance();
+    if (ui && !subtitle.IsNull() && !subtitle.IsEmpty())
+    {
+        const Ref<NPESubtitlesPanel> panel = ui->FindPanel<NPESubtitlesPanel>();
+        if (panel && panel->subtitleText)
+            panel->subtitleText->set_text(subtitle);
+        if (panel && !panel->get_Entered())
+            ui->TogglePanel(ScriptRuntime::ClassOf<NPESubtitlesPanel>());
+    }
+    if (ui && cinematicBars)
+        ui->GotoPanel<CinematicBarsPanel>();
+    auto done = [finished = std::move(finished)] {
+        if (const Ref<UIMgr> manager = UIMgr::get_Instance())
+        {
+            manager->ClosePanel<CinematicBarsPanel>();
+            manager->ClosePanel<NPESubtitlesPanel>();
+        }
+        if (finished)
+            finished();
+    };
+    const Ref<AnimationQuestMgr> player = AnimationQuestMgr::get_instance();
+    if (!player)
+    {
+        ReravUveruv::Debug::LogWarning(
+            Ref<ScriptingObject>(ScriptRuntime::String("No AnimationQuestMgr in the scene: the animation events end unplayed").Get()));
+        done();
+        return;
+    }
+    player->TriggerEvent(std::move(events), std::move(done), designation);
+}
 
 void PendingQuestStart::OnClientReady()
 {

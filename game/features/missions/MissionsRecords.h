@@ -12,6 +12,7 @@
 #include "Platform/ScriptRuntime/ScriptingDelegate.h"
 #include "Platform/ScriptRuntime/ScriptingEnumerator.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -132,8 +133,6 @@ protected:
     // The base fields; the kinds read theirs after it, then end with EndSerialize.
     void SerializeBase(IStreamSerializer& stream, int32_t& oldStatus);
     void EndSerialize(IStreamSerializer& stream, int32_t oldStatus);
-    // The base check, then the screen's stand-in call; until the quest screens land.
-    bool OpenRecorded(MasteryLevel mastery, const std::string& screen);
 };
 
 // One answer of a narrative screen.
@@ -257,9 +256,18 @@ public:
     bool cinematicBars;
 
     void Init() { cinematicBars = true; }
+    // Plays the events in the location (PlaySceneAnimation); once they end the server is told the
+    // animation is complete and the mission continues, or its error is shown.
     bool OpenUI(MasteryLevel mastery) override;
     void Serialize(IStreamSerializer& stream) override;
 };
+
+// Plays the events one after the other in the location's features under the designation
+// (AnimationQuestMgr::TriggerEvent), with the subtitle in the subtitles panel when there is one and
+// the cinematic bars when asked; both panels close before `finished` runs. Without the scene's
+// manager: a warning, then `finished` at once.
+void PlaySceneAnimation(std::vector<ScriptRuntime::String> events, const ScriptRuntime::String& subtitle, bool cinematicBars,
+                        const ScriptRuntime::String& designation, std::function<void()> finished);
 
 // A quest of a mission's list, as the mission screens replay it.
 KORVO_DATA_RECORD(ReplayableQuest)

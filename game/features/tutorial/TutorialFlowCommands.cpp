@@ -9,9 +9,8 @@
 #include "game/core/serialize/StreamSerializer.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/features/crew/CrewMessages.h"
-#include "game/features/map/FeatureSetup.h"
+#include "game/features/missions/MissionsRecords.h"
 #include "game/features/store/CommerceMessages.h"
-#include "game/features/tutorial/TutorialGuidance.h"
 #include "game/platform/CloudOnce.h"
 #include "game/platform/CustomEvent.h"
 #include "game/platform/OutsideServices.h"
@@ -19,8 +18,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/ui/framework/UISoundMgr.h"
-#include "game/ui/hud/SidePanels.h"
-#include "game/text/canvas/LumitextUI.h"
 
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/Time.h"
@@ -78,33 +75,10 @@ void PlayAnimationCommand::Serialize(IStreamSerializer& stream)
 
 void PlayAnimationCommand::Execute(Done onComplete)
 {
-    const Ref<UIMgr> ui = UIMgr::get_Instance();
-    if (ui && !subtitle.IsNull() && !subtitle.ToUTF8().empty())
-    {
-        const Ref<NPESubtitlesPanel> panel = ui->FindPanel<NPESubtitlesPanel>();
-        if (panel && panel->subtitleText)
-            panel->subtitleText->set_text(subtitle);
-        if (panel && !panel->get_Entered())
-            ui->TogglePanel(ScriptRuntime::ClassOf<NPESubtitlesPanel>());
-    }
-    if (ui && cinematicBars)
-        ui->GotoPanel<CinematicBarsPanel>();
-    const auto finished = [onComplete] {
-        if (const Ref<UIMgr> manager = UIMgr::get_Instance())
-        {
-            manager->ClosePanel<CinematicBarsPanel>();
-            manager->ClosePanel<NPESubtitlesPanel>();
-        }
-        CompleteStep(onComplete);
-    };
     std::vector<String> names;
     for (size_t i = 0; events && i < events->GetLength(); ++i)
         names.push_back((*events)[i]);
-    // Without the scene's animation manager there is nothing to play.
-    const Ref<AnimationQuestMgr> player = AnimationQuestMgr::get_instance();
-    if (!player)
-        return finished();
-    player->TriggerEvent(std::move(names), finished, String(Key::kAnimationTag));
+    PlaySceneAnimation(std::move(names), subtitle, cinematicBars, String(Key::kAnimationTag), [onComplete] { CompleteStep(onComplete); });
 }
 
 void PreloadAssetBundleCommand::Serialize(IStreamSerializer& stream) { stream.Serialize(Key::kBundlesKey, bundles); }

@@ -1,17 +1,20 @@
 // The quest resume and travel flow on the UI harness against the loopback game server: continuing
 // a mission with its current quest (stored until the server's next quest, then run after the whole
 // response), the choices of Continue and ShowSectorMapUI, Resume with and without an intro and its
-// start's failure, and travelling first with or without asking.
+// start's failure, an animation quest played in the location, and travelling first with or without
+// asking.
 #include "tests/game/features/missions/QuestScreensTestSupport.h"
 
 #include "tests/Shared/game/kit/GameEventKit.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
+#include "tests/Shared/game/ships/DirectorClips.h"
 
 #include "game/core/config/ConfigFromServer.h"
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/ExpeditionPanel.h"
+#include "game/features/map/FeatureSetup.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/map/TravelConfirmation.h"
@@ -20,10 +23,17 @@
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/ships/ShipsPanels.h"
+#include "game/features/tutorial/TutorialGuidance.h"
 #include "game/features/tutorial/TutorialRunner.h"
+#include "game/presentation/AnimationDirector.h"
+#include "game/text/canvas/LumitextUI.h"
+#include "game/ui/hud/SidePanels.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Text.h"
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 
 #include <functional>
 
@@ -36,6 +46,15 @@ using ReravUveruv::GameObject;
 using ScriptRuntime::New;
 namespace Req = Protocol::MissionRequest;
 namespace Texts = Protocol::MissionText;
+
+// The location's director plays legacy clips.
+const bool s_AnimationClasses = (UILibraryTests::UIExtraClasses() =
+                                     [] {
+                                         RegisterClass_Motion();
+                                         RegisterClass_AnimationClip();
+                                         RegisterClass_Animation();
+                                     },
+                                 true);
 
 std::string QuestJson(int id, const char* type, const char* status, const std::string& extra = "")
 {
@@ -51,6 +70,8 @@ protected:
         QuestScreensTest::SetUp();
         server.Route("GET", Req::kStartQuestPath, {{200, "{}", {}}});
         server.Route("GET", Req::kNavigatePath, {{200, "{}", {}}});
+        server.Route("GET", Req::kCompleteAnimationPath, {{200, "{}", {}}});
+        animations = GameObject::New(String("Quest animations"))->AddComponent<AnimationQuestMgr>();
         rig = SectorMapRig::Make();
         rig.map->Start();
         travel = MakePanel<TravelConfirmationPopup>("Travel");
@@ -69,6 +90,7 @@ protected:
     {
         mission = nullptr;
         travel = nullptr;
+        animations = nullptr;
         rig = SectorMapRig();
         QuestScreensTest::TearDown();
     }
@@ -102,6 +124,7 @@ protected:
     }
 
     SectorMapRig rig;
+    Ref<AnimationQuestMgr> animations;
     Ref<TravelConfirmationPopup> travel;
     Ref<Mission> mission;
 };
@@ -359,11 +382,11 @@ TEST_F(QuestFlowTest, ResumeStartsTheQuestAndOpensItByWhetherItHasAnIntro)
     Current(QuestJson(6, "SceneAnimation", "NotStarted"))->Resume(Answer());
     ASSERT_TRUE(WaitUntil([&] { return server.Held() == 1; }));
     EXPECT_TRUE(answers.empty());
-    EXPECT_EQ(Recorded("AnimationQuestMgr.TriggerEvent(6)"), 0u);
+    EXPECT_EQ(AnimationsCompleted(6), 0u);
     server.Release();
     ASSERT_TRUE(WaitUntil([&] { return !answers.empty(); }));
     EXPECT_EQ(answers, std::vector<bool>{true});
-    EXPECT_EQ(Recorded("AnimationQuestMgr.TriggerEvent(6)"), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return AnimationsCompleted(6) == 1; })) << "opened: its (empty) animation played";
 
     // With an intro done first: locked until the start answers; a failed start unlocks, shows the
     // error and never opens.
@@ -379,7 +402,7 @@ TEST_F(QuestFlowTest, ResumeStartsTheQuestAndOpensItByWhetherItHasAnIntro)
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
     Settle();
     EXPECT_TRUE(answers.empty());
-    EXPECT_EQ(Recorded("AnimationQuestMgr.TriggerEvent(7)"), 0u);
+    EXPECT_EQ(AnimationsCompleted(7), 0u);
     errorPanel->Close();
 
     // The same with a start that succeeds: opened, unlocked.
@@ -388,7 +411,52 @@ TEST_F(QuestFlowTest, ResumeStartsTheQuestAndOpensItByWhetherItHasAnIntro)
     ASSERT_TRUE(WaitUntil([&] { return !answers.empty(); }));
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_FALSE(UIMgr::get_Instance()->get_IsUILocked());
-    EXPECT_EQ(Recorded("AnimationQuestMgr.TriggerEvent(8)"), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return AnimationsCompleted(8) == 1; }));
+}
+
+// The location's director plays the quest's events; their end closes the bars and the subtitles,
+// tells the server and continues the mission, or shows the server's error.
+TEST_F(QuestFlowTest, AnAnimationQuestPlaysItsEventsInTheLocationThenCompletesOnTheServer)
+{
+    ASSERT_TRUE(s_AnimationClasses);
+    const Ref<CinematicBarsPanel> bars = MakePanel<CinematicBarsPanel>("Bars");
+    const Ref<NPESubtitlesPanel> subtitles = MakePanel<NPESubtitlesPanel>("Subtitles");
+    subtitles->subtitleText = MakeRect("Subtitle", subtitles->get_gameObject())->AddComponent<Text::LumitextUI>();
+    const Ref<GameObject> location = GameObject::New(String("Location"));
+    location->AddComponent<FeatureSetup>();
+    const Ref<AnimationAssistantDirector> director = location->AddComponent<AnimationAssistantDirector>();
+    GiveClips(director, {{Texts::kAnimationDesignation, "open", 0.5f}});
+    RunFrames(1);
+
+    const Ref<Quest> quest = Current(QuestJson(6, "SceneAnimation", "Started", R"(,"animation_events":["open"],"text":"Hail")"));
+    ASSERT_TRUE(quest->OpenUI(MasteryLevel(0)));
+    EXPECT_TRUE(director->anim->IsPlaying(String(std::string(Texts::kAnimationDesignation) + ".open")));
+    EXPECT_TRUE(bars->get_Entered());
+    EXPECT_TRUE(subtitles->get_Entered());
+    EXPECT_EQ(subtitles->subtitleText->get_text(), String("Hail"));
+    RunFrames(15); // 0.25 s of the clip's 0.5 s
+    EXPECT_EQ(AnimationsCompleted(6), 0u);
+    EXPECT_TRUE(bars->get_Entered());
+    ASSERT_TRUE(WaitUntil([&] { return AnimationsCompleted(6) == 1; }));
+    EXPECT_FALSE(bars->get_Entered());
+    EXPECT_FALSE(subtitles->get_Entered());
+    ASSERT_TRUE(WaitUntil([&] { return mission->afterQuestCompletePending; })) << "the mission goes on with the server's next quest";
+    EXPECT_FALSE(errorPanel->get_Entered());
+
+    // Without the scene's manager: one warning, the events end at once; a failed completion shows
+    // the server's error.
+    ReravUveruv::Object::Destroy(Ref<ReravUveruv::Object>(animations->get_gameObject().Get()));
+    director->anim->Stop(); // the clip holds its last pose
+    RunFrames(1);
+    server.Route("GET", Req::kCompleteAnimationPath, {{500, R"({"error":"no"})", {}}});
+    ASSERT_TRUE(Current(QuestJson(7, "SceneAnimation", "Started", R"(,"animation_events":["open"])"))->OpenUI(MasteryLevel(0)));
+    EXPECT_TRUE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, "No AnimationQuestMgr"));
+    EXPECT_FALSE(UILibraryTests::RecordingLogHandler::Take(ReravUveruv::LogType::Warning, "No AnimationQuestMgr")) << "once";
+    EXPECT_FALSE(director->anim->IsPlaying(String(std::string(Texts::kAnimationDesignation) + ".open")));
+    EXPECT_FALSE(bars->get_Entered());
+    ASSERT_TRUE(WaitUntil([&] { return errorPanel->get_Entered(); }));
+    EXPECT_EQ(AnimationsCompleted(7), 1u);
+    EXPECT_FALSE(mission->afterQuestCompletePending);
 }
 
 TEST_F(QuestFlowTest, AShipBattleWithAnIntroShowsItFirst)

@@ -21,13 +21,11 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/MissionScreens.h"
-#include "game/util/StandIns.h"
 
 #include "Kits/Tween/Tween.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -48,7 +46,6 @@ protected:
         GameUITest::SetUp();
         server.SetToken("tok");
         UseGameServer(resources, server.BaseUrl(), "tok");
-        Game::StandInCalls::Clear();
         captain = FileAccount()->character;
         built = Game::Screens::BuildMissionResponsePanel(Game::Screens::ScreenStyle());
         panel = built.root->GetComponent<Game::MissionResponsePanel>();
@@ -94,10 +91,13 @@ protected:
                 return value;
         return "";
     }
-    static size_t Recorded(const std::string& call)
+    // How many times the server was told the animation quest's animation completed.
+    size_t AnimationsCompleted(int id) const
     {
-        const std::vector<std::string>& calls = Game::StandInCalls::Calls();
-        return size_t(std::count(calls.begin(), calls.end(), call));
+        size_t count = 0;
+        for (const GameServerDouble::Call& call : CallsOf(Game::Protocol::MissionRequest::kCompleteAnimationPath))
+            count += Param(call, Game::Protocol::MissionRequest::kIdParam) == std::to_string(id);
+        return count;
     }
     // Frames with a little wall time for the loopback server's thread.
     void Settle(int frames = 20)

@@ -792,7 +792,8 @@ TEST_F(TooltipCommandTest, PauseRunsAtOnceAndTheWaitsCompleteAtOnceWhenThereIsNo
     EXPECT_TRUE(RecordingLogHandler::Take(ReravUveruv::LogType::Error, "without being replaced"));
 }
 
-// Without a scene to play in the events end at once: the panels open as they play and close after.
+// Without a scene to play in the events end at once with a warning: the panels open as they play
+// and close after.
 TEST_F(TooltipCommandTest, AnAnimationShowsItsBarsByDefaultAndItsSubtitleOnlyWhenItHasOne)
 {
     const Ref<CinematicBarsPanel> bars = MakePanel<CinematicBarsPanel>("bars");
@@ -821,6 +822,7 @@ TEST_F(TooltipCommandTest, AnAnimationShowsItsBarsByDefaultAndItsSubtitleOnlyWhe
         barsShown = 0;
         spoken.clear();
         EXPECT_TRUE(Completed(Queue<PlayAnimationCommand>(each.json)));
+        EXPECT_TRUE(RecordingLogHandler::Take(ReravUveruv::LogType::Warning, "No AnimationQuestMgr"));
         EXPECT_EQ(barsShown, each.bars);
         EXPECT_EQ(spoken, each.spoken);
         EXPECT_FALSE(bars->get_Entered()) << "closed once the events finished";
