@@ -494,6 +494,8 @@ BuiltScreen BuildMapScene()
     BuiltScreen screen;
     screen.root = ReravUveruv::GameObject::New(ScriptRuntime::String("World"));
     screen.root->AddComponent<SpaceWorld>();
+    // The scene's player of quest and tutorial animations in the location's features.
+    screen.root->AddComponent<AnimationQuestMgr>();
     // The location's dressing: its feature setup, where the ship takes its place after a travel.
     // The space camera is the space camera bundle's, which the space world loads.
     const Ref<ReravUveruv::GameObject> location = ReravUveruv::GameObject::New(ScriptRuntime::String("Location"));
