@@ -37,7 +37,6 @@
 #include "game/platform/OutsideServices.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/UIMgr.h"
-#include "game/util/StandIns.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
 
 #include "Kits/Tween/Tween.h"
@@ -75,7 +74,6 @@ protected:
                                                                 Protocol::ConfigKey::kRequestRecording + "\":false}");
         Game::Config::Init();
         GameTests::ClearCustomEvents();
-        StandInCalls::Clear();
     }
     void TearDown() override
     {
@@ -327,9 +325,9 @@ TEST_F(NavigationLoaderTest, AShuttleNotificationMovesTheSectorMapToItsPointOrOp
     EXPECT_EQ(flownTo(), ReravUveruv::Vector2(4, 5));
 }
 
-// The account-driven entries, on the registry's account and captain: what the queue enters or calls,
-// in order ("toast:<title>" for a notice, "stack:<mode>" for a new top rendering mode, the stand-ins'
-// calls, the names of the panels entered, each left again so the queue goes on).
+// The account-driven entries, on the registry's account and captain: what the queue enters, in order
+// ("toast:<title>" for a notice, "stack:<mode>" for a new top rendering mode, the names of the panels
+// entered, each left again so the queue goes on).
 class LoginQueueTest : public NavigationLoaderTest
 {
 protected:
@@ -410,17 +408,14 @@ protected:
     std::vector<std::string> RunQueue(const Ref<NavigationLoader>& loader)
     {
         std::vector<std::string> order;
-        size_t calls = 0, toasts = NotificationPopupPanel::QueuedToasts().size();
+        size_t toasts = NotificationPopupPanel::QueuedToasts().size();
         int32_t mode = RenderingStack::Modes().back();
         const auto news = [&] {
             for (; toasts < NotificationPopupPanel::QueuedToasts().size(); ++toasts)
                 order.push_back("toast:" + NotificationPopupPanel::QueuedToasts()[toasts].ToUTF8());
             if (RenderingStack::Modes().back() != mode)
                 order.push_back("stack:" + std::to_string(mode = RenderingStack::Modes().back()));
-            for (; calls < StandInCalls::Calls().size(); ++calls)
-                order.push_back(StandInCalls::Calls()[calls]);
         };
-        StandInCalls::Clear();
         loader->loginQueue->Start();
         for (int guard = 0; guard < 20; ++guard)
         {

@@ -12,7 +12,6 @@
 #include "game/features/store/StoreRecords.h"
 #include "game/features/voyages/VoyagesRecords.h"
 #include "game/ui/framework/Popups.h"
-#include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,6 @@
 #include "game/features/social/Social.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
-#include "game/util/StandIns.h"
 
 #include "Kits/CloudSave/CloudSave.h"
 

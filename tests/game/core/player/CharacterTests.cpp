@@ -21,7 +21,6 @@
 #include "game/features/store/StoreRecords.h"
 #include "game/features/social/Social.h"
 #include "game/features/tutorial/TutorialRunner.h"
-#include "game/util/StandIns.h"
 
 #include "Kits/CloudSave/CloudSave.h"
 

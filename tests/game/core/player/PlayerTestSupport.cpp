@@ -7,7 +7,6 @@
 
 #include "game/core/serialize/Streams.h"
 #include "game/features/social/Social.h"
-#include "game/util/StandIns.h"
 
 namespace GameTests
 {
@@ -17,7 +16,6 @@ void PlayerWorld::SetUp()
     SetUtcTime(10, 30);
     ScriptedTransport::Get().Clear();
     ClearReminders();
-    Game::StandInCalls::Clear();
 }
 
 void PlayerWorld::TearDown()

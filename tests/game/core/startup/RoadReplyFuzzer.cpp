@@ -23,7 +23,6 @@
 #include "game/platform/PlatformServices.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -200,6 +199,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int type = 0; type <= 4; ++type)
         s_World.log.TakeAll(type);
     GameTests::ClearCustomEvents();
-    Game::StandInCalls::Clear();
     return 0;
 }

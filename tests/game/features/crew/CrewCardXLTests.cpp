@@ -18,7 +18,6 @@
 #include "game/ui/framework/UISoundMgr.h"
 #include "game/ui/screens/TileScreens.h"
 #include "game/util/Extensions.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIColor.h"
 
 #include "Runtime/ScriptApi/Audio.h"
@@ -61,7 +60,6 @@ protected:
         SetLanguageText("Leadership", "CMD");
         SetLanguageText("crew_xl_proficiency", "range");
         SetLanguageText("crew_xl_xp_full", "MAX");
-        StandInCalls::Clear();
         NetMsg::ApplyResponse(Json::Read(R"({"action":"update","item_archetype_cache":{"id":1,"archetypes":[)"
               R"({"id":10,"symbol":"visor","name":"Visor","rarity":2},{"id":20,"symbol":"kit","name":"Kit","rarity":3}]}})"),
                               NetMsgResponse::New(nullptr));
@@ -76,7 +74,6 @@ protected:
         ObjectApiTests::DestroyAllGameObjects();
         particles.reset();
         ClearLanguageTexts();
-        StandInCalls::Clear();
         GameUITest::TearDown();
     }
     Ref<CrewCardXL> Card(Screens::TileRefs refs = Screens::TileRefs::Full)
@@ -467,7 +464,7 @@ TEST_F(CrewCardXLTest, ABareCardRunsEveryOperation)
     EXPECT_FALSE(card->DisplayForSkill(Skill::Research));
     card->get_gameObject()->SetActive(false);
     card->get_gameObject()->SetActive(true);
-    EXPECT_TRUE(StandInCalls::Calls().empty()) << "no effects to run the immortal moment";
+    EXPECT_EQ(card->get_crew(), crew) << "the bare card keeps its crew through every operation";
 }
 } // namespace
 } // namespace GameTests

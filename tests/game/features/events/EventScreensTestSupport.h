@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,11 +87,6 @@ protected:
         const Ref<ReravUveruv::GameObject> object = MakeRect(name, parent);
         object->AddComponent<ReravUveruv::UI::Image>();
         return object->AddComponent<ReravUveruv::UI::Button>();
-    }
-    static bool Recorded(const std::string& call)
-    {
-        const auto& calls = StandInCalls::Calls();
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
     // A little wall time for the loopback server's thread, with almost no virtual time.
     void Settle(int frames = 25)

@@ -382,7 +382,6 @@ TEST_F(EventsPanelsTest, ContinuingAfterACompletedNarrativeOpensTheContentAtOnce
     event->content = content;
     EventsPanel::Open(event);
     RunFrames(1);
-    StandInCalls::Clear();
     Click(panel->continueButton->get_gameObject());
     RunFrames(1);
     EXPECT_EQ(gather->gameEvent, event) << "the gather screen is given the event";

@@ -25,7 +25,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/core/player/Character.h"
 #include "game/features/missions/MissionsRecords.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 
@@ -73,7 +72,6 @@ protected:
     void SetUp() override
     {
         LoopbackNetMsgWorld::SetUp();
-        StandInCalls::Clear();
         account = FileAccount();
         captain = account->character ? account->character : New<Character>();
         account->character = captain;
@@ -83,7 +81,6 @@ protected:
     {
         if (const Ref<UIMgr> manager = UIMgr::get_Instance())
             manager->set_IsUILocked(false);
-        StandInCalls::Clear();
         captain = nullptr;
         account = nullptr;
         LoopbackNetMsgWorld::TearDown();
@@ -251,7 +248,6 @@ TEST_F(GameEventRequestsTest, OpeningTheContentSendsTheAnalyticsEventThenOpensIt
     for (const Case& c : cases)
     {
         captain->events->Clear();
-        StandInCalls::Clear();
         gatherPanel->context = nullptr;
         const Ref<GameEvent> event = New<GameEvent>();
         captain->events->Add(event);

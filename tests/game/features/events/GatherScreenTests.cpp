@@ -463,7 +463,6 @@ TEST_F(GatherScreenTest, ADemandTapRoutesByOwnedCraftableSpecialAndTheGrantMode)
             Hold(c.archetype, c.owned);
         captain->itemDebugMode = c.mode;
         const size_t grantsBefore = grants();
-        StandInCalls::Clear();
         panel->EnableSubPanel(nullptr);
         const Ref<GatherQuestSlot> slot = MakeSlot((*Pool()->adventures)[c.adventure], c.archetype);
         slot->OnTapped();

@@ -12,7 +12,6 @@
 #include "game/features/fleets/FleetViewPanel.h"
 #include "game/features/fleets/SquadronPanels.h"
 #include "game/features/store/Entitlements.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIColor.h"
 #include "game/util/UIExtensions.h"
 
@@ -112,7 +111,6 @@ protected:
         popup.root->get_transform()->SetParent(canvas->get_transform(), false);
         error = Screens::BuildErrorPanel(Screens::ScreenStyle());
         error.root->get_transform()->SetParent(canvas->get_transform(), false);
-        StandInCalls::Clear();
         Build();
     }
     void TearDown() override
@@ -128,7 +126,6 @@ protected:
         createPage = nullptr;
         canvas = nullptr;
         account = nullptr;
-        StandInCalls::Clear();
         AccessToken::TokenInstance = nullptr;
         ClearLanguageTexts();
         ObjectApiTests::DestroyAllGameObjects();

@@ -12,7 +12,6 @@
 #include "game/features/events/LeaderboardEntry.h"
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/fleets/FleetsRecords.h"
-#include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +44,6 @@ protected:
     void TearDown() override
     {
         ClearLanguageTexts();
-        StandInCalls::Clear();
         fleet = Json::Value();
         GameWorld::TearDown();
     }

@@ -404,7 +404,6 @@ TEST_F(FleetPanelTest, DisbandingAsksTwiceWithSquadronsAndOnceWithoutThenShowsTh
         InFleet(Protocol::Fleets::kLeaderRank);
         Enter();
         server.ClearCalls();
-        StandInCalls::Clear();
         Click(view->disbandButton->get_gameObject());
         EXPECT_EQ(PopupMessage(), PanelText::kDisbandMessageKey);
         ConfirmPopup();

@@ -25,7 +25,6 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/ItemScreens.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIColor.h"
 
 #include "Runtime/ScriptApi/Transform.h"

@@ -8,7 +8,6 @@
 
 #include "game/features/items/EquipmentSlotPrefab.h"
 #include "game/ui/screens/TileScreens.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIColor.h"
 
 #include "Runtime/ScriptApi/Texture.h"
@@ -38,7 +37,6 @@ protected:
     {
         GameUITest::SetUp();
         particles = std::make_unique<GameUITests::GameParticles>();
-        StandInCalls::Clear();
         Apply(R"({"action":"update","item_archetype_cache":{"id":1,"archetypes":[)"
               R"({"id":10,"symbol":"visor","name":"Visor","rarity":2},{"id":20,"symbol":"kit","name":"Kit","rarity":3}]}})");
     }
@@ -116,8 +114,10 @@ TEST_F(EquipmentSlotPrefabTest, AnEmptySlotIsDimmedShowsItsStateAndItsTileDoesNo
     EXPECT_EQ(slot->statusIcon->get_sprite(), slot->missingSprite) << "without a captain: neither held nor craftable";
     EXPECT_EQ(slot->statusIcon->get_color(), UIColor::Get(7)) << "light blue (126, 177, 232)";
     EXPECT_EQ(slot->itemDisplay->frame->get_sprite(), slot->missingFrameSprite);
+    const InfoPopupProbe info;
+    RunFrames(1);
     Click(slot->itemDisplay->button->get_gameObject());
-    EXPECT_TRUE(StandInCalls::Calls().empty());
+    EXPECT_EQ(info.Shown(), "closed");
 
     slot->SetSlot(crew, 2);
     EXPECT_TRUE(slot->levelLocked) << "slot level 15 over crew level 10";

@@ -17,7 +17,6 @@
 #include "game/ui/widgets/ProgressWidgets.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIColor.h"
 #include "game/util/UIExtensions.h"
 
@@ -49,7 +48,6 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
-        StandInCalls::Clear();
         SetLanguageText("item_tile_influence_prefix", "+");
         SetLanguageText("item_tile_influence_suffix", "%");
         SetLanguageText("item_tile_craft_count", "{0}/{1}");
@@ -234,9 +232,10 @@ TEST_F(ItemDisplayTest, AClaimedRewardShowsTheOverlayAndANullObjectKeepsTheLookW
     EXPECT_TRUE(tile->get_claimed());
     tile->Set(Ref<Reward>(), true, nullptr);
     EXPECT_EQ(Text("name"), "Chips") << "the last look stays";
-    StandInCalls::Clear();
+    const InfoPopupProbe info;
+    RunFrames(1);
     Tap(tile);
-    EXPECT_TRUE(StandInCalls::Calls().empty()) << "and taps do nothing";
+    EXPECT_EQ(info.Shown(), "closed") << "and taps do nothing";
 
     const Ref<Reward> unnamed = MakeReward(Reward::Type::Currency, "x", 1, 1);
     unnamed->name = String();
@@ -256,9 +255,10 @@ TEST_F(ItemDisplayTest, ADeletedItemLeavesTheTileDetachedAndIgnoringTaps)
     RunFrames(1); // the item's last reference is gone at the frame's safe point
     EXPECT_FALSE(tile->get_content());
     EXPECT_EQ(Text("name"), "Doomed");
-    StandInCalls::Clear();
+    const InfoPopupProbe info;
+    RunFrames(1);
     Tap(tile);
-    EXPECT_TRUE(StandInCalls::Calls().empty());
+    EXPECT_EQ(info.Shown(), "closed");
 }
 
 TEST_F(ItemDisplayTest, TheTrainingVariantRefusesOtherItemsAndPlacesItsProgressWidget)
@@ -273,7 +273,6 @@ TEST_F(ItemDisplayTest, TheTrainingVariantRefusesOtherItemsAndPlacesItsProgressW
     tile->trainingProgressPrefab = prefab->AddComponent<IncrementProgressControl>();
     ReravUveruv::As<ReravUveruv::RectTransform>(built.Find("button.child")->get_transform().Get())
         ->set_anchoredPosition(ReravUveruv::Vector2(10, 20));
-    StandInCalls::Clear();
     tile->SetForCrewTrainingUse(MakeItem("Training", 3, 5, ItemType::ExperienceTraining), true, nullptr);
     EXPECT_EQ(Text("name"), "Training");
     ASSERT_TRUE(tile->trainingProgress);
@@ -330,9 +329,10 @@ TEST_F(ItemDisplayTest, TheFrameFollowsTheSecondRarityAndTheStarsTheFirst)
     EXPECT_EQ(tile->frame->get_sprite(), (*tile->frameSprites)[0]);
     EXPECT_EQ(tile->rarityTint->get_color(), UIColor::rarityColors()[0]) << "grey";
     EXPECT_FALSE(built.Find("rarity")->get_activeSelf()) << "no stars";
-    StandInCalls::Clear();
+    const InfoPopupProbe info;
+    RunFrames(1);
     Tap(tile);
-    EXPECT_TRUE(StandInCalls::Calls().empty()) << "no reward: nothing to show even with the info view asked";
+    EXPECT_EQ(info.Shown(), "closed") << "no reward: nothing to show even with the info view asked";
 
     tile->Set(MakeItem("Odd", 9, 1), false, nullptr);
     EXPECT_EQ(tile->frame->get_sprite(), (*tile->frameSprites)[0]) << "beyond the frames: the lowest";

@@ -16,7 +16,6 @@
 #include "game/ui/framework/Timestamp.h"
 #include "game/ui/screens/TileScreens.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Toggle.h"
 
@@ -61,7 +60,6 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
-        StandInCalls::Clear();
         const Ref<Account> account = FileAccount();
         account->character = ScriptRuntime::New<Character>();
         account->character->Init();
@@ -341,7 +339,7 @@ TEST_F(ItemPickerTest, ADeletedItemKeepsItsTilesLookDetachedAndIgnoresTaps)
     EXPECT_EQ(TextOf(tile->nameLabel->get_gameObject()), "Lead") << "the last look stays";
     Click(tile->button->get_gameObject());
     EXPECT_TRUE(told.empty());
-    EXPECT_TRUE(StandInCalls::Calls().empty());
+    EXPECT_FALSE(picker->get_Selected()) << "the detached tile selects nothing";
     EXPECT_EQ(Names(picker->get_Candidates()), "Pulser Clock Dual Lab Token");
     picker->list->Invalidate();
     EXPECT_EQ(picker->get_Count(), 6) << "the dead entry keeps its place until the next listing";
@@ -509,6 +507,7 @@ TEST_F(ItemPickerTest, AHostThatThrowsOrDestroysTheSlotStillClosesThePicker)
 
 TEST_F(ItemPickerTest, ASlotWhoseItemIsDeletedKeepsItsLookAndAnswersNone)
 {
+    const InfoPopupProbe info;
     const Ref<ItemSlotControl> slot = Slot();
     slot->SetSelectedItem(Named("Lead"));
     RemoveItem("Lead");
@@ -516,7 +515,7 @@ TEST_F(ItemPickerTest, ASlotWhoseItemIsDeletedKeepsItsLookAndAnswersNone)
     EXPECT_FALSE(slot->GetSelectedItem());
     EXPECT_EQ(TextOf(slot->itemDisplay->nameLabel->get_gameObject()), "Lead");
     Click(slot->itemDisplay->button->get_gameObject());
-    EXPECT_TRUE(StandInCalls::Calls().empty()) << "the detached tile ignores taps";
+    EXPECT_EQ(info.Shown(), "closed") << "the detached tile ignores taps";
     slot->OnConfirm();
     EXPECT_FLOAT_EQ(slot->selectedGroup->get_alpha(), 0.0f) << "nothing chosen, nothing confirmed";
 }

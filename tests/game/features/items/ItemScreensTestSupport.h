@@ -19,7 +19,6 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/screens/ItemScreens.h"
 #include "game/ui/screens/ResultScreens.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -55,7 +54,6 @@ protected:
         particles = std::make_unique<GameUITests::GameParticles>();
         server.SetToken("tok");
         UseGameServer(resources, server.BaseUrl(), "tok");
-        StandInCalls::Clear();
         account = FileAccount();
         account->environment = PlayerEnvironment::New();
         account->character = ScriptRuntime::New<Character>();

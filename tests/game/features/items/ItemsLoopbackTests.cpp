@@ -8,7 +8,6 @@
 #include "game/core/protocol/ItemsProtocol.h"
 #include "game/features/ships/ShipsRecords.h"
 #include "game/ui/framework/UIMgr.h"
-#include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +219,6 @@ TEST_F(ItemsLoopbackTest, ItemActionsActOnTheirKindOnlyAndUnlockInEveryOutcome)
     Apply(R"({"action":"create","shuttle":{"id":5}})");
     for (const int status : {200, 500})
     {
-        StandInCalls::Clear();
         server->ClearCalls();
         server->Route("POST", "/shuttle/redeem_token",
                       {{status, status == 200 ? GameServerDouble::PlainReply(R"("shuttle":{"shuttle_id":5})") : "", {}}});

@@ -8,7 +8,6 @@
 #include "game/features/items/ItemSources.h"
 #include "game/util/ImageRef.h"
 #include "game/features/ships/ShipSchematics.h"
-#include "game/util/StandIns.h"
 #include "tests/Shared/game/kit/LanguageTexts.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +23,6 @@ protected:
     {
         ItemsWorld::SetUp();
         LoadServerConfig();
-        StandInCalls::Clear();
         captain->add_ItemCountChanged(ScriptRuntime::Delegate<void()>::From([this] {
             // Every object of the response is in place when the event runs.
             order.push_back("count:" + std::to_string(NetMsg::GetInstanceById<Item>(2) ? 2 : 1));
@@ -34,13 +32,6 @@ protected:
         ShipSchematicManager::set_instance(schematics);
         schematics->AcceptSchematics(ScriptRuntime::New<ShipSchematicsResponse>());
         ShipSchematicManager::add_BuildableShipsChanged(ScriptRuntime::Delegate<void()>::From([this] { order.push_back("ship list"); }));
-    }
-    std::vector<std::string> Calls()
-    {
-        std::vector<std::string> all = order;
-        for (const std::string& call : StandInCalls::Calls())
-            all.push_back(call);
-        return all;
     }
     std::vector<std::string> order;
 };
@@ -106,27 +97,25 @@ TEST_F(ItemsTest, LoadingQueuesItsEventsForTheEndOfTheResponse)
     // Two new items in one response, the second a schematic: the count event runs once per
     // item after both exist, then the schematic refresh.
     Apply(R"({"action":"create","item":{"id":1,"archetype_id":5,"type":"ShipSchematic"}})");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"count:1", "ship list"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"count:1", "ship list"}));
     order.clear();
-    StandInCalls::Clear();
     Apply(R"([{"action":"create","item":{"id":2,"archetype_id":6,"type":"Component"}},)"
           R"({"action":"update","item":{"id":1,"quantity":3}}])");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"count:2", "count:2", "ship list"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"count:2", "count:2", "ship list"}));
 
     // An existing item without the quantity key queues nothing; with it, the count event.
     order.clear();
-    StandInCalls::Clear();
     Apply(R"({"action":"update","item":{"id":1,"name":"renamed"}})");
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(order.empty());
     Apply(R"({"action":"update","item":{"id":2,"quantity":9}})");
-    EXPECT_EQ(Calls(), std::vector<std::string>{"count:2"});
+    EXPECT_EQ(order, std::vector<std::string>{"count:2"});
 
     // A delete zeroes the stack and queues the count event.
     order.clear();
     const Ref<Item> two = NetMsg::GetInstanceById<Item>(2);
     Apply(R"({"action":"delete","item":{"id":2}})");
     EXPECT_EQ(two->get_Quantity(), 0);
-    EXPECT_EQ(Calls(), std::vector<std::string>{"count:1"});
+    EXPECT_EQ(order, std::vector<std::string>{"count:1"});
     EXPECT_FALSE(NetMsg::GetInstanceById<Item>(2));
 }
 

@@ -27,7 +27,6 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/MenuPanel.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -49,7 +48,6 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
-        StandInCalls::Clear();
         ClearCustomEvents();
         captain = FileAccount()->character;
         PutOnTheMap("alpha", 0, 0, "alpha_one");
@@ -160,7 +158,6 @@ TEST_F(LocationInfoTest, TheScanAndShuttleButtonsOpenOnlyAtTheirUnlockLevels)
     const Ref<ShuttleBayPanel> bay = MakePanel<ShuttleBayPanel>("ShuttleBay");
     captain->level = 4;
     MakeBox();
-    StandInCalls::Clear();
     struct Case
     {
         Ref<ReravUveruv::UI::Button> LocationInfoPanel::*button;
@@ -179,7 +176,6 @@ TEST_F(LocationInfoTest, TheScanAndShuttleButtonsOpenOnlyAtTheirUnlockLevels)
     }
     EXPECT_FALSE(Shown(box->scanView));
     EXPECT_FALSE(bay->get_Entered());
-    EXPECT_TRUE(StandInCalls::Calls().empty());
     EXPECT_TRUE(PendingCustomEventsBesidesPanels().empty());
 
     captain->level = 8;

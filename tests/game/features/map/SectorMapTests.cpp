@@ -33,7 +33,6 @@
 #include "game/ui/widgets/RaycastClickable.h"
 #include "game/presentation/RenderingStack.h"
 #include "game/presentation/SceneFader.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
 #include "ReravUveruv.UI/EventSystem/GraphicRaycaster.h"
@@ -95,7 +94,6 @@ protected:
         ASSERT_TRUE(s_MapClasses);
         GameUITest::SetUp();
         input->simulateMouseWithTouches = false;
-        StandInCalls::Clear();
     }
     void TearDown() override
     {
@@ -731,7 +729,6 @@ TEST_F(SectorMapWorldTest, ACompletionWithRewardsShowsTheResolutionPopupFirstAnd
     popup->Close();
     RunFrames(1);
 
-    StandInCalls::Clear();
     complete(R"({"rewards":{"xp":0}})");
     EXPECT_FALSE(popup->get_Entered()) << "no rewards, no popup";
     EXPECT_TRUE(rig.map->get_open()) << "the sequence at once";
@@ -958,7 +955,6 @@ protected:
         SectorMapTest::SetUp();
         if (HasFatalFailure())
             return;
-        StandInCalls::Clear();
         game = GameObject::New(String("Game"));
         game->SetActive(false);
         game->AddComponent<GameInit>()->set_enabled(false);

@@ -15,7 +15,6 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/hud/CallToAction.h"
 #include "game/ui/hud/MenuPanel.h"
-#include "game/util/StandIns.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/ImageRef.h"
 
@@ -170,7 +169,6 @@ TEST_F(TravelConfirmationTest, TheOverlayShowsTheCallsToActionAndTheVoyageButton
     for (const bool npe : {false, true})
     {
         FileAccount()->npeComplete = npe;
-        StandInCalls::Clear();
         overlay->Open();
         RunFrames(2);
         EXPECT_EQ(overlay->voyageButton->get_gameObject()->get_activeSelf(), npe);

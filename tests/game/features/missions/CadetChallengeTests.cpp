@@ -31,7 +31,6 @@
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/StandardPanels.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 
@@ -101,7 +100,6 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
-        StandInCalls::Clear();
         server.SetToken(kToken);
         config = std::make_unique<GameServerConfig>(server.BaseUrl());
         AccessToken::TokenInstance = AccessToken::New(String(kToken));

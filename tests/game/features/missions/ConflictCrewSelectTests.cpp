@@ -37,7 +37,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/ConflictCrewSelectScreen.h"
 #include "game/ui/screens/StandardPanels.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -96,7 +95,6 @@ protected:
         ConflictWidgetsTest::SetUp();
         static const bool s_Registered = (ScriptRuntime::RegisterImage("GameConflictCrewSelectTests.dll", &RegisterCountingContext), true);
         (void)s_Registered;
-        StandInCalls::Clear();
         prefs = std::make_unique<GamePrefs>();
         server.SetToken(kToken);
         config = std::make_unique<GameServerConfig>(server.BaseUrl());

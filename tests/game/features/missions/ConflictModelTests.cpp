@@ -8,7 +8,6 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/missions/ConflictModel.h"
-#include "game/util/StandIns.h"
 
 #include <gtest/gtest.h>
 

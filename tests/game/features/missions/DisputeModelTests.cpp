@@ -16,7 +16,6 @@
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 #include "tests/Shared/game/map/SectorMapRig.h"
 
 #include "Kits/Tween/Tween.h"
@@ -57,7 +56,6 @@ protected:
         CaptainWorld::SetUp();
         captain->navMap = New<NavMap>();
         Load(*captain->navMap, R"({"systems":[{"symbol":"sol","faction":"fed"},{"symbol":"vega"}]})");
-        StandInCalls::Clear();
     }
     Ref<Dispute> DisputeFrom(const std::string& json)
     {
@@ -382,14 +380,12 @@ TEST_F(DisputeModelTest, OpeningADisputeGoesToTheMapThenThePanelOrTheIntroUntilI
     const Ref<ReravUveruv::GameObject> mapHost = ReravUveruv::GameObject::New(String("SectorMapUI"));
     mapHost->AddComponent<ReravUveruv::CanvasGroup>();
     mapHost->AddComponent<SectorMapUIPanel>(); // the map's own screen, which the panel's manager now knows
-    StandInCalls::Clear();
     dispute->OpenUI(2, 1);
     EXPECT_TRUE(rig.map->get_open());
     Tween::Tweens::KillAll(true);
     EXPECT_TRUE(panel->get_Entered()) << "once the map has arrived";
     EXPECT_EQ(panel->dispute.Get(), dispute.Get());
     panel->Close();
-    StandInCalls::Clear();
     const Ref<ReravUveruv::GameObject> responseHost = ReravUveruv::GameObject::New(String("Response"));
     responseHost->AddComponent<ReravUveruv::CanvasGroup>();
     const Ref<MissionResponsePanel> response = responseHost->AddComponent<MissionResponsePanel>();

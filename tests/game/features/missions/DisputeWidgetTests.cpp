@@ -23,7 +23,6 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Image.h"
 #include "ReravUveruv.UI/Slider.h"
@@ -56,7 +55,6 @@ protected:
             SetLanguageText(key, key);
         SetLanguageText("DISPUTE_COMPLETION", "{0} of {1}");
         GameTests::ClearCustomEvents();
-        StandInCalls::Clear();
         RunFrames(2);
     }
     void TearDown() override

@@ -39,7 +39,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/QuestScreens.h"
 #include "game/ui/framework/LanguageManager.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIColor.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -104,7 +103,6 @@ protected:
                                 "STORY_PROLOGUE", "STORY_INTERLUDE", "DISPUTE_QUEST_IN_PROGRESS_TITLE", "DISPUTE_RESOLVE_TITLE"})
             SetLanguageText(key, key);
         SetLanguageText("STORY_EPISODE", "Episode {0}");
-        StandInCalls::Clear();
         ClearCustomEvents();
 
         const Ref<ReravUveruv::GameObject> canvas = MakeCanvas("canvas")->get_gameObject();
@@ -448,7 +446,6 @@ TEST_F(QuestScreenTest, TheNextQuestOfADisputeNotStartedAcceptsItThenPlaysTheInt
     server.Route("POST", DisputeReq::kAcceptPath, {{200, GameServerDouble::PlainReply(""), {}}});
     Click(next->button->get_gameObject());
     ASSERT_TRUE(popup->get_Entered()) << "the popup first";
-    StandInCalls::Clear();
     Click(popup->actionButton->get_gameObject());
     EXPECT_FALSE(panel->get_Entered()) << "the panel closes";
     ASSERT_TRUE(WaitUntil([&] { return StartedQuest(5); })) << "the intro mission's quest is played";
@@ -491,7 +488,6 @@ TEST_F(QuestScreenTest, ThePopupShowsItsStarsFetchesTheDescriptionAndLocksAction
     (void)handed;
 
     // A locked quest (state 2) still shows the warp buttons; an unreached one fetches nothing.
-    StandInCalls::Clear();
     server.ClearCalls();
     const Ref<ReplayableQuest> unreached = Entry(4, QuestType::Conflict, true);
     MissionOf(41, {unreached});
@@ -569,7 +565,6 @@ TEST_F(QuestScreenTest, RowsNameTheTaskByKindAndShowTheSummaryOfAQuestPlayableAn
     EXPECT_EQ(row->descriptionText->get_text(), String("Find the relay")) << "playable anywhere";
 
     panel->UIPanel::Open();
-    StandInCalls::Clear();
     Click(row->actionButton->get_gameObject());
     EXPECT_FALSE(panel->get_Entered());
     ASSERT_TRUE(WaitUntil([&] { return StartedQuest(9); })) << "travels to the quest (here) and resumes it";
@@ -578,8 +573,12 @@ TEST_F(QuestScreenTest, RowsNameTheTaskByKindAndShowTheSummaryOfAQuestPlayableAn
 TEST_F(QuestScreenTest, TheNotifierSendsItsEventThenTravelsToItsQuest)
 {
     const Ref<QuestNotifier> notifier = MakeRect("Notifier")->AddComponent<QuestNotifier>();
+    const size_t eventsBefore = PendingCustomEvents().size();
+    const size_t callsBefore = server.Calls().size();
     notifier->OpenQuest();
-    EXPECT_TRUE(StandInCalls::Calls().empty()) << "no quest: nothing travels";
+    RunFrames(5);
+    EXPECT_EQ(PendingCustomEvents().size(), eventsBefore) << "no quest: no event";
+    EXPECT_EQ(server.Calls().size(), callsBefore) << "and nothing travels";
     const Ref<Quest> quest = New<Quest>();
     quest->id = 12;
     quest->symbol = String("relay");
@@ -806,7 +805,6 @@ TEST_F(DisputePanelTest, SkippingTheConfirmationSendsTheNextResolutionAtOnceAndT
 
     DisputePanel::Open(dispute, 0, 0);
     RunFrames(2);
-    StandInCalls::Clear();
     panel->OnResolveClick(1);
     EXPECT_TRUE(confirm->get_Entered()) << "the following one asks";
     RunFrames(20);

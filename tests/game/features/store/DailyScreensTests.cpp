@@ -37,7 +37,6 @@
 #include "game/ui/screens/ScreenParts.h"
 #include "game/ui/screens/TileParts.h"
 #include "game/ui/screens/TileScreens.h"
-#include "game/util/StandIns.h"
 
 #include "Kits/Tween/Tween.h"
 
@@ -96,7 +95,6 @@ protected:
         GameUITest::SetUp();
         server.SetToken("tok");
         UseGameServer(resources, server.BaseUrl(), "tok");
-        StandInCalls::Clear();
         for (const char* key : {EntryText::kClaimKey, EntryText::kGoToKey, EntryText::kLoginRewardKey})
             SetLanguageText(key, key);
         SetLanguageText(EntryText::kLoginWaitKey, "next in {0}");

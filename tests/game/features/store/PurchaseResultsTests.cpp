@@ -55,7 +55,6 @@
 #include "game/ui/widgets/PointerRelays.h"
 #include "game/ui/widgets/Widgets.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "ReravUveruv.UI/Image.h"
@@ -160,7 +159,6 @@ protected:
         GameUITest::SetUp();
         server.SetToken("tok");
         UseGameServer(resources, server.BaseUrl(), "tok");
-        StandInCalls::Clear();
         account = FileAccount();
         account->environment = PlayerEnvironment::New();
         account->character = ScriptRuntime::New<Character>();

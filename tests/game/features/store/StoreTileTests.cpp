@@ -53,7 +53,6 @@
 #include "game/ui/screens/TileParts.h"
 #include "game/ui/screens/TileScreens.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIExtensions.h"
 
 #include "tests/Shared/ScriptObjectApiTestSupport.h"
@@ -754,7 +753,6 @@ protected:
         StoreTileTest::SetUp();
         server.SetToken("tok");
         UseGameServer(resources, server.BaseUrl(), "tok");
-        StandInCalls::Clear();
         for (const char* key : {Buy::kNotEnoughTitleKey, Buy::kNotEnoughRealMoneyKey, Buy::kNotEnoughKey, Buy::kErrorTitleKey, Buy::kClaimKey})
             SetLanguageText(key, key);
         SetLanguageText(Buy::kErrorMessageKey, std::string(Buy::kErrorMessageKey) + "({0})");

@@ -18,7 +18,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/ScreenParts.h"
 #include "game/ui/screens/VipScreens.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Canvas.h"
 
@@ -92,7 +91,6 @@ protected:
     void SetUp() override
     {
         GameUITest::SetUp();
-        StandInCalls::Clear();
         account = FileAccount();
         ConfigureVip();
     }

@@ -26,7 +26,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/util/ImageRef.h"
 #include "game/text/canvas/LumitextUI.h"
-#include "game/util/StandIns.h"
 #include "game/ui/screens/VoyageScreens.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -60,7 +59,6 @@ protected:
         GameUITest::SetUp();
         config = std::make_unique<GameServerConfig>("http://game.test");
         ScriptedTransport::Get().Clear();
-        Game::StandInCalls::Clear();
         captain = FileAccount()->character;
         captain->voyages = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::Voyage>>>();
         captain->crew = ScriptRuntime::New<ScriptRuntime::List<Ref<Game::OwnedCrew>>>();

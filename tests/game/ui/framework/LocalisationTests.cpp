@@ -6,7 +6,6 @@
 #include "game/core/protocol/LocalisationProtocol.h"
 #include "game/presentation/Presentation.h"
 #include "game/ui/framework/LanguageManager.h"
-#include "game/util/StandIns.h"
 
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "Runtime/ScriptApi/Application.h"
@@ -15,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace GameTests
@@ -52,11 +50,6 @@ protected:
     {
         auto found = ReravUveruv::Object::FindObjectsOfType<LanguageLoader>();
         return found ? int(found->GetLength()) : 0;
-    }
-    static int Count(const char* call)
-    {
-        const auto& calls = StandInCalls::Calls();
-        return int(std::count(calls.begin(), calls.end(), std::string(call)));
     }
 };
 

@@ -11,7 +11,6 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/hud/BalanceButtons.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/Screen.h"
 

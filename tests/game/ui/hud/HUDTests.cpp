@@ -62,7 +62,6 @@
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/screens/HudScreens.h"
-#include "game/util/StandIns.h"
 #include "game/util/UIExtensions.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -70,7 +69,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace GameTests
@@ -128,7 +126,6 @@ protected:
                                                                   Key::kRequestRecording + "\":false,\"" + Key::kRequestRecordingFile + "\":\"\"}");
         Config::Init();
         ScriptedTransport::Get().Clear();
-        StandInCalls::Clear();
         ClearReminders();
         account = FileAccount();
         account->environment = PlayerEnvironment::New();
@@ -168,11 +165,6 @@ protected:
     }
     static int32_t Shown(const Ref<NotificationIcon>& badge) { return badge->get_Count(); }
     static bool Visible(const Ref<ReravUveruv::CanvasGroup>& group) { return group->get_alpha() == 1.0f; }
-    static size_t Count(const std::string& call)
-    {
-        const auto& calls = StandInCalls::Calls();
-        return size_t(std::count(calls.begin(), calls.end(), call));
-    }
     // The newest request to the path, answered.
     void Answer(const std::string& path, int status, const std::string& body)
     {
@@ -278,13 +270,12 @@ TEST_F(HUDTest, AGateBelowTheLevelShowsTheErrorAndDoesNothingElseAndAtTheLevelTh
     const Ref<SectorMapPanel> map = Widget<SectorMapPanel>("SectorMap");
     MakeHUD();
     captain->level = 11;
-    StandInCalls::Clear();
     hud->btnSectorMap->get_onClick()->Invoke();
     const Ref<ErrorPanel> error = UIMgr::get_Instance()->FindPanel<ErrorPanel>();
     ASSERT_TRUE(error->get_Entered());
     EXPECT_EQ(error->title.ToUTF8(), "Locked");
     EXPECT_EQ(error->message.ToUTF8(), "Map at level 12");
-    EXPECT_TRUE(StandInCalls::Calls().empty()) << "the map stays as it was";
+    EXPECT_FALSE(map->get_open()) << "the map stays as it was";
     error->Close();
     captain->level = 12;
     hud->btnSectorMap->get_onClick()->Invoke();

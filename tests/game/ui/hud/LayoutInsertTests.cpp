@@ -13,7 +13,6 @@
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/LayoutInsert.h"
-#include "game/util/StandIns.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Transform.h"
@@ -84,7 +83,6 @@ protected:
                                                                   Key::kRequestRecording + "\":false,\"" + Key::kRequestRecordingFile + "\":\"\"}");
         Config::Init();
         ScriptedTransport::Get().Clear();
-        StandInCalls::Clear();
         const Ref<RootObject> made = NetMsg::NewObject(String(Protocol::ObjectType::kConfigFromServer));
         made->id = 1;
         NetMsg::OnObjectCreated(*made);

@@ -26,7 +26,6 @@
 #include "game/ui/hud/MenuPanel.h"
 #include "game/ui/hud/SettingsPanel.h"
 #include "game/ui/screens/HudScreens.h"
-#include "game/util/StandIns.h"
 #include "game/features/social/friends/FriendPanel.h"
 
 #include "ReravUveruv.UI/Button.h"
@@ -65,7 +64,6 @@ protected:
         account = FileAccount();
         account->environment = PlayerEnvironment::New();
         account->environment->Init();
-        StandInCalls::Clear();
         SetLanguageText("menu_feature_locked", "Reach level {0}");
         SetLanguageText(Texts::kFeatureLockedTitleKey, "Locked");
         SetLanguageText(Texts::kQuitTitleKey, "Quit?");

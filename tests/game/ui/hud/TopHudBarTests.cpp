@@ -23,14 +23,12 @@
 #include "game/ui/hud/TopHudBar.h"
 #include "game/ui/screens/HudScreens.h"
 #include "game/ui/screens/ScreenParts.h"
-#include "game/util/StandIns.h"
 
 #include "ReravUveruv.UI/Button.h"
 #include "Runtime/ScriptApi/EngineClasses.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace GameTests
@@ -60,7 +58,6 @@ protected:
         account->merits = 30;
         account->veltrium = 7;
         account->honor = 450;
-        StandInCalls::Clear();
         NotificationPopupPanel::QueuedToasts().clear();
         NotificationPopupPanel::QueuedToastIcons().clear();
         SetLanguageText(Texts::kVipLevelKey, "VIP {0}");
@@ -75,11 +72,6 @@ protected:
         GameUITest::TearDown();
     }
     static std::string Text(const Ref<LumitextUI>& label) { return label->get_text().ToUTF8(); }
-    static size_t Count(const std::string& call)
-    {
-        const auto& calls = StandInCalls::Calls();
-        return size_t(std::count(calls.begin(), calls.end(), call));
-    }
     template <class T>
     static bool Active(const Ref<T>& component)
     {

@@ -2,7 +2,6 @@
 
 #include "game/GameClasses.h"
 #include "game/presentation/RenderingStack.h"
-#include "game/util/StandIns.h"
 #include "game/text/canvas/LumitextUI.h"
 
 #include "ReravUveruv.UI/EventSystem/EventSystem.h"
@@ -121,7 +120,6 @@ void GameUITest::SetUp()
     Game::RegisterGameClasses();
     // The rendering modes are class-wide: each test starts on the space world alone.
     Game::RenderingStack::Reset();
-    Game::StandInCalls::Clear();
     if (!Vistrel::CommonPropertyNames::IsInitialized())
         Vistrel::CommonPropertyNames::StaticInitialize();
     keywords::Initialize();

@@ -19,7 +19,6 @@
 #include "game/features/items/Rewards.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"

@@ -400,7 +400,6 @@ TEST_F(ShuttleBayTest, TheHubStripFollowsReputationAndLocationAndATapAtHomeOpens
     const Ref<FactionStorePanel> store = MakePanel<FactionStorePanel>("FactionStore");
     UIMgr::get_Instance()->GotoPanel(bay->GetScriptingClass());
     RunFrames(1);
-    StandInCalls::Clear();
     ASSERT_EQ(bay->hubInstances.size(), 2u) << "entering builds the strip again";
     bay->hubInstances[1]->button->get_onClick()->Invoke();
     RunFrames(1);
@@ -410,12 +409,11 @@ TEST_F(ShuttleBayTest, TheHubStripFollowsReputationAndLocationAndATapAtHomeOpens
     store->Close();
 
     // Anywhere else the travel confirmation is asked for; nothing opens yet.
-    StandInCalls::Clear();
     UIMgr::get_Instance()->GotoPanel(bay->GetScriptingClass());
     RunFrames(1);
     ShuttleBayPanel::TravelToFactionCenter(gauge);
     RunFrames(1);
-    EXPECT_TRUE(StandInCalls::Calls().empty());
+    EXPECT_FALSE(store->get_Entered());
     EXPECT_TRUE(bay->get_Entered());
     EXPECT_EQ(ErrorLines("No travel confirmation popup"), 1) << "the confirmation was asked for (no popup in this world)";
 }

@@ -17,7 +17,6 @@
 #include "game/features/store/StoreTypes.h"
 #include "game/ui/screens/ResultScreens.h"
 #include "game/util/ImageRef.h"
-#include "game/util/StandIns.h"
 
 #include "Kits/Tween/Tween.h"
 
@@ -38,7 +37,6 @@ protected:
     {
         GameUITest::SetUp();
         particles = std::make_unique<GameUITests::GameParticles>();
-        StandInCalls::Clear();
         account = FileAccount();
         captain = account->character;
         captain->level = 10;

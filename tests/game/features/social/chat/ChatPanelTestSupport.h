@@ -26,7 +26,6 @@
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/screens/StandardPanels.h"
-#include "game/util/StandIns.h"
 #include "game/features/social/friends/PlayerProfilePanel.h"
 
 #include "Platform/Messaging/Messaging.h"
@@ -60,7 +59,6 @@ protected:
         relay = std::make_unique<ChatRelay>(server, broker);
         relay->SetSender(kChatPlayer, "Me");
         relay->SetPlayerChannel(kChatPlayer, "player.42");
-        StandInCalls::Clear();
         account = FileAccount();
         account->playerId = kChatPlayer;
         account->character = ScriptRuntime::New<Character>();

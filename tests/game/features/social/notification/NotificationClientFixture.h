@@ -7,7 +7,6 @@
 #include "game/core/player/Account.h"
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/features/social/notification/Notification.h"
-#include "game/util/StandIns.h"
 
 #include "Platform/Messaging/Messaging.h"
 
@@ -106,7 +105,6 @@ protected:
         calls = std::make_shared<RecordingTransport>(broker);
         Messaging::SetTransport(calls);
         FileAccount()->playerId = kPlayer;
-        StandInCalls::Clear();
         note = Notification::get_instance();
         // Game time stands still on the loop's first frame and lags the clock by one frame from
         // the second: past both, a wait of n seconds takes n seconds of frames.

@@ -10,7 +10,6 @@
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/notification/Notification.h"
-#include "game/util/StandIns.h"
 
 #include "Platform/Messaging/Messaging.h"
 #include "Platform/Messaging/MessagingProtocol.h"
@@ -155,7 +154,6 @@ TEST_F(NotificationClientTest, ErrorsBySeverityPlatformExceptionAndStatus)
         messages.clear();
         note->_recoveryNeeded = false;
         note->_operations = {{2, ""}};
-        StandInCalls::Clear();
         note->_pubnub->HereNow(kNote, true, true, [](const std::string&) {}, {}); // an answer in flight
         ErrorRecord error{c.severity, ErrorRecord::Source::Subscribe, c.status, "went wrong", kNote, "2026-12-21 08:00:00",
                           c.platform ? std::optional<std::string>("socket closed") : std::nullopt, c.platform};

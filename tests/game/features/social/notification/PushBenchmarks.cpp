@@ -7,7 +7,6 @@
 
 #include "game/core/json/JsonReader.h"
 #include "game/core/protocol/PushProtocol.h"
-#include "game/util/StandIns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +51,6 @@ void BM_DispatchCommerceRefreshPushes(benchmark::State& state)
         for (const std::string& delivery : f.deliveries)
             note->OnNotificationReceived(delivery);
         state.PauseTiming();
-        StandInCalls::Clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kPushes);

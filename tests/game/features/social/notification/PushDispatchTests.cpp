@@ -85,7 +85,6 @@ protected:
         note->AddLocationChangeListener(Notification::LocationChangeDelegate::From(
             [this](Notification::Sender, Ref<LocationMsg> msg) { locations.push_back(Utf8(msg->action)); }));
         server->ClearCalls();
-        StandInCalls::Clear();
     }
     void TearDown() override
     {
@@ -328,6 +327,8 @@ TEST_F(PushDispatchTest, RowsWithoutTheirArgumentsAreDroppedWithOneLine)
         std::string more;
         const char* line;
     };
+    const auto toasts = [] { return ToastQueue::Waiting() + NotificationPopupPanel::QueuedToasts().size(); };
+    const size_t toastsBefore = toasts();
     for (const Case& c : {Case{Keys::kEventChanged, "", Keys::kBadArgumentLog}, Case{Keys::kEventChanged, ArgsMember({"7x"}), Keys::kBadArgumentLog},
                           Case{Keys::kBossFightChanged, ArgsMember({}), Keys::kBadArgumentLog},
                           Case{Keys::kStartCutOff, ArgsMember({"soon"}), Keys::kBadArgumentLog},
@@ -342,7 +343,7 @@ TEST_F(PushDispatchTest, RowsWithoutTheirArgumentsAreDroppedWithOneLine)
     Definitions(std::string("{\"") + Keys::kToastValueDefinition + "\":{\"message\":\"{0}\",\"enabled\":true}}");
     Dispatch(Push(Keys::kConfiguredToastValue, ArgsMember({"only"})));
     EXPECT_TRUE(log->Take(3, Keys::kNoValueLog));
-    EXPECT_TRUE(StandInCalls::Calls().empty());
+    EXPECT_EQ(toasts(), toastsBefore) << "no toast";
     EXPECT_FALSE(UIMgr::get_Instance()->FindPanel<ErrorPanel>());
 }
 

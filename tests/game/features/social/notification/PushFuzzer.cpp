@@ -4,7 +4,6 @@
 #include "tests/game/features/social/notification/PushFuzzBody.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
-#include "game/util/StandIns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -20,6 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     s_World.log.TakeAll(0);
     s_World.log.TakeAll(2);
     s_World.log.TakeAll(3);
-    Game::StandInCalls::Clear();
     return 0;
 }
