@@ -50,8 +50,6 @@ void BM_DispatchCommerceRefreshPushes(benchmark::State& state)
     {
         for (const std::string& delivery : f.deliveries)
             note->OnNotificationReceived(delivery);
-        state.PauseTiming();
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kPushes);
 }

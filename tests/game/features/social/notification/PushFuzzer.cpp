@@ -4,7 +4,6 @@
 #include "tests/game/features/social/notification/PushFuzzBody.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     struct World
