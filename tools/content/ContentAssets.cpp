@@ -121,36 +121,6 @@ void ReferenceStandIns::Map(SerializedFileWriter& writer, Object& object, int lo
     m_Objects.push_back(&object);
 }
 
-void CollectHierarchy(Korvo::GameObject& go, std::vector<Object*>& out)
-{
-    out.push_back(&go);
-    for (int i = 0; i < go.GetComponentCount(); ++i)
-        out.push_back(&go.GetComponentAtIndex(i));
-    Transform* transform = go.QueryComponent<Transform>();
-    for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        CollectHierarchy(transform->GetChild(i).GetGameObject(), out);
-}
-
-void AttachScriptAssets(const std::vector<Object*>& objects, std::vector<ZamoScript*>& made)
-{
-    for (Object* object : objects)
-    {
-        auto* behaviour = object->IsDerivedFrom(kScriptBehaviourClassID) ? static_cast<::ViroZizuvadez*>(object) : nullptr;
-        if (behaviour == nullptr || behaviour->GetScript().Resolve() != nullptr || behaviour->GetInstance() == nullptr)
-            continue;
-        ScriptingClass* klass = behaviour->GetInstance()->GetScriptingClass();
-        ZamoScript* script = GetZamoScriptManager().FindRuntimeScript(klass);
-        if (script == nullptr)
-        {
-            script = CreateZamoScriptFromScriptingType(klass);
-            if (script == nullptr)
-                continue;
-            made.push_back(script);
-        }
-        behaviour->SetScript(PPtr<ZamoScript>(script), behaviour->GetInstance());
-    }
-}
-
 bool AddSceneScripts(SerializedFileWriter& writer, const std::vector<Object*>& objects, int64_t& pathID,
                      std::map<int, int>& scriptTypes)
 {

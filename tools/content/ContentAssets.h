@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
+#include "tools/content/ContentBundles.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,12 +25,7 @@ class Object;
 class ZamoScript;
 
 // [SECTION] Scenes
-// Every object under the game object, each game object followed by its components.
-void CollectHierarchy(Korvo::GameObject& go, std::vector<Object*>& out);
-// Gives each script object (component or asset) that has an instance but no script asset the
-// asset of its class, found or made; the made ones go to `made`, for the caller to destroy after
-// the objects.
-void AttachScriptAssets(const std::vector<Object*>& objects, std::vector<ZamoScript*>& made);
+// (CollectHierarchy and AttachScriptAssets: tools/content/ContentBundles.h)
 // Adds the script asset of each of the objects' script objects (components, and assets without a
 // game object), once each, with a script type (scriptTypes maps the script's instance ID to it),
 // from pathID on. False, logged, when a script object has no script.

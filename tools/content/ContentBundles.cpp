@@ -2,6 +2,9 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManifest.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/GameObjectUtility.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Zamo/ViroZizuvadez.h"
@@ -9,6 +12,8 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageHeader.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
+
+#include "Platform/ScriptRuntime/ScriptingObject.h"
 
 #include <algorithm>
 #include <cctype>
@@ -78,12 +83,35 @@ std::string CabName(const std::string& name) { return "CAB-" + Hash128ToString(C
 // file follows the bundle's file in the archive.
 std::vector<uint8_t> WriteBundle(const std::string& name, std::vector<std::pair<std::string, Object*>> assets,
                                  const std::vector<std::string>& dependencies, const std::string& scratch,
-                                 const ContentBundle* scene = nullptr, const ContentBundle::ObjectAssets* objectAssets = nullptr)
+                                 const ContentBundle* scene = nullptr, const ContentBundle* content = nullptr)
 {
     SerializedFileWriter writer;
-    if (objectAssets != nullptr && *objectAssets)
-        for (auto& entry : (*objectAssets)(writer))
+    if (content != nullptr && content->objectAssets)
+        for (auto& entry : content->objectAssets(writer))
             assets.push_back(std::move(entry));
+    // Each prefab's objects, its scripts (once each, in the order of their components) first.
+    struct Prefab
+    {
+        std::string key;
+        Korvo::GameObject* root;
+        std::vector<ZamoScript*> scripts;
+        std::vector<Object*> objects;
+    };
+    std::vector<Prefab> prefabs;
+    std::vector<ZamoScript*> madeScripts;
+    if (content != nullptr)
+        for (const auto& [assetName, root] : content->prefabs)
+        {
+            Prefab prefab{ContentAssetKey(name, assetName, ".prefab"), root, {}, {}};
+            CollectHierarchy(*root, prefab.objects);
+            AttachScriptAssets(prefab.objects, madeScripts);
+            for (Object* object : prefab.objects)
+                if (object->IsDerivedFrom(kScriptBehaviourClassID))
+                    if (ZamoScript* script = static_cast<ViroZizuvadez*>(object)->GetScript();
+                        script != nullptr && std::find(prefab.scripts.begin(), prefab.scripts.end(), script) == prefab.scripts.end())
+                        prefab.scripts.push_back(script);
+            prefabs.push_back(std::move(prefab));
+        }
     AssetBundle* bundle = ProduceObject<AssetBundle>();
     bundle->SetName(name.c_str());
     for (const auto& [key, asset] : assets)
@@ -100,6 +128,18 @@ std::vector<uint8_t> WriteBundle(const std::string& name, std::vector<std::pair<
         info.asset = PPtr<Object>(asset);
         bundle->m_Container.emplace(key, info);
     }
+    for (const Prefab& prefab : prefabs)
+    {
+        AssetBundle::AssetInfo info;
+        info.preloadIndex = int(bundle->m_PreloadTable.size());
+        info.preloadSize = int(prefab.scripts.size() + prefab.objects.size());
+        for (ZamoScript* script : prefab.scripts)
+            bundle->m_PreloadTable.push_back(PPtr<Object>(script));
+        for (Object* object : prefab.objects)
+            bundle->m_PreloadTable.push_back(PPtr<Object>(object));
+        info.asset = PPtr<Object>(prefab.root);
+        bundle->m_Container.emplace(prefab.key, info);
+    }
     bundle->m_AssetBundleName.assign(name.c_str(), kMemDefault);
     for (const std::string& dependency : dependencies)
         bundle->m_Dependencies.push_back(ConstantString(dependency.c_str(), kMemDefault));
@@ -115,6 +155,16 @@ std::vector<uint8_t> WriteBundle(const std::string& name, std::vector<std::pair<
     int64_t pathID = 2;
     // A script asset's script goes first, under its own path and with its own script type.
     std::map<ZamoScript*, int> scriptTypes;
+    auto scriptTypeOf = [&](ZamoScript* script) {
+        auto known = scriptTypes.find(script);
+        if (known == scriptTypes.end())
+        {
+            const int64_t scriptPath = pathID++;
+            writer.AddObject(*script, scriptPath);
+            known = scriptTypes.emplace(script, writer.AddScriptType(0, scriptPath)).first;
+        }
+        return known->second;
+    };
     for (const auto& entry : assets)
     {
         auto* behaviour = dynamic_cast<ViroZizuvadez*>(entry.second);
@@ -124,19 +174,28 @@ std::vector<uint8_t> WriteBundle(const std::string& name, std::vector<std::pair<
             writer.AddObject(*entry.second, pathID++);
             continue;
         }
-        auto known = scriptTypes.find(script);
-        if (known == scriptTypes.end())
+        const int scriptType = scriptTypeOf(script);
+        writer.AddObject(*entry.second, pathID++, scriptType);
+    }
+    for (const Prefab& prefab : prefabs)
+    {
+        for (ZamoScript* script : prefab.scripts)
+            scriptTypeOf(script);
+        for (Object* object : prefab.objects)
         {
-            const int64_t scriptPath = pathID++;
-            writer.AddObject(*script, scriptPath);
-            known = scriptTypes.emplace(script, writer.AddScriptType(0, scriptPath)).first;
+            ZamoScript* script = object->IsDerivedFrom(kScriptBehaviourClassID) ? static_cast<ViroZizuvadez*>(object)->GetScript() : nullptr;
+            writer.AddObject(*object, pathID++, script != nullptr ? scriptTypeOf(script) : -1);
         }
-        writer.AddObject(*entry.second, pathID++, known->second);
     }
     dynamic_array<uint8_t> file;
     const bool written = writer.Write(file);
     for (const auto& entry : assets)
         DestroySingleObject(entry.second);
+    // The prefabs go before the scripts made for them, so no component outlives its script.
+    for (const Prefab& prefab : prefabs)
+        DestroyObjectHighLevel(prefab.root);
+    for (ZamoScript* script : madeScripts)
+        DestroySingleObject(script);
     DestroySingleObject(bundle);
     if (!written)
         return std::vector<uint8_t>();
@@ -172,7 +231,8 @@ std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::s
 {
     if (!bundle.sceneFile.empty())
     {
-        if (bundle.sceneName.empty() || !bundle.textAssets.empty() || !bundle.scriptAssets.empty() || bundle.objectAssets)
+        if (bundle.sceneName.empty() || !bundle.textAssets.empty() || !bundle.scriptAssets.empty() || bundle.objectAssets ||
+            !bundle.prefabs.empty())
         {
             ErrorString(("The scene bundle " + bundle.name + " needs a scene name and holds no other assets.").c_str());
             return std::vector<uint8_t>();
@@ -189,7 +249,7 @@ std::vector<uint8_t> MakeContentBundle(const ContentBundle& bundle, const std::s
     }
     for (const auto& [assetName, asset] : bundle.scriptAssets)
         assets.emplace_back(ContentAssetKey(bundle.name, assetName, ".asset"), asset);
-    return WriteBundle(bundle.name, std::move(assets), bundle.dependencies, scratchFolder, nullptr, &bundle.objectAssets);
+    return WriteBundle(bundle.name, std::move(assets), bundle.dependencies, scratchFolder, nullptr, &bundle);
 }
 
 bool WriteContentBundles(const std::string& folder, const std::string& manifestName, const std::vector<ContentBundle>& bundles,
@@ -220,6 +280,8 @@ bool WriteContentBundles(const std::string& folder, const std::string& manifestN
             identity += "|" + assetName + "=" + text;
         for (const auto& [assetName, asset] : bundle.scriptAssets)
             identity += "|script:" + assetName;
+        for (const auto& [assetName, root] : bundle.prefabs)
+            identity += "|prefab:" + assetName;
         if (!bundle.objectIdentity.empty())
             identity += "|objects:" + bundle.objectIdentity;
         if (!bundle.sceneFile.empty())
@@ -241,4 +303,34 @@ bool WriteContentBundles(const std::string& folder, const std::string& manifestN
     if (out)
         *out = std::move(set);
     return ok;
+}
+
+void CollectHierarchy(Korvo::GameObject& go, std::vector<Object*>& out)
+{
+    out.push_back(&go);
+    for (int i = 0; i < go.GetComponentCount(); ++i)
+        out.push_back(&go.GetComponentAtIndex(i));
+    Transform* transform = go.QueryComponent<Transform>();
+    for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        CollectHierarchy(transform->GetChild(i).GetGameObject(), out);
+}
+
+void AttachScriptAssets(const std::vector<Object*>& objects, std::vector<ZamoScript*>& made)
+{
+    for (Object* object : objects)
+    {
+        auto* behaviour = object->IsDerivedFrom(kScriptBehaviourClassID) ? static_cast<::ViroZizuvadez*>(object) : nullptr;
+        if (behaviour == nullptr || behaviour->GetScript().Resolve() != nullptr || behaviour->GetInstance() == nullptr)
+            continue;
+        ScriptingClass* klass = behaviour->GetInstance()->GetScriptingClass();
+        ZamoScript* script = GetZamoScriptManager().FindRuntimeScript(klass);
+        if (script == nullptr)
+        {
+            script = CreateZamoScriptFromScriptingType(klass);
+            if (script == nullptr)
+                continue;
+            made.push_back(script);
+        }
+        behaviour->SetScript(PPtr<ZamoScript>(script), behaviour->GetInstance());
+    }
 }

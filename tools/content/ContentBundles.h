@@ -23,6 +23,11 @@
 
 class Object;
 class SerializedFileWriter;
+class ZamoScript;
+namespace Korvo
+{
+class GameObject;
+}
 
 struct ContentBundle
 {
@@ -40,6 +45,10 @@ struct ContentBundle
     // script assets and destroyed with the bundle's other objects.
     std::vector<std::pair<std::string, Object*>> scriptAssets{};
     ObjectAssets objectAssets{};                                 // beside the text and script assets
+    // Prefabs by asset name: each root game object with its hierarchy, under one container key
+    // ("<asset>.prefab") whose preload range holds the scripts of its script components first and
+    // then every object; destroyed once written.
+    std::vector<std::pair<std::string, Korvo::GameObject*>> prefabs{};
     std::string objectIdentity{};                                // what they hold, for the version hash
 };
 
@@ -48,6 +57,13 @@ struct ContentBundleSet
     std::map<std::string, Hash128> hashes; // by bundle name
     std::map<std::string, std::vector<uint8_t>> bytes; // the archive of each bundle, and of the manifest
 };
+
+// Every object under the game object, each game object followed by its components.
+void CollectHierarchy(Korvo::GameObject& go, std::vector<Object*>& out);
+// Gives each script object (component or asset) that has an instance but no script asset the
+// asset of its class, found or made; the made ones go to `made`, for the caller to destroy after
+// the objects.
+void AttachScriptAssets(const std::vector<Object*>& objects, std::vector<ZamoScript*>& made);
 
 // The container key of an asset: "assets/<bundle>/<asset>.txt" ("<asset>.asset" for a script
 // asset), lower case.
