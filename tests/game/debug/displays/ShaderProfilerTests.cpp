@@ -6,6 +6,8 @@
 #include "game/core/protocol/DebugDisplayProtocol.h"
 #include "game/debug/displays/ShaderProfiler.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleManifest.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Material.h"
@@ -27,8 +29,13 @@ using ReravUveruv::GameObject;
 using ScriptRuntime::String;
 namespace ProfileTexts = Protocol::DebugDisplays::ShaderProfile;
 
-// The mesh renderer the profiler's children carry.
-const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] { RegisterClass_MeshRenderer(); }, true);
+// The program's one extra-class hook: the mesh renderer the profiler's children carry, and the
+// bundle classes of the served overlay (DebugOverlaysTests).
+const bool s_ExtraClasses = (UILibraryTests::UIExtraClasses() = [] {
+    RegisterClass_MeshRenderer();
+    RegisterClass_AssetBundle();
+    RegisterClass_AssetBundleManifest();
+}, true);
 
 class ShaderProfilerTest : public ImmediateGUIRig
 {
