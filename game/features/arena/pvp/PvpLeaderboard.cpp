@@ -444,13 +444,26 @@ void PvpRewards::Clear()
 
 void RegisterPvpLeaderboardClasses(ScriptRuntime::ImageBuilder& image)
 {
-    image.Class<LeaderboardListItem>("", "LeaderboardListItem").Method<&LeaderboardListItem::Start>("Start");
+    // The rows' widgets are serialized fields, so a row made from its list's template keeps them.
+    image.Class<LeaderboardListItem>("", "LeaderboardListItem")
+        .Field("rankText", &LeaderboardListItem::rankText)
+        .Field("levelText", &LeaderboardListItem::levelText)
+        .Field("nameText", &LeaderboardListItem::nameText)
+        .Field("avatar", &LeaderboardListItem::avatar)
+        .Field("inspectButton", &LeaderboardListItem::inspectButton)
+        .Field("background", &LeaderboardListItem::background)
+        .Method<&LeaderboardListItem::Start>("Start");
     image.Class<PvpLeaderboard>("", "PvpLeaderboard")
         .Method<&PvpLeaderboard::Start>("Start")
         .Method<&PvpLeaderboard::OnDestroy>("OnDestroy")
         .Method<&PvpLeaderboard::UpdateYourRankTab>("UpdateYourRankTab");
-    image.Class<PvpRewardListItem>("", "PvpRewardListItem");
+    image.Class<PvpRewardListItem>("", "PvpRewardListItem")
+        .Field("percentText", &PvpRewardListItem::percentText)
+        .Field("rangeText", &PvpRewardListItem::rangeText)
+        .Field("background", &PvpRewardListItem::background)
+        .Field("rewardRow", &PvpRewardListItem::rewardRow);
     image.Class<PvpRewards>("", "PvpRewards")
+        .Field("list", &PvpRewards::list)
         .Method<&PvpRewards::PopulateRewardTiers>("PopulateRewardTiers")
         .Method<&PvpRewards::OnDestroy>("OnDestroy");
 }

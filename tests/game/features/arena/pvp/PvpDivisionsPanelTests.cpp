@@ -1,7 +1,8 @@
 // The arena divisions panel, its ranking page (leaderboard and reward tiers) and the HUD's arena
 // marker on the UI harness, against the loopback game server: binding without collecting
 // listeners, ranks and locks, the current reward, the marker's decision table, the cached top page,
-// the page around the player, row colours and the tier rows' ranges.
+// the page around the player, row colours, the tier rows' ranges and the tier list filled from the
+// loaded tiers.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 
 #include "game/core/player/Character.h"
@@ -21,6 +22,8 @@
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/framework/VirtualLists.h"
+#include "game/ui/screens/ResultScreens.h"
 #include "game/ui/hud/MenuPanel.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +144,49 @@ protected:
         for (size_t i = 0; i < idAndRank.size(); ++i)
             rows += std::string(i ? "," : "") + "{\"id\":" + std::to_string(idAndRank[i].first) + ",\"rank\":" + std::to_string(idAndRank[i].second) + "}";
         return std::string("\"") + Protocol::ArenaMember::kResults + "\":{\"id\":" + std::to_string(division) + ",\"entries\":[" + rows + "]}";
+    }
+
+    // The ranking page's tier list: a scroll view of 180 x 100 points with rows of 40, each row a
+    // tier row with its texts, background and reward row of item tiles.
+    Ref<VirtualVerticalList> TierList(const Ref<PvpRewards>& page)
+    {
+        const Ref<GameObject> host = MakeRect("tiers", page->get_gameObject());
+        host->SetActive(false);
+        RectOf(host)->set_sizeDelta(ReravUveruv::Vector2(180, 100));
+        const Ref<GameObject> content = MakeRect("content", host);
+        const Ref<ReravUveruv::RectTransform> contentRect = RectOf(content);
+        contentRect->set_anchorMin(ReravUveruv::Vector2(0, 1));
+        contentRect->set_anchorMax(ReravUveruv::Vector2(1, 1));
+        contentRect->set_pivot(ReravUveruv::Vector2(0, 1));
+        const Ref<ReravUveruv::UI::ScrollRect> scroll = host->AddComponent<ReravUveruv::UI::ScrollRect>();
+        scroll->set_content(contentRect);
+        scroll->set_horizontal(false);
+        scroll->set_movementType(ReravUveruv::UI::ScrollRect::MovementType::Unrestricted);
+        const Ref<GameObject> templates = MakeRect("templates", host);
+        templates->SetActive(false);
+        const Ref<GameObject> row = MakeRect("tier", templates);
+        const Ref<PvpRewardListItem> item = row->AddComponent<PvpRewardListItem>();
+        item->background = row->AddComponent<ReravUveruv::UI::Image>();
+        item->percentText = MakeLabel("percent", row);
+        item->rangeText = MakeLabel("range", row);
+        item->rewardRow = Screens::BuildRewardRow(Screens::ScreenStyle(), Screens::TileRefs::Full, row).root->GetComponent<RewardScrollView>();
+        const Ref<VirtualVerticalList> list = host->AddComponent<VirtualVerticalList>();
+        list->scrollRect = scroll;
+        list->cellPrefab = row;
+        list->rowHeight = 40;
+        host->SetActive(true);
+        page->list = list;
+        return list;
+    }
+    // The names of the rewards a tier row's tiles show, in order.
+    static std::vector<std::string> TileNames(const Ref<PvpRewardListItem>& row)
+    {
+        std::vector<std::string> names;
+        const Ref<ReravUveruv::Transform> tiles = row->rewardRow->content;
+        for (int32_t i = 0; i < tiles->get_childCount(); ++i)
+            if (const Ref<Reward> reward = ReravUveruv::As<Reward>(tiles->GetChild(i)->GetComponent<ItemDisplay>()->get_content().Get()))
+                names.push_back(reward->name.ToUTF8());
+        return names;
     }
 
     Ref<GameObject> canvas;
@@ -390,6 +436,11 @@ TEST_F(PvpDivisionsTest, LeaderboardRowsTakeTheirRankColoursAndTheOwnRowHasNoIns
         EXPECT_EQ(row->inspectButton->get_gameObject()->get_activeSelf(), c.inspect) << c.id;
     }
     EXPECT_EQ(row->rankText->get_text().ToUTF8(), "#2");
+    // A row made from this one, as the list makes its rows, has widgets of its own.
+    const Ref<LeaderboardListItem> copy = ReravUveruv::Object::Instantiate<GameObject>(object)->GetComponent<LeaderboardListItem>();
+    ASSERT_TRUE(copy->rankText && copy->background && copy->inspectButton);
+    EXPECT_EQ(copy->rankText->get_transform()->get_parent(), copy->get_transform());
+    ReravUveruv::Object::DestroyImmediate(copy->get_gameObject());
 
     // A failed inspection unlocks with the error.
     server.Route("GET", Request::kInspectDefenderPath, {{500, "", {}}});
@@ -502,6 +553,71 @@ TEST_F(PvpDivisionsTest, TierRowsCoverTheirRanksAndTheCurrentOneIsHighlighted)
         EXPECT_EQ(item->rangeText->get_text().ToUTF8(), e.range) << e.index;
         EXPECT_FALSE(item->current) << "no tier is current for rank 0";
     }
+}
+
+TEST_F(PvpDivisionsTest, TheTierListFillsWhenTheTiersArriveCentredOnTheCurrentTierAndEachRowShowsItsRewards)
+{
+    // Size 200: the cut-offs of 1, 5, 10, 25 and 50 percent are 2, 10, 20, 50 and 100; rank 15 is in the third tier.
+    SetLanguageText("pvp_rank_word", "Rank");
+    const Ref<Division> division = AddDivision(4, 15);
+    division->size = 200;
+    division->AfterLoad(); // filed with the server objects, as the captain's load files it
+    std::string tiers;
+    for (int32_t percent : {1, 5, 10, 25, 50})
+    {
+        std::string rewards;
+        for (const char* name : {"extra ", "top "}) // the rarer first in the row
+            rewards += std::string(rewards.empty() ? "" : ",") + R"({"type":"Equipment","quantity":1,"rarity":)" +
+                       (name[0] == 't' ? "3" : "1") + R"(,"name":")" + name +
+                       std::to_string(percent) + R"(","symbol":")" + name + std::to_string(percent) + "\"}";
+        tiers += std::string(tiers.empty() ? "" : ",") + "{\"percent\":" + std::to_string(percent) + ",\"rewards\":[" + rewards + "]}";
+    }
+    GameServerDouble::Reply answer = GameServerDouble::MakeReply(
+        200, std::string("{\"action\":\"update\",\"") + Protocol::ArenaMember::kDivisionType + "\":{\"id\":4,\"reward_tiers\":[" + tiers + "]}}");
+    answer.hold = true;
+    server.Route("GET", Request::kRewardsPath, {answer});
+    MakeDivisions(1);
+    const Ref<VirtualVerticalList> list = TierList(panel->rewards);
+    Enter();
+    ASSERT_TRUE(WaitUntil([&] { return CallsTo(Request::kRewardsPath) == 1; })) << "the divisions panel asks for the tiers";
+
+    // The page opens before they arrive: an empty list, waiting for them.
+    PvpDivisionsPanel::OpenLeaderboard(division);
+    RunFrames(1);
+    EXPECT_FALSE(list->HasSource());
+    server.Release();
+    ASSERT_TRUE(WaitUntil([&] { return list->HasSource(); })) << "the loaded tiers fill the list";
+    RunFrames(1);
+    ASSERT_EQ(division->rewardTiers->GetLength(), 5u);
+    EXPECT_EQ(list->ItemCount(), 5);
+    // Row 2 spans 80 to 120 of the 200-point content; centred in the 100-point view the content sits 50 up.
+    EXPECT_EQ(list->scrollRect->get_content()->get_anchoredPosition(), ReravUveruv::Vector2(0, 50)) << "centred on the current tier";
+    const struct
+    {
+        int32_t index;
+        const char* range;
+        bool current;
+        const char* percent;
+    } rows[] = {{1, "Rank 3-10", false, "5"}, {2, "Rank 11-20", true, "10"}, {3, "Rank 21-50", false, "25"}};
+    for (const auto& r : rows)
+    {
+        const Ref<GameObject> cell = list->GetCell(r.index);
+        ASSERT_TRUE(cell) << "row " << r.index << " is in view";
+        const Ref<PvpRewardListItem> row = cell->GetComponent<PvpRewardListItem>();
+        ASSERT_TRUE(row->rangeText && row->rewardRow) << "a row made from the list's template keeps its widgets";
+        EXPECT_EQ(row->rangeText->get_text().ToUTF8(), r.range);
+        EXPECT_EQ(row->current, r.current) << r.index;
+        EXPECT_EQ(TileNames(row), (std::vector<std::string>{std::string("top ") + r.percent, std::string("extra ") + r.percent}))
+            << "the tier's rewards, a tile each";
+    }
+
+    // Cleared, the page no longer follows the division: new tiers leave the list alone.
+    panel->OpenMainDivisionsPage();
+    EXPECT_FALSE(list->HasSource());
+    GiveTiers(division, {100});
+    division->RewardsChanged.Invoke();
+    EXPECT_FALSE(list->HasSource());
+    Leave();
 }
 }
 }
