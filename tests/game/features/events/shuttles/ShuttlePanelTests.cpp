@@ -1,7 +1,7 @@
 // The shuttle mission screen on the UI harness, against the loopback game server: the seats and
 // the launch check, the one-seat rule, the busy bays, the stepping chance label, the consumable's
-// effects and completion time, the speed-ups and the bay purchase, crew borrowing and a failed
-// launch. Every path ends with the UI unlocked.
+// effects and completion time, the speed-ups and the bay purchase, the redraw after loaded bays
+// and shuttles, crew borrowing and a failed launch. Every path ends with the UI unlocked.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 #include "tests/Shared/game/kit/ServerConfig.h"
 #include "tests/Shared/game/kit/ui/PanelKit.h"
@@ -429,6 +429,43 @@ TEST_F(ShuttlePanelTest, TheSpeedUpsAndTheBayPurchaseGoThroughTheirRequests)
     EXPECT_TRUE(Popup()->get_Entered());
     EXPECT_EQ(CallsTo(Path::kPurchaseBayPath), 1);
     Popup()->Close();
+}
+
+// [SECTION] Loaded changes
+TEST_F(ShuttlePanelTest, LoadedBaysAndShuttlesRedrawTheActiveBaysWhileEnteredOnly)
+{
+    captain->id = 100;
+    captain->AfterLoad(); // filed with the server objects, as the sign-in's load files it
+    AddShuttle(5, 1, "InProgress", 600);
+    shuttle = AddShuttle(7, 1);
+    MakeScreen();
+    panel->SetShuttle(shuttle);
+    Enter();
+    EXPECT_EQ(TextOf(panel->activeBaysLabel->get_gameObject()), "1/2");
+    const auto answer = [&](int32_t bays, const char* state) {
+        server.Route("GET", Path::kUpdatePath,
+                     {{200, std::string(R"({"action":"update","character":{"id":100,"shuttle_bays":)") + std::to_string(bays) +
+                                R"(},"shuttle":{"id":5,"state":")" + state + "\"}}",
+                       {}}});
+        server.ClearCalls();
+        ShuttleMessages::Update(5, {}, {});
+        return Await([&] { return CallsTo(Path::kUpdatePath) == 1 && (*adventure->shuttles)[0]->state != int32_t(ShuttleState::InProgress); });
+    };
+
+    // One answer brings a third bay and the other shuttle back: the label shows both once applied.
+    ASSERT_TRUE(answer(3, "Complete"));
+    RunFrames(1);
+    EXPECT_EQ(captain->shuttleBays, 3);
+    EXPECT_EQ(TextOf(panel->activeBaysLabel->get_gameObject()), "3/3");
+
+    // Left, the panel no longer follows the captain.
+    panel->Close();
+    RunFrames(1);
+    (*adventure->shuttles)[0]->state = int32_t(ShuttleState::InProgress);
+    ASSERT_TRUE(answer(4, "Complete"));
+    RunFrames(1);
+    EXPECT_EQ(captain->shuttleBays, 4);
+    EXPECT_EQ(TextOf(panel->activeBaysLabel->get_gameObject()), "3/3");
 }
 
 // [SECTION] Crew borrowing
