@@ -575,11 +575,22 @@ TEST_F(PvpDivisionsTest, TheTierListFillsWhenTheTiersArriveCentredOnTheCurrentTi
     GameServerDouble::Reply answer = GameServerDouble::MakeReply(
         200, std::string("{\"action\":\"update\",\"") + Protocol::ArenaMember::kDivisionType + "\":{\"id\":4,\"reward_tiers\":[" + tiers + "]}}");
     answer.hold = true;
-    server.Route("GET", Request::kRewardsPath, {answer});
+    server.Route("GET", Request::kRewardsPath, {GameServerDouble::MakeReply(500, ""), answer});
+    const Ref<ErrorPanel> error = MakePanel<ErrorPanel>("Error");
     MakeDivisions(1);
     const Ref<VirtualVerticalList> list = TierList(panel->rewards);
     Enter();
-    ASSERT_TRUE(WaitUntil([&] { return CallsTo(Request::kRewardsPath) == 1; })) << "the divisions panel asks for the tiers";
+
+    // The divisions panel asks for the tiers; a failure shows the error and the page stays empty.
+    ASSERT_TRUE(WaitUntil([&] { return error->get_Entered(); }));
+    PvpDivisionsPanel::OpenLeaderboard(division);
+    RunFrames(1);
+    EXPECT_FALSE(list->HasSource());
+    error->Close();
+    panel->OpenMainDivisionsPage();
+    Leave();
+    Enter();
+    ASSERT_TRUE(WaitUntil([&] { return CallsTo(Request::kRewardsPath) == 2; })) << "asked again on the next entry";
 
     // The page opens before they arrive: an empty list, waiting for them.
     PvpDivisionsPanel::OpenLeaderboard(division);
