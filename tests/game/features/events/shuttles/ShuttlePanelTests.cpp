@@ -1,7 +1,7 @@
 // The shuttle mission screen on the UI harness, against the loopback game server: the seats and
 // the launch check, the one-seat rule, the busy bays, the stepping chance label, the consumable's
-// effects and completion time, the speed-ups and the bay purchase, the redraw after loaded bays
-// and shuttles, crew borrowing and a failed launch. Every path ends with the UI unlocked.
+// effects and completion time, the speed-ups and the bay purchase, the loaded shuttle's rewards and
+// the redraw after loaded bays and shuttles, crew borrowing and a failed launch. Every path ends with the UI unlocked.
 #include "tests/game/features/items/ItemScreensTestSupport.h"
 #include "tests/Shared/game/kit/ServerConfig.h"
 #include "tests/Shared/game/kit/ui/PanelKit.h"
@@ -17,11 +17,13 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/events/shuttles/ShuttlePanel.h"
 #include "game/features/fleets/FleetsRecords.h"
+#include "game/features/items/ItemDisplay.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/AnimatedWidgets.h"
 #include "game/ui/framework/UIMgr.h"
+#include "game/ui/screens/ResultScreens.h"
 #include "game/ui/screens/StandardPanels.h"
 
 #include "ReravUveruv.UI/Slider.h"
@@ -432,15 +434,24 @@ TEST_F(ShuttlePanelTest, TheSpeedUpsAndTheBayPurchaseGoThroughTheirRequests)
 }
 
 // [SECTION] Loaded changes
-TEST_F(ShuttlePanelTest, LoadedBaysAndShuttlesRedrawTheActiveBaysWhileEnteredOnly)
+TEST_F(ShuttlePanelTest, TheLoadedShuttleFillsThePanelAndLoadedBaysAndShuttlesRedrawTheActiveBaysWhileEntered)
 {
     captain->id = 100;
     captain->AfterLoad(); // filed with the server objects, as the sign-in's load files it
     AddShuttle(5, 1, "InProgress", 600);
     shuttle = AddShuttle(7, 1);
+    Load(*shuttle, R"({"rewards":[{"type":"Equipment","symbol":"visor","name":"Visor","rarity":3,"quantity":2},)"
+                   R"({"type":"Equipment","symbol":"gloves","name":"Gloves","rarity":1,"quantity":1}]})");
     MakeScreen();
+    panel->rewardView =
+        Screens::BuildRewardRow(Screens::ScreenStyle(), Screens::TileRefs::Full, panel->get_gameObject()).root->GetComponent<RewardScrollView>();
     panel->SetShuttle(shuttle);
     Enter();
+    std::vector<std::string> tiles;
+    for (int32_t i = 0; i < panel->rewardView->content->get_childCount(); ++i)
+        if (const auto reward = ReravUveruv::As<Reward>(panel->rewardView->content->GetChild(i)->GetComponent<ItemDisplay>()->get_content().Get()))
+            tiles.push_back(reward->name.ToUTF8());
+    EXPECT_EQ(tiles, (std::vector<std::string>{"Visor", "Gloves"})) << "a tile for each of the shuttle's rewards";
     EXPECT_EQ(TextOf(panel->activeBaysLabel->get_gameObject()), "1/2");
     const auto answer = [&](int32_t bays, const char* state) {
         server.Route("GET", Path::kUpdatePath,
