@@ -10,6 +10,7 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 
+#include <chrono>
 #include <pthread.h>
 
 #include <set>
@@ -86,7 +87,12 @@ protected:
         m_Recording = new RecordingDisk(m_Root);
         m_Disk.reset(m_Recording);
         GetFileSystem().MountHandler(m_Disk.get());
-        GetCachingManager();
+        // The cache reads its index on a thread of its own; a test that counts the entries' readers
+        // starts once it is done.
+        CachingManager& caching = GetCachingManager();
+        for (int i = 0; i < 10000 && !caching.GetIsReady(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(caching.GetIsReady()) << "the cache's index was read";
         GetBackgroundJobQueue().Initialize();
     }
     void TearDown() override
