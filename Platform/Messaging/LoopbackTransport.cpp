@@ -1,4 +1,5 @@
 #include "Platform/Messaging/LoopbackTransport.h"
+#include "Platform/Messaging/SocketIo.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -21,21 +22,6 @@ constexpr size_t kFrameLimit = 16u << 20;
 // A reader that stops reading holds a publish no longer than this before it is dropped.
 constexpr timeval kSendTimeout{1, 0};
 
-bool WriteAll(int socket, const char* data, size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t sent = ::send(socket, data, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= size_t(sent);
-    }
-    return true;
-}
-
 bool ReadAll(int socket, char* data, size_t size)
 {
     while (size > 0)
@@ -50,22 +36,13 @@ bool ReadAll(int socket, char* data, size_t size)
     }
     return true;
 }
-
-sockaddr_in Loopback(int port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 }
 
 // [SECTION] The publisher
 LoopbackPublisher::LoopbackPublisher()
 {
     m_Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
+    sockaddr_in address = LoopbackAddress(0);
     if (m_Listener < 0 || ::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(m_Listener, 16) != 0)
         return;
     socklen_t length = sizeof(address);
@@ -109,7 +86,7 @@ void LoopbackPublisher::Publish(const std::string& channel, const std::string& p
     const std::string frame = std::to_string(channel.size()) + " " + std::to_string(payloadJson.size()) + "\n" + channel + payloadJson;
     std::lock_guard lock(m_Mutex);
     for (size_t i = m_Connections.size(); i-- > 0;)
-        if (!WriteAll(m_Connections[i], frame.data(), frame.size()))
+        if (!SendAll(m_Connections[i], frame.data(), frame.size()))
         {
             ::close(m_Connections[i]);
             m_Connections.erase(m_Connections.begin() + std::ptrdiff_t(i));
@@ -126,7 +103,7 @@ size_t LoopbackPublisher::Connections() const
 LoopbackTransport::LoopbackTransport(int port)
 {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = Loopback(port);
+    const sockaddr_in address = LoopbackAddress(port);
     if (socket < 0 || ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
     {
         m_LastError = std::strerror(errno);

@@ -27,6 +27,17 @@ std::string Report(int code, const char* text, const std::string& channel)
     return "[" + std::to_string(code) + "," + JsonQuote(text) + "," + JsonQuote(channel) + "]";
 }
 
+std::string TextList(const std::vector<std::string>& texts)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < texts.size(); ++i)
+        out += (i ? "," : "") + JsonQuote(texts[i]);
+    return out + "]";
+}
+
+std::string PresenceName(const std::string& channel) { return channel + Protocol::kPresenceSuffix; }
+}
+
 std::string NowGmt()
 {
     const std::time_t now = std::time(nullptr);
@@ -37,20 +48,10 @@ std::string NowGmt()
     return text;
 }
 
-std::string TextList(const std::vector<std::string>& texts)
-{
-    std::string out = "[";
-    for (size_t i = 0; i < texts.size(); ++i)
-        out += (i ? "," : "") + JsonQuote(texts[i]);
-    return out + "]";
-}
-
-std::string PresenceName(const std::string& channel) { return channel + Protocol::kPresenceSuffix; }
 bool IsPresenceName(const std::string& channel)
 {
     const std::string_view suffix = Protocol::kPresenceSuffix;
     return channel.size() > suffix.size() && channel.compare(channel.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 }
 
 const char* SourceName(ErrorRecord::Source source)

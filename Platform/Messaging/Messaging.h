@@ -158,6 +158,10 @@ private:
 };
 
 std::vector<std::string> SplitChannels(const std::string& channels);
+// Whether the channel is the presence channel of another.
+bool IsPresenceName(const std::string& channel);
+// The time now as an error record's GMT text.
+std::string NowGmt();
 // A text as a JSON string literal.
 std::string JsonQuote(const std::string& text);
 
