@@ -11,6 +11,7 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/LoginProtocol.h"
+#include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewRecords.h"
@@ -388,7 +389,7 @@ std::vector<std::pair<std::string, std::string>> StartupConfigResources()
                                Game::Protocol::OAuth::kServiceAddressKey + "\":\"" + server + "\",\"" +
                                Game::Protocol::OAuth::kClientIdField + "\":\"" + kStartupClientId + "\",\"" +
                                Startup::SignIn::kGuestProvisioningKey + "\":1,\"" + Game::AutomationNames::kSwitchKey +
-                               "\":false,\"" + Game::AutomationNames::kLiftedIgnoreKey + "\":\"\",\"" + Game::Protocol::Automation::kServerAddressKey + "\":\"\",\"" + Game::Protocol::DebugDisplays::Overlays::kErrorDotSwitchKey + "\":\"on\"" +
+                               "\":false,\"" + Game::AutomationNames::kLiftedIgnoreKey + "\":\"\",\"" + Game::Protocol::Automation::kServerAddressKey + "\":\"\",\"" + Game::Protocol::Notification::kBrokerAddressKey + "\":\"\",\"" + Game::Protocol::DebugDisplays::Overlays::kErrorDotSwitchKey + "\":\"on\"" +
                                OutsideServiceSettings() + "}");
     resources.emplace_back(Game::FrameworkConfigNames::kResource, Game::FrameworkConfigNames::kShipped);
     for (const char* target : Startup::kTargetNames)

@@ -260,6 +260,8 @@ void Config::Init(String name)
 
 const std::vector<String>& Config::GetAllValueNames() { return GetTable().keys; }
 
+bool Config::HasKey(String key) { return Find(TrimText(key)) != nullptr; }
+
 String Config::GetString(String key)
 {
     const String trimmed = TrimText(key);

@@ -26,6 +26,8 @@ public:
     // Keys in the order they first arrived.
     static const std::vector<ScriptRuntime::String>& GetAllValueNames();
 
+    // Whether the table holds the key (trimmed, any letter case); asks quietly.
+    static bool HasKey(ScriptRuntime::String key);
     // The override (trimmed) when there is one, else the file's value as it stands.
     static ScriptRuntime::String GetString(ScriptRuntime::String key);
     // The key as given must be in the table (it is not trimmed for the check).

@@ -32,6 +32,9 @@ inline constexpr char kTokenField[] = "device_token";
 inline constexpr char kPlatformField[] = "platform";
 inline constexpr char kPlatformValue[] = "ios";
 
+// The configuration key naming the messaging broker's address ("127.0.0.1:<port>"); empty for none.
+inline constexpr char kBrokerAddressKey[] = "messaging_broker";
+
 // The persistent key of the installation's device id.
 inline constexpr char kDeviceIdPref[] = "notification_device_id";
 // Between the database id and the device id in the session id (begins with '.').

@@ -1,5 +1,6 @@
 #include "game/features/social/notification/Notification.h"
 
+#include "game/core/config/Config.h"
 #include "game/core/json/ArrayDict.h"
 #include "game/core/json/JsonReader.h"
 #include "game/core/player/Account.h"
@@ -9,6 +10,7 @@
 
 #include "Platform/Messaging/LoopbackTransport.h"
 #include "Platform/Messaging/MessagingProtocol.h"
+#include "Platform/Messaging/SocketBroker.h"
 #include "Runtime/ScriptApi/Application.h"
 #include "Runtime/ScriptApi/Logging.h"
 #include "Runtime/ScriptApi/WWW.h"
@@ -330,7 +332,13 @@ void Notification::DoNotificationSubscribe(const String& reply)
     _operations.emplace_back(PubNubOp::kSubscribe, _serverChannel.value_or(""));
 
     DropClient();
-    // A player started with the loopback option hears pushes from another process on this machine.
+    const std::string deviceId = ClientUtf8(get_deviceId());
+    const Ref<Game::Account> account = Game::Account::get_Instance();
+    const std::string session = std::to_string(account ? account->playerId : 0) + Keys::kSessionSeparator + deviceId;
+    // The service of another process on this machine: the broker the configuration names, else
+    // the loopback option's pushes.
+    if (Config::HasKey(String(Keys::kBrokerAddressKey)))
+        Messaging::UseBrokerAddress(ClientUtf8(Config::GetString(String(Keys::kBrokerAddressKey))), session);
     Messaging::UseLoopbackFromEnvironment();
     _pubnub = std::make_unique<Messaging::Client>("", *_subscribeKey, "", "", true);
     _pubnub->set_SubscribeTimeout(310);
@@ -339,10 +347,8 @@ void Notification::DoNotificationSubscribe(const String& reply)
     _pubnub->set_NetworkCheckRetryInterval(30);
     _pubnub->set_ResumeOnReconnect(true);
     _pubnub->set_AuthenticationKey(TextMember(details, Keys::kAuthKey));
-    const std::string deviceId = ClientUtf8(get_deviceId());
     LogClientInfo(Keys::kDeviceIdLog + deviceId);
-    const Ref<Game::Account> account = Game::Account::get_Instance();
-    _pubnub->set_SessionUUID(std::to_string(account ? account->playerId : 0) + Keys::kSessionSeparator + deviceId);
+    _pubnub->set_SessionUUID(session);
     _pubnub->set_PubnubLogLevel(1);
     _operations.emplace_back(PubNubOp::kRefreshChatList, "");
     _pubnub->Presence(_notificationChannel.value_or(""), Reply(&Notification::OnPresenceAction), Reply(&Notification::OnPresenceConnectMessage),

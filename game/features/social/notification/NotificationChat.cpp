@@ -330,25 +330,11 @@ Ref<NetMsg> Notification::PublishChat(const String& channel, const String& chatT
 
 namespace
 {
-// Whether the configuration names the game server (keys match without case), asked quietly.
-bool GameServerConfigured()
-{
-    const std::string_view wanted = Protocol::ConfigKey::kGameServer;
-    for (const String& name : Config::GetAllValueNames())
-    {
-        const std::string text = name.IsNull() ? std::string() : name.ToUTF8();
-        if (std::equal(text.begin(), text.end(), wanted.begin(), wanted.end(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
-            return true;
-    }
-    return false;
-}
-
 // Fire and forget: nothing is done with the answer. A world without a game server in its
 // configuration cannot send; that is a failure like any other, and not logged.
 void SendIgnoringFailure(const char* path, int32_t method, bool latestOnly)
 {
-    if (!GameServerConfigured())
+    if (!Config::HasKey(String(Protocol::ConfigKey::kGameServer)))
         return;
     try
     {
