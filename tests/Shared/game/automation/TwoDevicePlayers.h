@@ -1,8 +1,9 @@
 #pragma once
 // Two player processes for a two-device run on the road's servers and the automation server
-// double: each with a home and a device name and model of its own, the automation on, the
-// loopback transport's port of its own publisher, and its own clock's end.
-//   Player            a device: its publisher, home, names, process and exit status, and whether
+// double: each with a home, a device name, model and device id of its own, the automation on, the
+// road's messaging broker (each device on a notification channel of its own), and its own clock's
+// end.
+//   Player            a device: its home, names, device id, process and exit status, and whether
 //                     it runs on a virtual clock of its own
 //   Start(p, road, automation, seconds, more)  spawns it (more: further preferences)
 //   Poll(p)           notes its end without waiting
@@ -10,16 +11,18 @@
 //                     sector map up)
 //   TwoDeviceHarness  the server's side: its heartbeats while it polls the players, until a
 //                     deadline; the announcing, pairing and launch of both devices once both games
-//                     entered
+//                     entered, each device's pushes on the notification channel its session took
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/AutomationServerDouble.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/core/protocol/AutomationProtocol.h"
+#include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/StartupProtocol.h"
 
 #include "Platform/Messaging/LoopbackTransport.h"
+#include "Platform/Messaging/SocketBroker.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,9 +45,9 @@ namespace GameTests
 {
 struct TwoDevicePlayer
 {
-    std::shared_ptr<Messaging::LoopbackPublisher> publisher = std::make_shared<Messaging::LoopbackPublisher>();
-    // The device's name and model (the channel name of an iPhone is made of its model).
-    std::string home, name, model;
+    // The device's name and model (the channel name of an iPhone is made of its model); its device
+    // id, which ends its messaging session's id.
+    std::string home, name, model, deviceId;
     pid_t pid = -1;
     int status = -1;
     bool ended = false;
@@ -68,16 +71,19 @@ struct TwoDevicePlayer
     }
 };
 
-// Starts a player on the road's servers with the automation on, its own home and device name, and
-// the loopback transport's port; it ends after `seconds` of its own clock.
+// Starts a player on the road's servers (the messaging broker served) with the automation on, its
+// own home, device name and device id; it ends after `seconds` of its own clock.
 inline bool StartTwoDevicePlayer(TwoDevicePlayer& player, RoadDoubles& road, const AutomationServerDouble& automation, int seconds,
                                  const std::vector<std::pair<std::string, std::string>>& more = {})
 {
     namespace Wire = Game::Protocol::Automation;
     player.home = korvotest::MakeTempDir(("buddy-" + player.name).c_str());
+    player.deviceId = "device-" + player.name;
+    road.ServeMessaging();
     std::vector<std::pair<std::string, std::string>> preferences = {{Game::AutomationNames::kSwitchKey, "true"},
                                                                     {Game::AutomationNames::kEnvironmentKey, "qa"},
-                                                                    {Wire::kServerAddressKey, automation.BaseUrl()}};
+                                                                    {Wire::kServerAddressKey, automation.BaseUrl()},
+                                                                    {Game::Protocol::Notification::kDeviceIdPref, player.deviceId}};
     preferences.insert(preferences.end(), more.begin(), more.end());
     if (!road.WriteOverrides(player.home + "/Library/Preferences/standard.defaults", preferences))
         return false;
@@ -103,7 +109,6 @@ inline bool StartTwoDevicePlayer(TwoDevicePlayer& player, RoadDoubles& road, con
     environment.push_back("KORVO_DEVICE_NAME=" + player.name);
     environment.push_back("KORVO_DEVICE_MODEL=" + player.model);
     environment.push_back("KORVO_HOME_DIR=" + player.home);
-    environment.push_back(std::string(Messaging::kPortVariable) + "=" + std::to_string(player.publisher->Port()));
     std::vector<char*> argv, envp;
     for (std::string& a : arguments)
         argv.push_back(a.data());
@@ -144,8 +149,9 @@ inline void PollTwoDevicePlayer(TwoDevicePlayer& player)
 class TwoDeviceHarness
 {
 public:
-    TwoDeviceHarness(AutomationServerDouble& automation, TwoDevicePlayer (&players)[2], int seconds)
-        : m_Automation(automation), m_Players(players), m_Deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds))
+    TwoDeviceHarness(AutomationServerDouble& automation, const Messaging::BrokerServer& broker, TwoDevicePlayer (&players)[2], int seconds)
+        : m_Automation(automation), m_Broker(broker), m_Players(players),
+          m_Deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds))
     {
     }
     bool Running() const { return std::chrono::steady_clock::now() < m_Deadline; }
@@ -164,14 +170,26 @@ public:
             PollTwoDevicePlayer(player);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    // Both devices announced (distinct channel names) and hearing their pushes, then paired (the
-    // first announced as primary) and launched on `launch`: the two devices, or none with what
-    // went wrong in `failure`.
+    // The notification channel the player's session listens on through the broker; empty while
+    // it has none.
+    std::string NotificationChannelOf(const TwoDevicePlayer& player) const
+    {
+        const std::string suffix = Game::Protocol::Notification::kSessionSeparator + player.deviceId;
+        for (const std::string& session : m_Broker.Identities())
+            if (session.size() > suffix.size() && session.compare(session.size() - suffix.size(), suffix.size(), suffix) == 0)
+                for (const std::string& channel : m_Broker.Local()->Channels(session))
+                    if (channel.rfind("note.", 0) == 0 && channel.find('-') == std::string::npos)
+                        return channel;
+        return {};
+    }
+    // Both devices announced (distinct channel names) and listening on their notification
+    // channels, then paired (the first announced as primary) and launched on `launch`: the two
+    // devices, or none with what went wrong in `failure`.
     std::vector<std::string> PairAndLaunch(const std::string& launch, std::string& failure)
     {
         namespace Wire = Game::Protocol::Automation;
-        while (Running() && (m_Automation.Announced().size() < 2 || m_Players[0].publisher->Connections() < 1 ||
-                             m_Players[1].publisher->Connections() < 1))
+        while (Running() && (m_Automation.Announced().size() < 2 || NotificationChannelOf(m_Players[0]).empty() ||
+                             NotificationChannelOf(m_Players[1]).empty()))
             Step();
         const std::vector<std::string> devices = m_Automation.Announced();
         if (devices.size() != 2 || devices[0] == devices[1])
@@ -186,7 +204,7 @@ public:
                 std::string model = player.model;
                 model.erase(std::remove(model.begin(), model.end(), ','), model.end());
                 if (device.find(model) != std::string::npos)
-                    m_Automation.PushThrough(device, player.publisher);
+                    m_Automation.PushOn(device, NotificationChannelOf(player));
             }
         // A device hears pushes once its notification client subscribed: each is asked for a
         // heartbeat until it answers one.
@@ -237,6 +255,7 @@ public:
 
 private:
     AutomationServerDouble& m_Automation;
+    const Messaging::BrokerServer& m_Broker;
     TwoDevicePlayer (&m_Players)[2];
     std::chrono::steady_clock::time_point m_Deadline;
     std::chrono::steady_clock::time_point m_LastBeat = std::chrono::steady_clock::now();

@@ -34,7 +34,7 @@ struct AutomationServerDouble::Impl
     std::vector<std::string> bodies;
     int rejected = 0;
     std::function<void(const std::string& channel, const std::string& payload)> publish;
-    std::map<std::string, std::shared_ptr<Messaging::LoopbackPublisher>> devicePublishers;
+    std::map<std::string, std::string> deviceChannels;
     std::string notificationChannel, realm;
     int sequence = 0;
     double lastHeartbeat = -1;
@@ -248,9 +248,9 @@ void AutomationServerDouble::Send(const std::string& device, const AutomationPai
         m_Impl->pushes.emplace_back(device, commands);
         m_Impl->pushTexts.push_back(text);
         publish = m_Impl->publish;
-        if (const auto own = m_Impl->devicePublishers.find(device); own != m_Impl->devicePublishers.end())
-            publish = [publisher = own->second](const std::string& to, const std::string& payload) { publisher->Publish(to, payload); };
         channel = m_Impl->notificationChannel;
+        if (const auto own = m_Impl->deviceChannels.find(device); own != m_Impl->deviceChannels.end())
+            channel = own->second;
         realm = m_Impl->realm;
     }
     if (!publish)
@@ -315,10 +315,10 @@ std::vector<std::string> AutomationServerDouble::Announced() const
     return m_Impl->announced;
 }
 
-void AutomationServerDouble::PushThrough(const std::string& device, std::shared_ptr<Messaging::LoopbackPublisher> publisher)
+void AutomationServerDouble::PushOn(const std::string& device, std::string notificationChannel)
 {
     std::lock_guard<std::mutex> lock(m_Impl->mutex);
-    m_Impl->devicePublishers[device] = std::move(publisher);
+    m_Impl->deviceChannels[device] = std::move(notificationChannel);
 }
 
 AutomationServerDouble::Channel AutomationServerDouble::Of(const std::string& device) const

@@ -47,9 +47,9 @@ public:
     // Pushes go to other processes through the loopback publisher instead (none: no pushes but
     // those of a device with a publisher of its own).
     void PushThrough(std::shared_ptr<Messaging::LoopbackPublisher> publisher, std::string notificationChannel, std::string realm);
-    // The pushes for this one device go through its own publisher (each device process hears only
-    // its own, as each device has a notification channel of its own).
-    void PushThrough(const std::string& device, std::shared_ptr<Messaging::LoopbackPublisher> publisher);
+    // The pushes for this one device go on its own notification channel of the broker (devices
+    // that share a broker each listen on a channel of their own).
+    void PushOn(const std::string& device, std::string notificationChannel);
     // Sends the commands (key, value) to the device of the channel name as one push.
     void Send(const std::string& device, const AutomationPairs& commands);
     // The text of a push for the device (what Send publishes as the message).

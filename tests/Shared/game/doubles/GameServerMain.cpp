@@ -67,6 +67,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "unknown scenario '%s'\n", scenario.c_str());
             return 2;
         }
+        road.ServeMessaging();
         for (const auto& [key, value] : road.Overrides())
             std::printf("override %s %s\n", key.c_str(), value.c_str());
         if (!defaults.empty() && !road.WriteOverrides(defaults))

@@ -508,9 +508,36 @@ void RoadDoubles::SendBattle(const std::string& battleJson)
 
 std::vector<std::pair<std::string, std::string>> RoadDoubles::Overrides() const
 {
-    return {{Game::Protocol::ConfigKey::kGameServer, game.BaseUrl()},
-            {Game::Protocol::OAuth::kServiceAddressKey, accounts.BaseUrl()},
-            {Startup::LaunchMessage::kConfigKey, game.BaseUrl() + "/launch"}};
+    std::vector<std::pair<std::string, std::string>> overrides = {{Game::Protocol::ConfigKey::kGameServer, game.BaseUrl()},
+                                                                  {Game::Protocol::OAuth::kServiceAddressKey, accounts.BaseUrl()},
+                                                                  {Startup::LaunchMessage::kConfigKey, game.BaseUrl() + "/launch"}};
+    if (messaging)
+        overrides.emplace_back(Game::Protocol::Notification::kBrokerAddressKey, messaging->Address());
+    return overrides;
+}
+
+void RoadDoubles::ServeMessaging()
+{
+    if (messaging)
+        return;
+    messaging = std::make_unique<Messaging::BrokerServer>();
+    chat = std::make_unique<ChatRelay>(game, messaging->Local());
+    namespace Note = Game::Protocol::Notification;
+    const auto tokens = std::make_shared<std::pair<std::mutex, std::vector<std::string>>>();
+    game.Answer("GET", Note::kDetailsPath, [tokens](const GameServerDouble::Call& call) {
+        bool found = false;
+        const std::string token = FindPair(call.query, Game::Protocol::Request::kTokenParameter, &found);
+        std::lock_guard lock(tokens->first);
+        std::vector<std::string>& seen = tokens->second;
+        auto at = std::find(seen.begin(), seen.end(), token);
+        if (at == seen.end())
+            at = seen.insert(seen.end(), token);
+        const std::string n = std::to_string(at - seen.begin() + 1);
+        const auto member = [](const char* name, const std::string& value) { return std::string("\"") + name + "\":\"" + value + "\""; };
+        return GameServerDouble::MakeReply(200, "{" + member(Note::kSubscribeKey, "sub-road") + "," + member(Note::kFirstChannelKey, "note." + n) + "," +
+                                                    member(Note::kSecondChannelKey, "player." + n) + "," +
+                                                    member(Note::kServerChannelKey, "server.road") + "}");
+    });
 }
 
 std::vector<std::string> RoadDoubles::CallLog() const

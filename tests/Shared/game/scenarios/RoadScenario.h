@@ -60,8 +60,12 @@
 #include "tests/Shared/game/scenarios/GauntletScenario.h"
 #include "tests/Shared/game/scenarios/StoreScenario.h"
 
+#include "tests/Shared/game/doubles/ChatRelay.h"
+
 #include "game/core/protocol/CaptainProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+
+#include "Platform/Messaging/SocketBroker.h"
 
 #include <map>
 #include <memory>
@@ -128,6 +132,10 @@ public:
     RoadDoubles(const std::string& scenario, const std::string& bundleFolder);
 
     bool Valid() const { return m_Valid; }
+    // The messaging broker on a port of its own, which the overrides then name, with the chat
+    // relay of the game server into it; the subscriber details give each distinct token a
+    // notification channel of its own ("note.1", "note.2", ... in the order the tokens come).
+    void ServeMessaging();
     std::vector<std::pair<std::string, std::string>> Overrides() const;
     // "<server> <METHOD> <path>[?<query>]" per call; the server is "game" or "accounts".
     std::vector<std::string> CallLog() const;
@@ -152,6 +160,9 @@ public:
     std::unique_ptr<DisputeScenario> dispute;
     // "gauntlet": the gauntlet's routes; null in the other scenarios.
     std::unique_ptr<GauntletScenario> gauntlet;
+    // Null until ServeMessaging.
+    std::unique_ptr<Messaging::BrokerServer> messaging;
+    std::unique_ptr<ChatRelay> chat;
 
 private:
     // The captain's experience, the player's balances and the feature's tickets, as the grants,

@@ -1,16 +1,14 @@
 // The buddy system across two player processes on loopback: the road's servers and the automation
 // server double run here; two players, each with a home and a device name of its own, sign in as
-// guests, announce themselves and hear the double's pushes through the loopback transport. Once
-// both games entered, the double pairs them, launches the demonstration category on both and
-// relays their buddy messages; each device then records the three demonstration tests as passed
-// and ends in its first role. Each player runs on a virtual clock of its own.
+// guests, announce themselves and hear the double's pushes through the road's messaging broker,
+// each on a notification channel of its own. Once both games entered, the double pairs them,
+// launches the demonstration category on both and relays their buddy messages; each device then
+// records the three demonstration tests as passed and ends in its first role. Each player runs on a virtual clock of its own.
 #include "tests/Shared/game/automation/TwoDevicePlayers.h"
 
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/core/protocol/AutomationDriverProtocol.h"
 #include "game/core/protocol/AutomationProtocol.h"
-
-#include "Platform/Messaging/LoopbackTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +43,9 @@ TEST(BuddyTwoDevices, TwoPlayersRunTheDemonstrationInBothRolesThroughTheServersR
     RoadDoubles road("new-guest", korvotest::ProgramDir() + "Game/Data/AssetBundles");
     ASSERT_TRUE(road.Valid());
     AutomationServerDouble automation("7", "Alpha");
-    // Both guests get the road's notification channel: each process hears the pushes of its own
-    // publisher only.
-    automation.PushThrough(std::shared_ptr<Messaging::LoopbackPublisher>(), "note.1", "Alpha");
+    // Both guests hear the pushes through the road's broker, each on its own notification channel.
+    road.ServeMessaging();
+    automation.PushThrough(road.messaging->Local(), "note.1", "Alpha");
 
     Player players[2];
     players[0].name = "BuddyOne";
@@ -60,7 +58,7 @@ TEST(BuddyTwoDevices, TwoPlayersRunTheDemonstrationInBothRolesThroughTheServersR
         ASSERT_TRUE(Start(player, road, automation)) << player.name;
     }
 
-    TwoDeviceHarness harness(automation, players, kHarnessSeconds);
+    TwoDeviceHarness harness(automation, *road.messaging, players, kHarnessSeconds);
     const auto running = [&] { return harness.Running(); };
     const auto step = [&] { harness.Step(); };
     // Both announced and hearing pushes, then paired and launched.

@@ -1,8 +1,8 @@
-// The fleet suite on two devices: two players on the road's fleet scenario, paired through the
-// automation server double, launch the suite's category with the class's Ignore lifted by the
-// harness's setting. The buddy run plays each paired group in both roles (the first device primary,
-// then the second). Each device runs, passes and reports the suite's tests. Each player runs on a
-// virtual clock of its own.
+// The fleet suite on two devices: two player processes on the road's fleet scenario, each hearing
+// its pushes through the road's messaging broker, paired through the automation server double,
+// launch the suite's category with the class's Ignore lifted by the harness's setting. The buddy
+// run plays each paired group in both roles (the first device primary, then the second). Each
+// device runs, passes and reports the suite's tests. Each player runs on a virtual clock of its own.
 #include "tests/Shared/game/automation/TwoDevicePlayers.h"
 
 #include "game/automation/framework/AutomationMaster.h"
@@ -87,7 +87,8 @@ void RunTheSuiteOnTwoDevices(FleetRun& run)
     RoadDoubles road("fleet", korvotest::ProgramDir() + "Game/Data/AssetBundles");
     ASSERT_TRUE(road.Valid());
     AutomationServerDouble automation("7", "Alpha");
-    automation.PushThrough(std::shared_ptr<Messaging::LoopbackPublisher>(), "note.1", "Alpha");
+    road.ServeMessaging();
+    automation.PushThrough(road.messaging->Local(), "note.1", "Alpha");
 
     TwoDevicePlayer players[2];
     players[0].name = "FleetOne";
@@ -100,7 +101,7 @@ void RunTheSuiteOnTwoDevices(FleetRun& run)
         ASSERT_TRUE(StartTwoDevicePlayer(player, road, automation, kPlayerSeconds, {{Game::AutomationNames::kLiftedIgnoreKey, "FleetTests"}}))
             << player.name;
 
-    TwoDeviceHarness harness(automation, players, kHarnessSeconds);
+    TwoDeviceHarness harness(automation, *road.messaging, players, kHarnessSeconds);
     const auto running = [&] { return harness.Running(); };
     const auto step = [&] { harness.Step(); };
     std::string failure;
