@@ -112,11 +112,18 @@ void BrokerServer::Serve(const std::shared_ptr<Connection>& connection)
     const int socket = connection->socket;
     std::map<std::string, std::shared_ptr<Inbox>> inboxes;
     auto out = std::make_shared<std::string>();
+    bool greeted = false, open = true;
+    // A connection's clients are bounded: one past the bound ends the stream.
     const auto inboxOf = [&](const std::string& id) {
-        std::shared_ptr<Inbox>& inbox = inboxes[id];
-        if (!inbox)
-            inbox = std::make_shared<Inbox>();
-        return inbox;
+        const auto found = inboxes.find(id);
+        if (found != inboxes.end())
+            return found->second;
+        if (inboxes.size() >= kMaxInboxes)
+        {
+            open = false;
+            return std::make_shared<Inbox>();
+        }
+        return inboxes.emplace(id, std::make_shared<Inbox>()).first->second;
     };
     const auto reply = [out](const std::string& inbox, const std::string& callback) -> ReplyCallback {
         if (callback == "0")
@@ -135,7 +142,6 @@ void BrokerServer::Serve(const std::shared_ptr<Connection>& connection)
     const auto flag = [](const std::string& field) { return Flag(field); };
 
     Wire::FrameReader reader;
-    bool greeted = false, open = true;
     char buffer[16384];
     while (open && !connection->closing)
     {

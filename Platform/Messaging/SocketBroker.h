@@ -26,6 +26,9 @@ namespace Messaging
 class BrokerServer
 {
 public:
+    // Clients (inboxes) one connection may carry.
+    static constexpr size_t kMaxInboxes = 256;
+
     // Listens on a free port of 127.0.0.1.
     BrokerServer();
     ~BrokerServer();

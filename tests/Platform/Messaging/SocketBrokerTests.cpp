@@ -153,9 +153,12 @@ TEST(BrokerServer, RefusesMalformedStreamsAndServesTheOthers)
     BrokerServer server;
     ASSERT_GT(server.Port(), 0);
     const std::string hello = Wire::Encode({Wire::Kind::Hello, {Wire::Number(Wire::kVersion), "raw"}});
+    std::string crowd = hello;
+    for (size_t inbox = 1; inbox <= BrokerServer::kMaxInboxes + 1; ++inbox)
+        crowd += Wire::Encode({Wire::Kind::WhereNow, {Wire::Number(int64_t(inbox)), "s", "0", "0"}});
     for (const std::string& junk : {std::string(64, 'j'), Wire::Encode({Wire::Kind::Forget, {"1"}}), hello + U32(0xffffffff),
                                     hello + Wire::Encode({Wire::Kind::Reply, {"1", "2", "x"}}),
-                                    hello + Wire::Encode({Wire::Kind::History, {"1", "c", "-5", "1", "2", "3"}})})
+                                    hello + Wire::Encode({Wire::Kind::History, {"1", "c", "-5", "1", "2", "3"}}), crowd})
     {
         const int socket = Dial(server.Port());
         ASSERT_GE(socket, 0);
@@ -163,7 +166,7 @@ TEST(BrokerServer, RefusesMalformedStreamsAndServesTheOthers)
         EXPECT_TRUE(BrokerEndsStream(socket)) << "the broker closes the stream";
         ::close(socket);
     }
-    EXPECT_TRUE(DispatchUntil(nullptr, [&] { return server.Refused() == 5; })) << server.Refused();
+    EXPECT_TRUE(DispatchUntil(nullptr, [&] { return server.Refused() == 6; })) << server.Refused();
 
     BrokerDevice device(server.Port(), "after", "s-1");
     std::vector<std::string> connected;
