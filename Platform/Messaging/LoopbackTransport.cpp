@@ -41,14 +41,9 @@ bool ReadAll(int socket, char* data, size_t size)
 // [SECTION] The publisher
 LoopbackPublisher::LoopbackPublisher()
 {
-    m_Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = LoopbackAddress(0);
-    if (m_Listener < 0 || ::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(m_Listener, 16) != 0)
-        return;
-    socklen_t length = sizeof(address);
-    ::getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_Port = ntohs(address.sin_port);
-    m_Acceptor = std::thread([this] { Accept(); });
+    m_Listener = ListenOnLoopback(m_Port);
+    if (m_Listener >= 0)
+        m_Acceptor = std::thread([this] { Accept(); });
 }
 
 LoopbackPublisher::~LoopbackPublisher()
@@ -67,14 +62,9 @@ void LoopbackPublisher::Accept()
 {
     while (!m_Stopping)
     {
-        pollfd waiting{m_Listener, POLLIN, 0};
-        if (::poll(&waiting, 1, 50) <= 0)
-            continue;
-        const int connection = ::accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int connection = AcceptWithin(m_Listener, 50);
         if (connection < 0)
             continue;
-        const int on = 1;
-        ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
         ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof(kSendTimeout));
         std::lock_guard lock(m_Mutex);
         m_Connections.push_back(connection);

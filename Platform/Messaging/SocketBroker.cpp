@@ -36,14 +36,9 @@ struct BrokerServer::Connection
 
 BrokerServer::BrokerServer()
 {
-    m_Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = LoopbackAddress(0);
-    if (m_Listener < 0 || ::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(m_Listener, 16) != 0)
-        return;
-    socklen_t length = sizeof(address);
-    ::getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_Port = ntohs(address.sin_port);
-    m_Acceptor = std::thread([this] { Accept(); });
+    m_Listener = ListenOnLoopback(m_Port);
+    if (m_Listener >= 0)
+        m_Acceptor = std::thread([this] { Accept(); });
 }
 
 BrokerServer::~BrokerServer()
@@ -89,14 +84,9 @@ void BrokerServer::Accept()
 {
     while (!m_Stopping)
     {
-        pollfd waiting{m_Listener, POLLIN, 0};
-        if (::poll(&waiting, 1, 50) <= 0)
-            continue;
-        const int socket = ::accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int socket = AcceptWithin(m_Listener, 50);
         if (socket < 0)
             continue;
-        const int on = 1;
-        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
         auto connection = std::make_shared<Connection>();
         connection->socket = socket;
         std::lock_guard lock(m_Mutex);
@@ -378,6 +368,15 @@ uint64_t SocketTransport::AddLocked(Callback callback)
     return id;
 }
 
+std::pair<uint64_t, uint64_t> SocketTransport::AddRequestLocked(uint64_t inbox, ReplyCallback result, ErrorCallback error, ErrorRecord::Source source,
+                                                                const std::string& channel)
+{
+    const uint64_t resultId = AddLocked({inbox, std::move(result), {}, 0, true, source, channel, 1});
+    const uint64_t errorId = AddLocked({inbox, {}, std::move(error), resultId, true, source, channel, 1});
+    m_Callbacks[resultId].partner = errorId;
+    return {resultId, errorId};
+}
+
 void SocketTransport::ReleaseLocked(uint64_t id)
 {
     const auto found = m_Callbacks.find(id);
@@ -461,9 +460,7 @@ void SocketTransport::HereNow(const std::shared_ptr<Inbox>& inbox, const std::st
     if (!AdmitLocked(inbox, error, ErrorRecord::Source::HereNow, {channel}))
         return;
     const uint64_t inboxId = InboxIdLocked(inbox);
-    const uint64_t resultId = AddLocked({inboxId, std::move(result), {}, 0, true, ErrorRecord::Source::HereNow, channel, 1});
-    const uint64_t errorId = AddLocked({inboxId, {}, std::move(error), resultId, true, ErrorRecord::Source::HereNow, channel, 1});
-    m_Callbacks[resultId].partner = errorId;
+    const auto [resultId, errorId] = AddRequestLocked(inboxId, std::move(result), std::move(error), ErrorRecord::Source::HereNow, channel);
     SendLocked(Wire::Encode({Wire::Kind::HereNow, {Wire::Number(int64_t(inboxId)), channel, uuids ? "1" : "0", state ? "1" : "0",
                                                    Wire::Number(int64_t(resultId)), Wire::Number(int64_t(errorId))}}));
 }
@@ -474,9 +471,7 @@ void SocketTransport::WhereNow(const std::shared_ptr<Inbox>& inbox, const std::s
     if (!AdmitLocked(inbox, error, ErrorRecord::Source::WhereNow, {uuid}))
         return;
     const uint64_t inboxId = InboxIdLocked(inbox);
-    const uint64_t resultId = AddLocked({inboxId, std::move(result), {}, 0, true, ErrorRecord::Source::WhereNow, uuid, 1});
-    const uint64_t errorId = AddLocked({inboxId, {}, std::move(error), resultId, true, ErrorRecord::Source::WhereNow, uuid, 1});
-    m_Callbacks[resultId].partner = errorId;
+    const auto [resultId, errorId] = AddRequestLocked(inboxId, std::move(result), std::move(error), ErrorRecord::Source::WhereNow, uuid);
     SendLocked(Wire::Encode(
         {Wire::Kind::WhereNow, {Wire::Number(int64_t(inboxId)), uuid, Wire::Number(int64_t(resultId)), Wire::Number(int64_t(errorId))}}));
 }
@@ -488,9 +483,7 @@ void SocketTransport::History(const std::shared_ptr<Inbox>& inbox, const std::st
     if (!AdmitLocked(inbox, error, ErrorRecord::Source::History, {channel}))
         return;
     const uint64_t inboxId = InboxIdLocked(inbox);
-    const uint64_t resultId = AddLocked({inboxId, std::move(result), {}, 0, true, ErrorRecord::Source::History, channel, 1});
-    const uint64_t errorId = AddLocked({inboxId, {}, std::move(error), resultId, true, ErrorRecord::Source::History, channel, 1});
-    m_Callbacks[resultId].partner = errorId;
+    const auto [resultId, errorId] = AddRequestLocked(inboxId, std::move(result), std::move(error), ErrorRecord::Source::History, channel);
     const int64_t bounded = std::min<int64_t>(std::max<int32_t>(count, 0), int64_t(Broker::kHistoryLimit));
     SendLocked(Wire::Encode({Wire::Kind::History, {Wire::Number(int64_t(inboxId)), channel, Wire::Number(bounded), timeTokens ? "1" : "0",
                                                    Wire::Number(int64_t(resultId)), Wire::Number(int64_t(errorId))}}));

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Messaging
@@ -114,6 +115,9 @@ private:
     bool SendLocked(const std::string& frame);
     uint64_t InboxIdLocked(const std::shared_ptr<Inbox>& inbox);
     uint64_t AddLocked(Callback callback);
+    // A request's result and error callbacks, partners.
+    std::pair<uint64_t, uint64_t> AddRequestLocked(uint64_t inbox, ReplyCallback result, ErrorCallback error, ErrorRecord::Source source,
+                                                   const std::string& channel);
     void ReleaseLocked(uint64_t id);
     void ReleaseChannelLocked(InboxEntry& entry, const std::string& channel);
     // Fails the call as a lost network when the link is down and cannot be made again.
