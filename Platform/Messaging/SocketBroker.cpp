@@ -255,6 +255,12 @@ bool SocketTransport::Connected() const
     return m_Socket >= 0;
 }
 
+std::string SocketTransport::LastError() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_LastError;
+}
+
 bool SocketTransport::ConnectLocked()
 {
     if (m_Socket >= 0)

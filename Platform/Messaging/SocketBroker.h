@@ -71,7 +71,7 @@ public:
     ~SocketTransport() override;
 
     bool Connected() const;
-    const std::string& LastError() const { return m_LastError; }
+    std::string LastError() const;
     // Publishes the JSON value text on the channel through the broker; false when not connected.
     bool Publish(const std::string& channel, const std::string& payloadJson);
 

@@ -5,6 +5,7 @@
 #include "game/core/protocol/AccountProtocol.h"
 #include "game/core/protocol/AdminApiProtocol.h"
 #include "game/core/protocol/CadetScanProtocol.h"
+#include "game/core/protocol/ChatProtocol.h"
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/FriendsProtocol.h"
@@ -522,6 +523,16 @@ void RoadDoubles::ServeMessaging()
         return;
     messaging = std::make_unique<Messaging::BrokerServer>();
     chat = std::make_unique<ChatRelay>(game, messaging->Local());
+    // The road's player and captain, with the first token's player channel.
+    chat->SetSender(42, "Jan");
+    chat->SetPlayerChannel(42, "player.1");
+    // The chat list: the road's game chat.
+    namespace Chat = Game::Protocol::Chat;
+    const std::string list = std::string("{\"") + Chat::kChatListKey + "\":[{\"name\":\"Galaxy\",\"channel\":\"" + kRoadGameChat +
+                             "\",\"type\":\"" + Chat::kGameChatType + "\",\"presence\":false}]}";
+    game.Route("GET", Chat::kChatInfoPath,
+               {Reply{200, std::string("{\"action\":\"update\",\"") + Type::kAccount + "\":{\"id\":1,\"" + Member::kChatChannels + "\":" + list + "}}", {}}},
+               true);
     namespace Note = Game::Protocol::Notification;
     const auto tokens = std::make_shared<std::pair<std::mutex, std::vector<std::string>>>();
     game.Answer("GET", Note::kDetailsPath, [tokens](const GameServerDouble::Call& call) {

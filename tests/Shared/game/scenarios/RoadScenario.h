@@ -104,6 +104,8 @@ inline constexpr int kRoadVoyageEntries = 4;
 // "new-player": the tutorial machine's symbol and the loot its bundle's purchase rewards.
 inline constexpr const char* kNewPlayerTutorial = "npe_v17";
 inline constexpr int kNewPlayerBundleLoot = 3;
+// The game chat the chat list names once the road serves the messaging broker.
+inline constexpr const char* kRoadGameChat = "game.road";
 // The member of the battle-create reply that holds the battle.
 inline constexpr const char* kCreatedBattleMember = "battle";
 
@@ -133,8 +135,9 @@ public:
 
     bool Valid() const { return m_Valid; }
     // The messaging broker on a port of its own, which the overrides then name, with the chat
-    // relay of the game server into it; the subscriber details give each distinct token a
-    // notification channel of its own ("note.1", "note.2", ... in the order the tokens come).
+    // relay of the game server into it (the sender the road's player) and the chat list of the
+    // game chat kRoadGameChat; the subscriber details give each distinct token a notification
+    // channel of its own ("note.1", "note.2", ... in the order the tokens come).
     void ServeMessaging();
     std::vector<std::pair<std::string, std::string>> Overrides() const;
     // "<server> <METHOD> <path>[?<query>]" per call; the server is "game" or "accounts".

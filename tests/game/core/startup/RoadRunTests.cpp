@@ -11,18 +11,22 @@
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
+#include "game/core/protocol/ChatProtocol.h"
 #include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -205,6 +209,37 @@ TEST(RoadRun, ALinkThatOpensTheGameChoosesTheServerTargetAtStartUp)
     ASSERT_EQ(opened.status, 0) << opened.output;
     EXPECT_TRUE(Has(opened.output, kEntered));
     EXPECT_FALSE(provisioned(opened)) << "the staging token is reused";
+}
+
+// The road's broker named in the configuration: the player's notification client takes the socket
+// transport, listens on its notification channel through the broker until it ends and runs its
+// channel work (the chat list's refresh); without it nothing is subscribed (the calls of the runs
+// above).
+TEST(RoadRun, ThePlayerListensThroughTheBrokerItsConfigurationNames)
+{
+    RoadDoubles road("new-guest", korvotest::ProgramDir() + "Game/Data/AssetBundles");
+    road.ServeMessaging();
+    std::string home;
+    RoadResult run;
+    std::atomic<bool> done{false};
+    std::thread player([&] {
+        run = RunRoad(road, home, 900);
+        done = true;
+    });
+    size_t listeners = 0;
+    while (!done)
+    {
+        listeners = std::max(listeners, road.messaging->Local()->Occupancy("note.1"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    player.join();
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(listeners, 1u) << "the player on its notification channel";
+    const std::vector<std::string> paths = RoadPaths(run.calls);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), std::string("game GET ") + Game::Protocol::Chat::kChatInfoPath), paths.end())
+        << "the client's operation queue ran";
+    EXPECT_EQ(road.messaging->Local()->Occupancy("note.1"), 0u) << "its session left as the player ended";
+    EXPECT_EQ(road.messaging->Refused(), 0u);
 }
 
 TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)

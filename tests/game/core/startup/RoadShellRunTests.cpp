@@ -56,8 +56,7 @@ constexpr int kHudFrames = 120;
 // draws), and pictured this many frames after its categories are built.
 constexpr int kChatDelayFrames = 10;
 constexpr int kChatFrames = 30;
-// The game chat of the run and its history, oldest first: sender, name, text.
-constexpr char kRoadGameChat[] = "game.road";
+// The history of the game chat (kRoadGameChat), oldest first: sender, name, text.
 struct HistoryLine
 {
     int64_t sender;
