@@ -24,12 +24,13 @@
 #   --launch-remote-notification JSON
 #                     launch as if opened by a remote notification with that payload
 #   --game            run the game against the local doubles of its servers: builds the game data
-#                     (build/release/bin/Game) and the doubles' program, starts the doubles on
-#                     127.0.0.1 with the new-guest scenario, writes the player preferences that
-#                     point the game at them into a fresh home folder, runs the player there on the
-#                     game data (the other options pass through) on the virtual clock for 1500
-#                     frames with a scenario that taps Play (--frames/--seconds and --scenario
-#                     replace their part), and stops the doubles when the player exits
+#                     (build/release/bin/Game) and the doubles' program, starts the doubles (the
+#                     messaging broker among them) on 127.0.0.1 with the new-guest scenario, writes
+#                     the player preferences that point the game at them into a fresh home folder,
+#                     runs the player there on the game data (the other options pass through) on
+#                     the virtual clock for 1500 frames with a scenario that taps Play
+#                     (--frames/--seconds and --scenario replace their part), and stops the
+#                     doubles when the player exits
 # The engine's own arguments pass through: -batchmode, -automated, -stackTraceLogType Full,
 # -gfxThreadingMode Direct|NonThreadedClient (the device behind the client on the main thread), ...
 # The console lines go to standard output, ending with the run's summary (frames run, objects
