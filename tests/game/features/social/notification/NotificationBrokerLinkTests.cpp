@@ -1,14 +1,20 @@
 // The notification client on the broker served over a socket: the chat it subscribes comes back
 // through the game server's relay; a link the broker drops in the middle of the chat reaches the
 // error listeners as a lost network and marks the client for a rebuild, which the heartbeat's
-// recovery carries out on a new link where the chat goes on.
+// recovery carries out on a new link where the chat goes on; a mailbox push another process
+// publishes through the broker (an invitation's) refreshes the mailbox counts.
 #include "tests/game/features/social/notification/NotificationClientFixture.h"
 #include "tests/Shared/game/doubles/ChatRelay.h"
 
+#include "game/core/config/ConfigFromServer.h"
 #include "game/core/protocol/ChatProtocol.h"
+#include "game/core/protocol/MailProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
+#include "game/core/protocol/PushProtocol.h"
 #include "game/features/social/Social.h"
 #include "game/features/social/friends/Friends.h"
+#include "game/features/social/notification/PushDispatch.h"
+#include "game/features/store/StoreTypes.h"
 
 #include "Platform/Messaging/MessagingProtocol.h"
 #include "Platform/Messaging/SocketBroker.h"
@@ -16,8 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace GameTests
@@ -104,6 +113,39 @@ TEST_F(NotificationBrokerLinkTest, ALinkDroppedInTheMiddleOfAChatIsReportedAndTh
     EXPECT_EQ(service->Identities().size(), 1u) << "one link again";
     ASSERT_TRUE(ChatHeardBack("second"));
     EXPECT_EQ(note->NewChatsCount(kFleetChannel), 1) << "the rebuild emptied the queues; the new message is unread";
+}
+
+TEST_F(NotificationBrokerLinkTest, AnInvitationPushedFromAnotherProcessRefreshesTheMailboxCounts)
+{
+    const Ref<ConfigFromServer> config = ConfigFromServer::get_Instance();
+    config->gameConfig = ScriptRuntime::New<Store::Config>();
+    config->gameConfig->realm = ScriptRuntime::New<Realm>();
+    config->gameConfig->realm->name = String("Alpha");
+    SignIn();
+    PushHandlers::RegisterPushHandlers(*note);
+    server->Route("GET", Protocol::MailRequest::kCountsPath, {{200, GameServerDouble::PlainReply(""), {}}});
+    ASSERT_TRUE(Until([&] { return service->Local()->Occupancy(NotificationFixture::kNote) == 1; }));
+
+    namespace Push = Protocol::Push;
+    const std::string payload = ChatRelay::Payload(std::string("{\"") + Push::kRealmKey + "\":\"Alpha\",\"" + Push::kTypeKey + "\":\"" +
+                                                   Push::kMailboxChanged + "\"}");
+    const int port = service->Port();
+    const pid_t inviter = ::fork();
+    if (inviter == 0)
+    {
+        Messaging::SocketTransport link(port, "inviter");
+        ::_exit(link.Publish(NotificationFixture::kNote, payload) ? 0 : 1);
+    }
+    ASSERT_GT(inviter, 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(inviter, &status, 0), inviter);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process published";
+    EXPECT_TRUE(Until([&] {
+        for (const GameServerDouble::Call& call : server->Calls())
+            if (call.path == Protocol::MailRequest::kCountsPath)
+                return true;
+        return false;
+    })) << "the mailbox counts asked for";
 }
 }
 }
