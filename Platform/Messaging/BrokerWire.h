@@ -57,7 +57,7 @@ struct Frame
 // The frame's bytes; empty when it breaks a bound.
 std::string Encode(const Frame& frame);
 
-// Reads frames out of a byte stream fed in pieces of any size. Once malformed it stays malformed.
+// Reads frames out of a byte stream fed in chunks of any size. Once malformed it stays malformed.
 class FrameReader
 {
 public:

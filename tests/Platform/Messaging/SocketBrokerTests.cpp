@@ -1,4 +1,4 @@
-// The broker served over a socket: its frames are read in any pieces and a malformed one ends the
+// The broker served over a socket: its frames are read in any chunks and a malformed one ends the
 // stream; two client processes chat, see each other's presence and read the history through it, one
 // invites the other on its player channel; a link the broker drops is reported once per subscribed
 // channel as a lost network, and the next call connects again.
@@ -54,22 +54,22 @@ std::string Framed(uint8_t kind, uint16_t count, const std::string& fields)
 
 std::string Field(const std::string& text) { return U32(uint32_t(text.size())) + text; }
 
-TEST(BrokerWire, FramesReadBackWholeFromPiecesOfAnySize)
+TEST(BrokerWire, FramesReadBackWholeFromChunksOfAnySize)
 {
     const Wire::Frame sent{Wire::Kind::Subscribe, {"1", "42-device", "3", "4", "0", "5", "chat.a", std::string("\0\xff", 2), ""}};
     const std::string bytes = Wire::Encode(sent) + Wire::Encode({Wire::Kind::Forget, {"1"}});
-    for (const size_t piece : {size_t(1), size_t(3), bytes.size()})
+    for (const size_t chunk : {size_t(1), size_t(3), bytes.size()})
     {
         Wire::FrameReader reader;
         std::vector<Wire::Frame> read;
-        for (size_t at = 0; at < bytes.size(); at += piece)
+        for (size_t at = 0; at < bytes.size(); at += chunk)
         {
-            reader.Feed(bytes.data() + at, std::min(piece, bytes.size() - at));
+            reader.Feed(bytes.data() + at, std::min(chunk, bytes.size() - at));
             Wire::Frame frame;
             while (reader.Next(frame) == Wire::FrameReader::Result::Frame)
                 read.push_back(frame);
         }
-        ASSERT_EQ(read.size(), 2u) << piece;
+        ASSERT_EQ(read.size(), 2u) << chunk;
         EXPECT_EQ(read[0].kind, Wire::Kind::Subscribe);
         EXPECT_EQ(read[0].fields, sent.fields);
         EXPECT_EQ(read[1].kind, Wire::Kind::Forget);
