@@ -13,7 +13,7 @@
 //   WhereNow     inbox, uuid, result, error
 //   History      inbox, channel, count, timeTokens, result, error
 //   Forget       inbox
-//   Publish      channel, payload JSON
+//   Publish      channel, payload JSON (one JSON value, else the broker ends the stream)
 //   Reply        inbox, callback, text           broker to client
 //   Error        inbox, callback, severity, source, status, description, channel, time,
 //                hasDetail, detail, platform     broker to client

@@ -3,6 +3,8 @@
 #include "Platform/Messaging/MessagingProtocol.h"
 #include "Platform/Messaging/SocketIo.h"
 
+#include <nlohmann/json.hpp>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -185,7 +187,12 @@ void BrokerServer::Serve(const std::shared_ptr<Connection>& connection)
                         inboxes.erase(found);
                     }
                     break;
-                case Wire::Kind::Publish: m_Broker->Publish(f[0], f[1]); break;
+                case Wire::Kind::Publish:
+                    // The payload goes into every delivery's JSON as it stands: it must be one value.
+                    open = nlohmann::json::accept(f[1]);
+                    if (open)
+                        m_Broker->Publish(f[0], f[1]);
+                    break;
                 default: open = false; // a client sends no replies
                 }
             }

@@ -1,7 +1,8 @@
-// The broker served over a socket: its frames are read in any chunks and a malformed one ends the
-// stream; two client processes chat, see each other's presence and read the history through it, one
-// invites the other on its player channel; a link the broker drops is reported once per subscribed
-// channel as a lost network, and the next call connects again.
+// The broker served over a socket: its frames are read in any chunks and a malformed one (or a
+// publish that is no JSON value) ends the stream; two client processes chat, see each other's
+// presence and read the history through it, one invites the other on its player channel; a link
+// the broker drops is reported once per subscribed channel as a lost network, and the next call
+// connects again.
 #include "Platform/Messaging/BrokerWire.h"
 #include "Platform/Messaging/MessagingProtocol.h"
 #include "Platform/Messaging/SocketBroker.h"
@@ -160,7 +161,8 @@ TEST(BrokerServer, RefusesMalformedStreamsAndServesTheOthers)
         crowd += Wire::Encode({Wire::Kind::WhereNow, {Wire::Number(int64_t(inbox)), "s", "0", "0"}});
     for (const std::string& junk : {std::string(64, 'j'), Wire::Encode({Wire::Kind::Forget, {"1"}}), hello + U32(0xffffffff),
                                     hello + Wire::Encode({Wire::Kind::Reply, {"1", "2", "x"}}),
-                                    hello + Wire::Encode({Wire::Kind::History, {"1", "c", "-5", "1", "2", "3"}}), crowd})
+                                    hello + Wire::Encode({Wire::Kind::History, {"1", "c", "-5", "1", "2", "3"}}), crowd,
+                                    hello + Wire::Encode({Wire::Kind::Publish, {"c", "1],\"forged\",[2"}})})
     {
         const int socket = Dial(server.Port());
         ASSERT_GE(socket, 0);
@@ -168,7 +170,8 @@ TEST(BrokerServer, RefusesMalformedStreamsAndServesTheOthers)
         EXPECT_TRUE(BrokerEndsStream(socket)) << "the broker closes the stream";
         ::close(socket);
     }
-    EXPECT_TRUE(DispatchUntil(nullptr, [&] { return server.Refused() == 6; })) << server.Refused();
+    EXPECT_TRUE(DispatchUntil(nullptr, [&] { return server.Refused() == 7; })) << server.Refused();
+    EXPECT_EQ(server.Local()->HistorySize("c"), 0u) << "a publish that is no JSON value is not published";
 
     BrokerDevice device(server.Port(), "after", "s-1");
     std::vector<std::string> connected;
