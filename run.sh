@@ -31,6 +31,13 @@
 #                     the virtual clock for 1500 frames with a scenario that taps Play
 #                     (--frames/--seconds and --scenario replace their part), and stops the
 #                     doubles when the player exits
+#   --game --automation SUITE|All
+#                     run the game's automation suite (its class, e.g. ArenaTests) or every suite
+#                     in the player instead: each on its own road (the doubles with the suite's
+#                     scenario, the automation server double pushing the suite's category launch,
+#                     the fleet suite on two paired players), on the virtual clock; each suite's
+#                     report (the run's summary) is written and its path printed with the wall
+#                     times; the status is non-zero when a suite failed
 # The engine's own arguments pass through: -batchmode, -automated, -stackTraceLogType Full,
 # -gfxThreadingMode Direct|NonThreadedClient (the device behind the client on the main thread), ...
 # The console lines go to standard output, ending with the run's summary (frames run, objects
@@ -42,10 +49,22 @@ root="$(cd "$(dirname "$0")" && pwd)"
 cd "$root"
 ./tools/setup-deps.sh
 game=0
+automation=""
 args=()
-for arg in "$@"; do
-  if [ "$arg" = "--game" ]; then game=1; else args+=("$arg"); fi
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --game) game=1 ;;
+    --automation)
+      [ $# -ge 2 ] || { echo "--automation needs a suite or All" >&2; exit 2; }
+      automation="$2"; shift ;;
+    *) args+=("$1") ;;
+  esac
+  shift
 done
+if [ -n "$automation" ] && [ "$game" -eq 0 ]; then
+  echo "--automation runs with --game" >&2
+  exit 2
+fi
 has() { local a; for a in "${args[@]}"; do [ "$a" = "$1" ] && return 0; done; return 1; }
 if [ "$game" -eq 0 ]; then
   ./tools/build.sh release -- KorvoPlayer korvo_default_data
@@ -53,6 +72,11 @@ if [ "$game" -eq 0 ]; then
   exec ./build/release/bin/KorvoPlayer "${args[@]}"
 fi
 
+if [ -n "$automation" ]; then
+  ./tools/build.sh release -- KorvoPlayer korvo_default_data korvo_game_server_double_program korvo_automation_run
+  work="$(mktemp -d "${TMPDIR:-/tmp}/korvo-automation.XXXXXX")"
+  exec "$root/build/release/bin/korvo_automation_run" "$automation" --report "$work/reports"
+fi
 ./tools/build.sh release -- KorvoPlayer korvo_default_data korvo_game_server_double_program
 bin="$root/build/release/bin"
 work="$(mktemp -d "${TMPDIR:-/tmp}/korvo-game.XXXXXX")"

@@ -11,7 +11,8 @@
 //                     sector map up)
 //   TwoDeviceHarness  the server's side: its heartbeats while it polls the players, until a
 //                     deadline; the announcing, pairing and launch of both devices once both games
-//                     entered, each device's pushes on the notification channel its session took
+//                     entered (or of one device alone, unpaired), each device's pushes on the
+//                     notification channel its session took
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/AutomationServerDouble.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
@@ -145,14 +146,21 @@ inline void PollTwoDevicePlayer(TwoDevicePlayer& player)
     }
 }
 
-// The harness's side of a two-device run on the automation server double.
+// The harness's side of a two-device run on the automation server double (or of a one-device
+// run: the device is launched unpaired).
 class TwoDeviceHarness
 {
 public:
     TwoDeviceHarness(AutomationServerDouble& automation, const Messaging::BrokerServer& broker, TwoDevicePlayer (&players)[2], int seconds)
-        : m_Automation(automation), m_Broker(broker), m_Players(players),
-          m_Deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds))
+        : TwoDeviceHarness(automation, broker, players, 2, seconds)
     {
+    }
+    TwoDeviceHarness(AutomationServerDouble& automation, const Messaging::BrokerServer& broker, TwoDevicePlayer* players, size_t count,
+                     int seconds)
+        : m_Automation(automation), m_Broker(broker), m_Deadline(std::chrono::steady_clock::now() + std::chrono::seconds(seconds))
+    {
+        for (size_t i = 0; i < count; ++i)
+            m_Players.push_back(players + i);
     }
     bool Running() const { return std::chrono::steady_clock::now() < m_Deadline; }
     // The server's heartbeat every 10 s of wall time (its Pump reads the engine's clock), the
@@ -166,8 +174,8 @@ public:
             for (const std::string& device : m_Automation.Announced())
                 m_Automation.Send(device, {{Wire::kCommands[Wire::kServerHeartbeatCommand], "1"}});
         }
-        for (TwoDevicePlayer& player : m_Players)
-            PollTwoDevicePlayer(player);
+        for (TwoDevicePlayer* player : m_Players)
+            PollTwoDevicePlayer(*player);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     // The notification channel the player's session listens on through the broker; empty while
@@ -182,35 +190,40 @@ public:
                         return channel;
         return {};
     }
-    // Both devices announced (distinct channel names) and listening on their notification
-    // channels, then paired (the first announced as primary) and launched on `launch`: the two
+    // Every device announced (distinct channel names) and listening on its notification channel,
+    // then paired when there are two (the first announced as primary) and launched on `launch`: the
     // devices, or none with what went wrong in `failure`.
     std::vector<std::string> PairAndLaunch(const std::string& launch, std::string& failure)
     {
         namespace Wire = Game::Protocol::Automation;
-        while (Running() && (m_Automation.Announced().size() < 2 || NotificationChannelOf(m_Players[0]).empty() ||
-                             NotificationChannelOf(m_Players[1]).empty()))
+        const size_t count = m_Players.size();
+        const auto connected = [&] {
+            return std::all_of(m_Players.begin(), m_Players.end(), [&](const TwoDevicePlayer* p) { return !NotificationChannelOf(*p).empty(); });
+        };
+        const auto anyEnded = [&] { return std::any_of(m_Players.begin(), m_Players.end(), [](const TwoDevicePlayer* p) { return p->ended; }); };
+        while (Running() && !anyEnded() && (m_Automation.Announced().size() < count || !connected()))
             Step();
         const std::vector<std::string> devices = m_Automation.Announced();
-        if (devices.size() != 2 || devices[0] == devices[1])
+        if (devices.size() != count || (count == 2 && devices[0] == devices[1]))
         {
-            failure = std::to_string(devices.size()) + " devices announced\n" + m_Players[0].Log() + "\n-----\n" + m_Players[1].Log();
+            failure = std::to_string(devices.size()) + " devices announced\n" + Logs();
             return {};
         }
         // A channel name holds its device's model (without its punctuation).
         for (const std::string& device : devices)
-            for (const TwoDevicePlayer& player : m_Players)
+            for (const TwoDevicePlayer* player : m_Players)
             {
-                std::string model = player.model;
+                std::string model = player->model;
                 model.erase(std::remove(model.begin(), model.end(), ','), model.end());
                 if (device.find(model) != std::string::npos)
-                    m_Automation.PushOn(device, NotificationChannelOf(player));
+                    m_Automation.PushOn(device, NotificationChannelOf(*player));
             }
         // A device hears pushes once its notification client subscribed: each is asked for a
         // heartbeat until it answers one.
         auto lastAsk = std::chrono::steady_clock::now() - std::chrono::seconds(10);
         const auto answered = [&](const std::string& device) { return !m_Automation.Of(device).heartbeats.empty(); };
-        while (Running() && !(answered(devices[0]) && answered(devices[1])))
+        const auto allAnswered = [&] { return std::all_of(devices.begin(), devices.end(), answered); };
+        while (Running() && !anyEnded() && !allAnswered())
         {
             if (std::chrono::steady_clock::now() - lastAsk > std::chrono::seconds(2))
             {
@@ -221,42 +234,55 @@ public:
             }
             Step();
         }
-        if (!(answered(devices[0]) && answered(devices[1])))
+        if (!allAnswered())
         {
-            failure = "both devices hear their pushes";
+            failure = count == 1 ? "the device hears its pushes" : "both devices hear their pushes";
             return {};
         }
         // A launch before the game entered runs its first set-up on the sign-in screen: each
         // console is read once a second until it tells the game entered.
-        bool entered[2] = {false, false};
+        std::vector<bool> entered(count, false);
+        const auto allEntered = [&] { return std::all_of(entered.begin(), entered.end(), [](bool e) { return e; }); };
         auto lastRead = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-        while (Running() && !(entered[0] && entered[1]) && !m_Players[0].ended && !m_Players[1].ended)
+        while (Running() && !allEntered() && !anyEnded())
         {
             if (std::chrono::steady_clock::now() - lastRead >= std::chrono::seconds(1))
             {
                 lastRead = std::chrono::steady_clock::now();
-                for (size_t i = 0; i < 2; ++i)
-                    entered[i] = entered[i] || TwoDevicePlayerEntered(m_Players[i]);
+                for (size_t i = 0; i < count; ++i)
+                    entered[i] = entered[i] || TwoDevicePlayerEntered(*m_Players[i]);
             }
-            if (!(entered[0] && entered[1]))
+            if (!allEntered())
                 Step();
         }
-        if (!(entered[0] && entered[1]))
+        if (!allEntered())
         {
-            failure = std::string("both games entered: ") + (entered[0] ? "" : m_Players[0].name + " did not; ") +
-                      (entered[1] ? "" : m_Players[1].name + " did not") + "\n" + m_Players[0].Log() + "\n-----\n" + m_Players[1].Log();
+            failure = "the games entered:";
+            for (size_t i = 0; i < count; ++i)
+                if (!entered[i])
+                    failure += " " + m_Players[i]->name + " did not;";
+            failure += "\n" + Logs();
             return {};
         }
-        m_Automation.Pair(devices[0], devices[1]);
+        if (count == 2)
+            m_Automation.Pair(devices[0], devices[1]);
         for (const std::string& device : devices)
             m_Automation.Send(device, {{Wire::kCommands[Wire::kLaunchCommand], launch}});
         return devices;
+    }
+    // The players' logs, one after the other.
+    std::string Logs() const
+    {
+        std::string logs;
+        for (const TwoDevicePlayer* player : m_Players)
+            logs += (logs.empty() ? "" : "\n-----\n") + player->Log();
+        return logs;
     }
 
 private:
     AutomationServerDouble& m_Automation;
     const Messaging::BrokerServer& m_Broker;
-    TwoDevicePlayer (&m_Players)[2];
+    std::vector<TwoDevicePlayer*> m_Players;
     std::chrono::steady_clock::time_point m_Deadline;
     std::chrono::steady_clock::time_point m_LastBeat = std::chrono::steady_clock::now();
 };

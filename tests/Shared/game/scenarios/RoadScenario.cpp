@@ -415,6 +415,9 @@ RoadDoubles::RoadDoubles(const std::string& scenario, const std::string& bundleF
     }
     m_QuestBattle = scenario == "quest-battle";
     m_ArenaBattle = scenario == "arena";
+    // The fight's battle until SendBattle gives another: the game's test battle, full, as a match.
+    if (m_ArenaBattle)
+        SendBattle(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tests/Shared/game/fixtures/arena-battle.json"));
     AnswerGrants(exchange);
     if (feature.adminRoutes)
         feature.adminRoutes(admin);
