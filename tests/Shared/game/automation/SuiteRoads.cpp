@@ -139,6 +139,8 @@ SuiteOutcome RunSuiteLaunch(const Suite& suite, const SuiteLaunch& launch, std::
     }
     if (launch.takenAddresses > 0)
         road.accounts.AnswerAddressTaken(launch.takenAddresses);
+    if (launch.prepare)
+        launch.prepare(road);
     AutomationServerDouble automation("7", "Alpha");
     road.ServeMessaging();
     automation.PushThrough(road.messaging->Local(), "note.1", "Alpha");
@@ -152,7 +154,7 @@ SuiteOutcome RunSuiteLaunch(const Suite& suite, const SuiteLaunch& launch, std::
         setenv(Wire::kServerSetting, cases->BaseUrl().c_str(), 1);
     }
     std::vector<std::pair<std::string, std::string>> more;
-    if (launch.devices > 1)
+    if (launch.devices > 1 || launch.liftIgnore)
         more.push_back({Game::AutomationNames::kLiftedIgnoreKey, suite.name});
 
     std::vector<TwoDevicePlayer> players(size_t(std::max(1, launch.devices)));

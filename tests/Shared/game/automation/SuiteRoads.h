@@ -9,19 +9,30 @@
 //   RunSuite(suite)     runs its launches one after the other, writes the report, judges the rows
 //   JudgeSummary(...)   a summary's rows against the launch: every test passed, or skipped or
 //                       ignored with a reason the suite gives
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GameTests
 {
+class RoadDoubles;
+
 struct SuiteLaunch
 {
+    SuiteLaunch(std::string category_, std::string scenario_, int tests_, int devices_ = 1, int takenAddresses_ = 0, bool testCases_ = false)
+        : category(std::move(category_)), scenario(std::move(scenario_)), tests(tests_), devices(devices_), takenAddresses(takenAddresses_),
+          testCases(testCases_)
+    {
+    }
     std::string category;  // the launch's argument
     std::string scenario;  // the road's scenario
     int tests = 0;         // the tests the launch selects
     int devices = 1;       // 2: paired, the class's Ignore lifted
     int takenAddresses = 0; // the account service's first registrations answer "address taken"
     bool testCases = false; // the test-case server double receives the case marks
+    bool liftIgnore = false; // the suite's class Ignore is lifted (always with two devices)
+    std::function<void(RoadDoubles&)> prepare; // called on the road before the players start
 };
 
 struct Suite

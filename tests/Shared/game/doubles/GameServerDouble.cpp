@@ -127,7 +127,7 @@ struct GameServerDouble::Impl
         if (!clientOk)
             return MakeReply(400, R"({"error":"client"})");
         if (!authOk)
-            return MakeReply(401, R"({"error":"token"})");
+            return TokenRefusal();
         if (refusal != 0)
             return MakeReply(refusal, R"({"error":"refused"})");
         if (route == routes.end())
@@ -330,6 +330,8 @@ std::string GameServerDouble::PlainReply(const std::string& members)
     return std::string("{\"") + Response::kActionMember + "\":\"" + Response::kPlainAction + "\"" +
            (members.empty() ? "" : ",") + members + "}";
 }
+
+GameServerDouble::Reply GameServerDouble::TokenRefusal() { return MakeReply(401, R"({"error":"token"})"); }
 
 GameServerDouble::Reply GameServerDouble::MakeReply(int status, std::string body)
 {

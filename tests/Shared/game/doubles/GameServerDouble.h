@@ -89,6 +89,8 @@ public:
     static std::string PlainReply(const std::string& members);
     // A reply of the status and body.
     static Reply MakeReply(int status, std::string body);
+    // The answer to a call whose token the server does not take: 401 with the token error.
+    static Reply TokenRefusal();
 
     // Releases the oldest held reply (or the held reply of that call, counted from 0).
     void Release();

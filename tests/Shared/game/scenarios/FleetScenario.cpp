@@ -222,7 +222,6 @@ int Caller(State& state, const Call& call)
 }
 
 Reply Refusal(int code = kRefused) { return Reply{400, std::string("{\"") + Key::kErrorCode + "\":" + std::to_string(code) + "}", {}}; }
-Reply Unknown() { return Reply{401, "{\"error\":\"unknown captain\"}", {}}; }
 Reply Plain() { return Reply{200, GameServerDouble::PlainReply(""), {}}; }
 
 // A membership record of the account: its fleet or squadron with the captain's rank there.
@@ -366,7 +365,7 @@ void Routes(GameServerDouble& game)
         game.Answer(method, path, [state, body](const Call& call) {
             std::lock_guard<std::mutex> lock(state->mutex);
             const int captain = Caller(*state, call);
-            return captain < 0 ? Unknown() : body(*state, captain, call);
+            return captain < 0 ? GameServerDouble::TokenRefusal() : body(*state, captain, call);
         });
     };
 

@@ -2,7 +2,8 @@
 // The road's "fleet" scenario (RoadScenario.h): captains past the fleet hub's level gate, in no
 // fleet, on a game server that keeps the fleet state of two captains: the first token the road
 // sees signs in as the first of kCaptainIds (and kCaptainNames), the next distinct token as the
-// second, so two devices play two captains of one fleet world (a further token is refused).
+// second, so two devices play two captains of one fleet world (a further token is answered the
+// server's token refusal, GameServerDouble::TokenRefusal).
 //   fleets     the open fleets of kOpenFleets (three members each besides the captains) and those
 //              the captains create (from kCreatedFleetId, the creator its leader; a "restricted"
 //              type takes members by invitation or application); the search lists those whose

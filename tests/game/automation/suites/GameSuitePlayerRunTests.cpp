@@ -4,15 +4,12 @@
 // launch's tests, every one passed. The account service answers the first registrations with a
 // taken address, so the account suite's retries run; the unlocks launch runs on the road whose
 // configuration gates the features. One player run a process: the program runs each launch in a
-// child of its own (the same program, filtered to that launch). The arena's fight gets the scripted test battle.
+// child of its own (the same program, filtered to that launch). The arena road's fight brings the
+// game's test battle.
 #include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/AutomationMaster.h"
 #include "game/automation/framework/AutomationReport.h"
 #include "game/automation/suites/FleetTests.h"
-
-#include "game/core/json/JsonReader.h"
-#include "game/core/serialize/StreamSerializer.h"
-#include "game/features/ships/BattleModel.h"
 
 #include "Platform/UserDefaults/UserDefaults.h"
 #include "Runtime/Interfaces/IPlatformServices.h"
@@ -84,19 +81,8 @@ struct Watch
     int launchFrame = -1;
     int endFrame = -1;
     std::string entries;
-    RoadDoubles* arenaRoad = nullptr; // given the fight's battle as the launch goes out (the script runtime is up)
 };
 Watch s_Watch;
-
-// The arena fight's battle as the server sends it: the scripted test battle, full, as a match.
-std::string ArenaBattle()
-{
-    const ScriptRuntime::Ref<Game::Battle> battle = Game::Battle::MakeTest();
-    for (Game::UnitSpec* unit : {battle->player.Get(), battle->enemy.Get()})
-        unit->shields = unit->maxShields, unit->hull = unit->maxHull;
-    battle->type = Game::BattleType::ArenaMatch;
-    return Game::Json::Write(Game::JsonSerializable::Serialize(battle.Get()));
-}
 
 void WatchLaunch(int frame)
 {
@@ -108,8 +94,6 @@ void WatchLaunch(int frame)
         if (frame < w.entry.enteredFrame + kLaunchDelayFrames || !arbiter)
             return;
         w.launchFrame = frame;
-        if (w.arenaRoad)
-            w.arenaRoad->SendBattle(ArenaBattle());
         arbiter->ReceiveMessage("{\"launch\":\"run " + w.launch + "\"}", true);
         return;
     }
@@ -150,8 +134,6 @@ protected:
         home = korvotest::MakeTempDir("suite-player-home");
         ASSERT_TRUE(road->Valid());
         road->accounts.AnswerAddressTaken(kTakenAddresses);
-        if (std::string(GetParam().scenario) == "arena")
-            s_Watch.arenaRoad = road.get();
         const std::string defaults = home + "/Library/Preferences/standard.defaults";
         ASSERT_TRUE(road->WriteOverrides(defaults, {{Game::AutomationNames::kSwitchKey, "True"}}));
         shell.StartPlayer(korvotest::ProgramDir() + "Game", home);

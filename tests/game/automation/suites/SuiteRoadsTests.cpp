@@ -1,0 +1,116 @@
+// The suites' runs in the real player (korvo_automation_run): the judging of a run's summary, a
+// road whose scenario is missing, and a suite step whose request the fleet road answers for
+// another captain's token.
+#include "tests/Shared/game/automation/SuiteRoads.h"
+
+#include "tests/Shared/game/scenarios/FleetScenario.h"
+#include "tests/Shared/game/scenarios/RoadScenario.h"
+
+#include "game/automation/suites/FleetTests.h"
+#include "game/core/protocol/FleetsProtocol.h"
+#include "game/core/protocol/Protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+namespace
+{
+std::string Summary(const std::string& rows)
+{
+    return "Automation run summary\n======================\nfailed 0 of 2, ignored 0, run time 1 s\n" + rows +
+           "======================\nend of summary\n";
+}
+
+// A copy of a suite with one launch in place of its own.
+Suite WithLaunch(const Suite& suite, SuiteLaunch launch)
+{
+    Suite one = suite;
+    one.launches = {std::move(launch)};
+    return one;
+}
+}
+
+// A summary passes when it reports as many tests as the launch selected and each passed, or was
+// skipped or ignored with a reason the suite gives; a failure is never excused by its reason.
+TEST(SuiteRoads, TheSummaryPassesOnlyPassedTestsAndTheSuitesOwnReasons)
+{
+    const std::vector<std::string> reasons = {"The gauntlet is closed."};
+    struct Case
+    {
+        const char* rows;
+        int tests;
+        bool passes;
+    } const cases[] = {
+        {"PASS A.One (1 s)\nPASS A.Two (2.5 s)\n", 2, true},
+        {"PASS A.One (1 s)\nSKIP A.Two (0 s)\n    reason: The gauntlet is closed.\n", 2, true},
+        {"PASS A.One (1 s)\nIGNORED A.Two (0 s)\n    reason: The gauntlet is closed.\n", 2, true},
+        {"PASS A.One (1 s)\nSKIP A.Two (0 s)\n    reason: Dependency A.One failed\n", 2, false},
+        {"PASS A.One (1 s)\nSKIP A.Two (0 s)\n", 2, false},
+        {"PASS A.One (1 s)\nFAIL A.Two (3 s)\n    reason: The gauntlet is closed.\n", 2, false},
+        {"PASS A.One (1 s)\n", 2, false},
+        {"", 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JudgeSummary(Summary(c.rows), c.tests, reasons).empty(), c.passes) << c.rows;
+    const std::vector<SummaryRow> rows = SummaryRows(Summary("FAIL A.Two (3 s)\n    reason: it broke (twice)\n"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].status, "FAIL");
+    EXPECT_EQ(rows[0].test, "A.Two");
+    EXPECT_EQ(rows[0].reason, "it broke (twice)");
+}
+
+// Every suite of the game has its launches, and a launch on a road whose scenario is missing fails
+// with a message naming the scenario, without starting a player.
+TEST(SuiteRoads, ALaunchOnAMissingScenarioFailsNamingIt)
+{
+    for (const char* name : {"AccountTests", "AccountProgressionTests", "ArenaTests", "CadetChallengesTests", "FleetTests", "GuantletTests",
+                             "TimePortalTests", "TutorialTests"})
+    {
+        const Suite* suite = FindSuite(name);
+        ASSERT_NE(suite, nullptr) << name;
+        EXPECT_FALSE(suite->launches.empty()) << name;
+    }
+    EXPECT_EQ(FindSuite("arenatests"), FindSuite("ArenaTests"));
+    EXPECT_EQ(FindSuite("NoSuchTests"), nullptr);
+
+    std::string report;
+    const Suite suite = WithLaunch(*FindSuite("ArenaTests"), {"arena", "no-such-road", 3});
+    const SuiteOutcome outcome = RunSuiteLaunch(suite, suite.launches[0], report, 60, 60);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_NE(outcome.failure.find("\"no-such-road\""), std::string::npos) << outcome.failure;
+    EXPECT_LT(outcome.seconds, 1.0) << "no player was started";
+}
+
+// Both of the fleet road's captains are signed in elsewhere, so the device's token is another
+// captain's: the road answers its fleet requests with the server's token refusal, and the fleet
+// test that searches the join view reports a failure of that step and ends: the run does not hang.
+TEST(SuiteRoads, AStepWhoseRequestIsRefusedForAnotherCaptainsTokenFailsTheTest)
+{
+    SuiteLaunch launch{std::string("*") + "Fleets_JoinView_CanSearch", "fleet", 1};
+    launch.liftIgnore = true;
+    launch.prepare = [](RoadDoubles& road) {
+        for (const char* token : {"first-captain", "second-captain"})
+            ASSERT_EQ(road.game.Dispatch("GET", std::string(Game::Protocol::FleetRequest::kRefreshPath) + "?" +
+                                                    Game::Protocol::Request::kTokenParameter + "=" + token)
+                          .status,
+                      200);
+        const GameServerDouble::Reply third = road.game.Dispatch(
+            "GET", std::string(Game::Protocol::FleetRequest::kRefreshPath) + "?" + Game::Protocol::Request::kTokenParameter + "=third");
+        EXPECT_EQ(third.status, GameServerDouble::TokenRefusal().status);
+        EXPECT_EQ(third.body, GameServerDouble::TokenRefusal().body);
+    };
+    const Suite suite = WithLaunch(*FindSuite("FleetTests"), launch);
+    std::string report;
+    const SuiteOutcome outcome = RunSuiteLaunch(suite, suite.launches[0], report, 900, 600);
+    const std::vector<SummaryRow> rows = SummaryRows(report);
+    ASSERT_EQ(rows.size(), 1u) << "the run ended and reported its test\n" << outcome.failure << report;
+    EXPECT_EQ(rows[0].status, "FAIL") << report;
+    EXPECT_EQ(rows[0].test, "FleetTests.Fleets_JoinView_CanSearch");
+    EXPECT_FALSE(rows[0].reason.empty()) << "the failing step's message\n" << report;
+    EXPECT_FALSE(outcome.passed);
+}
+}
