@@ -191,7 +191,10 @@ SuiteOutcome RunSuiteLaunch(const Suite& suite, const SuiteLaunch& launch, std::
 
     if (devices.empty())
     {
-        outcome.failure = suite.name + " (" + heading + "): " + failure.substr(0, 4000) + "\n";
+        std::string calls;
+        for (const std::string& call : WithoutAnalytics(road.CallLog()))
+            calls += call.substr(0, 200) + "\n";
+        outcome.failure = suite.name + " (" + heading + "): " + failure.substr(0, 4000) + "\nThe road's calls:\n" + calls;
         report += "# " + heading + ": not launched\n";
         return outcome;
     }

@@ -275,7 +275,8 @@ public:
     {
         std::string logs;
         for (const TwoDevicePlayer* player : m_Players)
-            logs += (logs.empty() ? "" : "\n-----\n") + player->Log();
+            logs += (logs.empty() ? "" : "\n-----\n") + (player->ended ? player->name + " ended with status " + std::to_string(player->status) + "\n" : "") +
+                    player->Log();
         return logs;
     }
 

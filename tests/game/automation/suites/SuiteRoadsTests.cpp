@@ -3,15 +3,15 @@
 // another captain's token.
 #include "tests/Shared/game/automation/SuiteRoads.h"
 
-#include "tests/Shared/game/scenarios/FleetScenario.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 
-#include "game/automation/suites/FleetTests.h"
 #include "game/core/protocol/FleetsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,32 +85,42 @@ TEST(SuiteRoads, ALaunchOnAMissingScenarioFailsNamingIt)
     EXPECT_LT(outcome.seconds, 1.0) << "no player was started";
 }
 
-// Both of the fleet road's captains are signed in elsewhere, so the device's token is another
-// captain's: the road answers its fleet requests with the server's token refusal, and the fleet
-// test that searches the join view reports a failure of that step and ends: the run does not hang.
-TEST(SuiteRoads, AStepWhoseRequestIsRefusedForAnotherCaptainsTokenFailsTheTest)
+// The fleet road plays two captains: another device signed in first, this device is the second,
+// and its join view's search goes out with a token of a third captain's (one the road does not
+// play). The road answers the search with the server's token refusal, and the fleet test that
+// searches reports a failure of that step and ends: the run does not hang.
+TEST(SuiteRoads, AStepWhoseRequestCarriesAnotherCaptainsTokenFailsTheTest)
 {
+    namespace Request = Game::Protocol::Request;
+    namespace Fleet = Game::Protocol::FleetRequest;
     SuiteLaunch launch{std::string("*") + "Fleets_JoinView_CanSearch", "fleet", 1};
     launch.liftIgnore = true;
-    launch.prepare = [](RoadDoubles& road) {
-        for (const char* token : {"first-captain", "second-captain"})
-            ASSERT_EQ(road.game.Dispatch("GET", std::string(Game::Protocol::FleetRequest::kRefreshPath) + "?" +
-                                                    Game::Protocol::Request::kTokenParameter + "=" + token)
-                          .status,
-                      200);
-        const GameServerDouble::Reply third = road.game.Dispatch(
-            "GET", std::string(Game::Protocol::FleetRequest::kRefreshPath) + "?" + Game::Protocol::Request::kTokenParameter + "=third");
-        EXPECT_EQ(third.status, GameServerDouble::TokenRefusal().status);
-        EXPECT_EQ(third.body, GameServerDouble::TokenRefusal().body);
+    const auto refusals = std::make_shared<std::atomic<int>>(0);
+    launch.prepare = [refusals](RoadDoubles& road) {
+        const std::string refresh = std::string(Fleet::kRefreshPath) + "?" + Request::kTokenParameter + "=";
+        ASSERT_EQ(road.game.Dispatch("GET", refresh + "other-device").status, 200);
+        const auto search = road.game.AnswerOf("GET", Fleet::kSearchPath);
+        ASSERT_TRUE(search);
+        road.game.Answer("GET", Fleet::kSearchPath, [search, refusals](GameServerDouble::Call call) {
+            for (auto& [name, value] : call.query)
+                if (name == Request::kTokenParameter)
+                    value = "third-captain";
+            const GameServerDouble::Reply reply = search(call);
+            if (reply.status == GameServerDouble::TokenRefusal().status && reply.body == GameServerDouble::TokenRefusal().body)
+                ++*refusals;
+            return reply;
+        });
     };
     const Suite suite = WithLaunch(*FindSuite("FleetTests"), launch);
     std::string report;
-    const SuiteOutcome outcome = RunSuiteLaunch(suite, suite.launches[0], report, 900, 600);
+    const SuiteOutcome outcome = RunSuiteLaunch(suite, suite.launches[0], report, 1200, 600);
     const std::vector<SummaryRow> rows = SummaryRows(report);
     ASSERT_EQ(rows.size(), 1u) << "the run ended and reported its test\n" << outcome.failure << report;
     EXPECT_EQ(rows[0].status, "FAIL") << report;
     EXPECT_EQ(rows[0].test, "FleetTests.Fleets_JoinView_CanSearch");
-    EXPECT_FALSE(rows[0].reason.empty()) << "the failing step's message\n" << report;
+    // The step that browses the open fleets (the search's answer) fails with its own message.
+    EXPECT_EQ(rows[0].reason, "The fleet hub offers no fleets to join.") << report;
+    EXPECT_GT(refusals->load(), 0) << "the road refused the search";
     EXPECT_FALSE(outcome.passed);
 }
 }
