@@ -186,7 +186,10 @@ SuiteOutcome RunSuiteLaunch(const Suite& suite, const SuiteLaunch& launch, std::
     while (!devices.empty() && harness.Running() && !ended() && !anyPlayerEnded())
         harness.Step();
     for (TwoDevicePlayer& player : players)
+    {
         EndPlayer(player);
+        outcome.logs.emplace_back(player.name, player.Log());
+    }
     outcome.seconds = SecondsSince(began);
 
     if (devices.empty())
@@ -204,6 +207,10 @@ SuiteOutcome RunSuiteLaunch(const Suite& suite, const SuiteLaunch& launch, std::
         const AutomationServerDouble::Channel channel = automation.Of(device);
         const std::string summary = channel.Summary();
         report += "# " + heading + ", device " + device + "\n" + summary;
+        // Each test's result entry as the device posted it: its assertions and details.
+        report += "# the result entries\n";
+        for (const std::string& entry : channel.entries)
+            report += entry + "\n";
         if (channel.runEnds.empty())
             findings += device + ": the run did not end within " + std::to_string(int(outcome.seconds)) + " s\n";
         else if (!channel.reportComplete)
@@ -237,8 +244,16 @@ SuiteOutcome RunSuite(const Suite& suite, const std::string& reportDir, int play
         outcome.seconds += one.seconds;
         outcome.passed = outcome.passed && one.passed;
         outcome.failure += one.failure;
+        outcome.logs.insert(outcome.logs.end(), one.logs.begin(), one.logs.end());
     }
     ::mkdir(reportDir.c_str(), 0755);
+    for (size_t i = 0; i < outcome.logs.size(); ++i)
+    {
+        // A suite of several launches numbers its players' logs.
+        const std::string name = reportDir + "/" + suite.name + "-" + outcome.logs[i].first +
+                                 (suite.launches.size() > 1 ? "-" + std::to_string(i + 1) : "") + ".log";
+        std::ofstream(name, std::ios::binary | std::ios::trunc) << outcome.logs[i].second;
+    }
     outcome.report = reportDir + "/" + suite.name + ".txt";
     std::ofstream out(outcome.report, std::ios::binary | std::ios::trunc);
     out << report;

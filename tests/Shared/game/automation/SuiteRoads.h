@@ -62,9 +62,10 @@ struct SuiteOutcome
     std::string failure; // what went wrong, when it did not pass
     std::string report;  // the report's path
     double seconds = 0;  // wall time
+    std::vector<std::pair<std::string, std::string>> logs; // each player's name and console
 };
-// Runs the suite's launches and writes its report under `reportDir` (<suite>.txt); progress lines
-// go to standard output. Players end after `playerSeconds` of their clocks; a launch is given up
+// Runs the suite's launches and writes its report under `reportDir` (<suite>.txt), each player's
+// console beside it (<suite>-<player>.log); progress lines go to standard output. Players end after `playerSeconds` of their clocks; a launch is given up
 // after `wallSeconds`.
 SuiteOutcome RunSuite(const Suite& suite, const std::string& reportDir, int playerSeconds = 2400, int wallSeconds = 1800);
 // One launch on its road (the scenario named by the launch, or the suite's failure naming it);

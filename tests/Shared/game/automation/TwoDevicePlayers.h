@@ -240,13 +240,14 @@ public:
             return {};
         }
         // A launch before the game entered runs its first set-up on the sign-in screen: each
-        // console is read once a second until it tells the game entered.
+        // console is read five times a second (a player on a virtual clock runs many frames in one)
+        // until it tells the game entered.
         std::vector<bool> entered(count, false);
         const auto allEntered = [&] { return std::all_of(entered.begin(), entered.end(), [](bool e) { return e; }); };
-        auto lastRead = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        auto lastRead = std::chrono::steady_clock::now() - std::chrono::milliseconds(200);
         while (Running() && !allEntered() && !anyEnded())
         {
-            if (std::chrono::steady_clock::now() - lastRead >= std::chrono::seconds(1))
+            if (std::chrono::steady_clock::now() - lastRead >= std::chrono::milliseconds(200))
             {
                 lastRead = std::chrono::steady_clock::now();
                 for (size_t i = 0; i < count; ++i)
