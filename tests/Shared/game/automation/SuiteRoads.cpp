@@ -191,12 +191,13 @@ SuiteOutcome RunSuiteLaunch(const Suite& suite, const SuiteLaunch& launch, std::
         outcome.logs.emplace_back(player.name, player.Log());
     }
     outcome.seconds = SecondsSince(began);
+    std::string calls;
+    for (const std::string& call : WithoutAnalytics(road.CallLog()))
+        calls += call + "\n";
+    outcome.logs.emplace_back("calls", calls);
 
     if (devices.empty())
     {
-        std::string calls;
-        for (const std::string& call : WithoutAnalytics(road.CallLog()))
-            calls += call.substr(0, 200) + "\n";
         outcome.failure = suite.name + " (" + heading + "): " + failure.substr(0, 4000) + "\nThe road's calls:\n" + calls;
         report += "# " + heading + ": not launched\n";
         return outcome;

@@ -62,11 +62,12 @@ struct SuiteOutcome
     std::string failure; // what went wrong, when it did not pass
     std::string report;  // the report's path
     double seconds = 0;  // wall time
-    std::vector<std::pair<std::string, std::string>> logs; // each player's name and console
+    std::vector<std::pair<std::string, std::string>> logs; // each player's name and console, and the road's "calls"
 };
 // Runs the suite's launches and writes its report under `reportDir` (<suite>.txt), each player's
-// console beside it (<suite>-<player>.log); progress lines go to standard output. Players end after `playerSeconds` of their clocks; a launch is given up
-// after `wallSeconds`.
+// console beside it (<suite>-<player>.log) with the calls its road was asked (<suite>-calls.log);
+// progress lines go to standard output. Players end after `playerSeconds` of their clocks; a
+// launch is given up after `wallSeconds`.
 SuiteOutcome RunSuite(const Suite& suite, const std::string& reportDir, int playerSeconds = 2400, int wallSeconds = 1800);
 // One launch on its road (the scenario named by the launch, or the suite's failure naming it);
 // the summaries it brought back (one per device) are appended to `report`.
