@@ -235,8 +235,10 @@ SuiteOutcome RunSuite(const Suite& suite, const std::string& reportDir, int play
     SuiteOutcome outcome;
     outcome.passed = true;
     std::string report;
-    for (const SuiteLaunch& launch : suite.launches)
+    ::mkdir(reportDir.c_str(), 0755);
+    for (size_t k = 0; k < suite.launches.size(); ++k)
     {
+        const SuiteLaunch& launch = suite.launches[k];
         std::printf("%s: launch \"%s\" on \"%s\"\n", suite.name.c_str(), launch.category.c_str(), launch.scenario.c_str());
         std::fflush(stdout);
         const SuiteOutcome one = RunSuiteLaunch(suite, launch, report, playerSeconds, wallSeconds);
@@ -245,15 +247,11 @@ SuiteOutcome RunSuite(const Suite& suite, const std::string& reportDir, int play
         outcome.seconds += one.seconds;
         outcome.passed = outcome.passed && one.passed;
         outcome.failure += one.failure;
-        outcome.logs.insert(outcome.logs.end(), one.logs.begin(), one.logs.end());
-    }
-    ::mkdir(reportDir.c_str(), 0755);
-    for (size_t i = 0; i < outcome.logs.size(); ++i)
-    {
-        // A suite of several launches numbers its players' logs.
-        const std::string name = reportDir + "/" + suite.name + "-" + outcome.logs[i].first +
-                                 (suite.launches.size() > 1 ? "-" + std::to_string(i + 1) : "") + ".log";
-        std::ofstream(name, std::ios::binary | std::ios::trunc) << outcome.logs[i].second;
+        // A suite of several launches numbers its logs by the launch.
+        for (const auto& [name, text] : one.logs)
+            std::ofstream(reportDir + "/" + suite.name + "-" + name + (suite.launches.size() > 1 ? "-" + std::to_string(k + 1) : "") + ".log",
+                          std::ios::binary | std::ios::trunc)
+                << text;
     }
     outcome.report = reportDir + "/" + suite.name + ".txt";
     std::ofstream out(outcome.report, std::ios::binary | std::ios::trunc);

@@ -62,7 +62,7 @@ struct SuiteOutcome
     std::string failure; // what went wrong, when it did not pass
     std::string report;  // the report's path
     double seconds = 0;  // wall time
-    std::vector<std::pair<std::string, std::string>> logs; // each player's name and console, and the road's "calls"
+    std::vector<std::pair<std::string, std::string>> logs; // a launch's players' consoles by name, and the road's "calls"
 };
 // Runs the suite's launches and writes its report under `reportDir` (<suite>.txt), each player's
 // console beside it (<suite>-<player>.log) with the calls its road was asked (<suite>-calls.log);
