@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the benchmark table: each benchmark program, the pair it compares and its ratio.
+"""Writes the benchmark table: each benchmark program, the pair it compares, both sides' medians
+(for a pair of times) and its ratio.
 
   tools/benchmark-table.py DIR [--before DIR0] [--pairs FILE] [--write [FILE]]
   tools/benchmark-table.py --check BUILD [--pairs FILE]
@@ -109,6 +110,17 @@ def ratio(runs, kind, args):
     return runs.time(args[0], real), False
 
 
+def medians(runs, kind, args):
+    """Both sides' medians of a pair of times ("engine / plain"), else "—"."""
+    if runs is None or kind not in ("time", "realtime"):
+        return "—"
+    real = kind == "realtime" or any("real_time" in a or "manual_time" in a for a in args)
+    engine, plain = runs.time(args[0], real), runs.time(args[1], real)
+    if engine is None or plain is None:
+        return "—"
+    return f"{shown(engine, False)} / {shown(plain, False)}"
+
+
 def shown(value, is_ratio):
     if value is None:
         return "—"
@@ -159,12 +171,15 @@ def run_line(folder, pairs):
 
 
 def table(pairs, folder, before):
-    head = ["Program", "Compares (the engine side against the plain one)"]
+    head = ["Program", "Compares (the engine side against the plain one)", "Medians (engine / plain)"]
     head += ["Before", "Today"] if before else ["Ratio"]
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     cache = {}
     for program, kind, args, description in pairs:
         cells = [f"`{program}`", description]
+        if (folder, program) not in cache:
+            cache[(folder, program)] = load(folder, program)
+        cells.append(medians(cache[(folder, program)], kind, args))
         for where in ([before] if before else []) + [folder]:
             key = (where, program)
             if key not in cache:

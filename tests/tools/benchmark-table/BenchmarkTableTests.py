@@ -73,7 +73,9 @@ class BenchmarkTableTests(unittest.TestCase):
         status, out = run(self.run, "--pairs", self.pairs)
         self.assertEqual(status, 0, out)
         self.assertEqual(self.cells(out), ["4x", "200x", "3.04x", "0.25x", "3x", "10 ns", "—", "—"])
-        self.assertIn("| `Prog` | cpu time over cpu time | 4x |", out)
+        self.assertIn("| `Prog` | cpu time over cpu time | 40 ns / 10 ns | 4x |", out)
+        self.assertIn("| `Prog` | real time when a side is a real-time run | 2 µs / 10 ns | 200x |", out)
+        self.assertIn("| `Prog` | a counter that is the ratio | — | 3.04x |", out)
 
     def test_the_page_table_is_replaced_between_its_markers_with_the_run_and_a_before_column(self):
         before = os.path.join(self.root, "before")
@@ -93,7 +95,7 @@ class BenchmarkTableTests(unittest.TestCase):
         self.assertTrue(text.startswith("# Title\n<!-- benchmark-table -->\n"
                                         "Run: 2026-12-19 to 2026-12-21 on bench-1, 15 CPUs at 2400 MHz.\n\n| Program |"), text)
         self.assertTrue(text.endswith("<!-- /benchmark-table -->\ntail\n"), text)
-        self.assertIn("| `Prog` | cpu time over cpu time | 8x | 4x |", text)
+        self.assertIn("| `Prog` | cpu time over cpu time | 40 ns / 10 ns | 8x | 4x |", text)
 
         # A run without contexts says so; a page without markers, or without the file, fails.
         bare = os.path.join(self.root, "bare")
