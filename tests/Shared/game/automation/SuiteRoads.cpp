@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -235,7 +236,8 @@ SuiteOutcome RunSuite(const Suite& suite, const std::string& reportDir, int play
     SuiteOutcome outcome;
     outcome.passed = true;
     std::string report;
-    ::mkdir(reportDir.c_str(), 0755);
+    std::error_code made;
+    std::filesystem::create_directories(reportDir, made);
     for (size_t k = 0; k < suite.launches.size(); ++k)
     {
         const SuiteLaunch& launch = suite.launches[k];
