@@ -114,19 +114,33 @@ std::vector<uint8_t> WriteBundle(const std::string& name, std::vector<std::pair<
         }
     AssetBundle* bundle = ProduceObject<AssetBundle>();
     bundle->SetName(name.c_str());
-    for (const auto& [key, asset] : assets)
+    // An entry without a key is a part of the keyed asset before it (a prefab's objects): in that
+    // asset's preload range, after the range's scripts, but not in the container.
+    const auto scriptOf = [](Object* object) {
+        auto* behaviour = dynamic_cast<ViroZizuvadez*>(object);
+        return behaviour != nullptr ? static_cast<ZamoScript*>(behaviour->GetScript()) : nullptr;
+    };
+    for (size_t first = 0; first < assets.size();)
     {
+        size_t end = first + 1;
+        while (end < assets.size() && assets[end].first.empty())
+            ++end;
         // A script asset preloads its script first, so the object finds its class as it loads.
-        auto* behaviour = dynamic_cast<ViroZizuvadez*>(asset);
-        ZamoScript* script = behaviour != nullptr ? static_cast<ZamoScript*>(behaviour->GetScript()) : nullptr;
         AssetBundle::AssetInfo info;
         info.preloadIndex = int(bundle->m_PreloadTable.size());
-        info.preloadSize = script != nullptr ? 2 : 1;
-        if (script != nullptr)
-            bundle->m_PreloadTable.push_back(PPtr<Object>(script));
-        bundle->m_PreloadTable.push_back(PPtr<Object>(asset));
-        info.asset = PPtr<Object>(asset);
-        bundle->m_Container.emplace(key, info);
+        std::vector<ZamoScript*> scripts;
+        for (size_t i = first; i < end; ++i)
+            if (ZamoScript* script = scriptOf(assets[i].second); script != nullptr && std::find(scripts.begin(), scripts.end(), script) == scripts.end())
+            {
+                scripts.push_back(script);
+                bundle->m_PreloadTable.push_back(PPtr<Object>(script));
+            }
+        for (size_t i = first; i < end; ++i)
+            bundle->m_PreloadTable.push_back(PPtr<Object>(assets[i].second));
+        info.preloadSize = int(bundle->m_PreloadTable.size()) - info.preloadIndex;
+        info.asset = PPtr<Object>(assets[first].second);
+        bundle->m_Container.emplace(assets[first].first, info);
+        first = end;
     }
     for (const Prefab& prefab : prefabs)
     {
@@ -167,8 +181,7 @@ std::vector<uint8_t> WriteBundle(const std::string& name, std::vector<std::pair<
     };
     for (const auto& entry : assets)
     {
-        auto* behaviour = dynamic_cast<ViroZizuvadez*>(entry.second);
-        ZamoScript* script = behaviour != nullptr ? static_cast<ZamoScript*>(behaviour->GetScript()) : nullptr;
+        ZamoScript* script = scriptOf(entry.second);
         if (script == nullptr)
         {
             writer.AddObject(*entry.second, pathID++);
@@ -189,8 +202,20 @@ std::vector<uint8_t> WriteBundle(const std::string& name, std::vector<std::pair<
     }
     dynamic_array<uint8_t> file;
     const bool written = writer.Write(file);
-    for (const auto& entry : assets)
-        DestroySingleObject(entry.second);
+    // A prefab's hierarchy goes as a whole with its root, after the assets it refers to.
+    const auto inHierarchy = [](Object* object) {
+        const auto* component = dynamic_cast<Korvo::Component*>(object);
+        return dynamic_cast<Korvo::GameObject*>(object) != nullptr || (component != nullptr && component->GetGameObjectPtr() != nullptr);
+    };
+    std::vector<Korvo::GameObject*> roots;
+    for (const auto& [key, asset] : assets)
+        if (auto* root = dynamic_cast<Korvo::GameObject*>(asset); root != nullptr && !key.empty())
+            roots.push_back(root);
+    for (const auto& [key, asset] : assets)
+        if (!inHierarchy(asset))
+            DestroySingleObject(asset);
+    for (Korvo::GameObject* root : roots)
+        DestroyObjectHighLevel(root);
     // The prefabs go before the scripts made for them, so no component outlives its script.
     for (const Prefab& prefab : prefabs)
         DestroyObjectHighLevel(prefab.root);

@@ -32,7 +32,8 @@ class GameObject;
 struct ContentBundle
 {
     // Assets made against the bundle's writer (which may map their references into other files),
-    // each under its container key; destroyed once written.
+    // each under its container key; destroyed once written. Entries with an empty key after a
+    // keyed one are its parts (a prefab root's hierarchy, which goes with the root): loaded with it.
     using ObjectAssets = std::function<std::vector<std::pair<std::string, Object*>>(SerializedFileWriter& writer)>;
 
     std::string name;

@@ -61,6 +61,7 @@
 #include "tools/content/DefaultScene.h"
 #include "tools/content/LanguageTables.h"
 #include "tools/content/ScreenScenes.h"
+#include "tools/content/SpaceContent.h"
 #include "tools/content/StartupContent.h"
 #include "tools/content/TextKitContent.h"
 #include "tools/font-asset-generator/FontAssetGenerator.h"
@@ -119,6 +120,7 @@ struct ExternalResource
     std::string file;
     int64_t pathID;
     std::vector<int64_t> preloaded;
+    std::vector<int64_t> dependencies{}; // loaded with it (a prefab's scripts and objects), by path ID
 };
 
 // With resources: a resources container holding each (path, text) as a text asset, and each
@@ -195,8 +197,15 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
         for (const ExternalResource& external : externals)
         {
             const int file = writer.AddExternal(FileIdentifier{external.file, {}, 0});
-            container->GetContainer().emplace(key(external.path),
-                                              PPtr<Object>(standIns.Make<TextAsset>(writer, file, external.pathID)));
+            TextAsset* standIn = standIns.Make<TextAsset>(writer, file, external.pathID);
+            container->GetContainer().emplace(key(external.path), PPtr<Object>(standIn));
+            if (external.dependencies.empty())
+                continue;
+            ResourceManager::Dependency record;
+            record.object = PPtr<Object>(standIn);
+            for (int64_t pathID : external.dependencies)
+                record.dependencies.push_back(PPtr<Object>(standIns.Make<TextAsset>(writer, file, pathID)));
+            container->GetDependentAssets().push_back(std::move(record));
         }
         writer.AddObject(*container, kResourceManager + 1);
     }
@@ -330,6 +339,14 @@ int main(int argc, char** argv)
             {TextResource::kDefaultStyleSheet, kTextSettingsFile, kTextStyleSheetPathID, {}}};
         for (const BuiltInLanguage& language : BuiltInLanguages())
             externals.push_back({language.resourcePath, kLanguageTablesFile, language.pathID, {kLanguageTableScriptPathID}});
+        const std::vector<SpacePrefab> prefabs = ok ? WriteSpaceResources(gameFolder) : std::vector<SpacePrefab>();
+        ok = ok && !prefabs.empty();
+        for (const SpacePrefab& prefab : prefabs)
+        {
+            std::vector<int64_t> dependencies = prefab.scripts;
+            dependencies.insert(dependencies.end(), prefab.objects.begin(), prefab.objects.end());
+            externals.push_back({prefab.path, kSpaceResourcesFile, prefab.pathID, prefab.scripts, dependencies});
+        }
         ok = ok && WriteBuiltinResources(gameFolder) &&
              WriteGlobalManagers(gameFolder, *scripts, {Game::Screens::kFirstScene, Game::Screens::kLoginScene}, "Korvo",
                                  StartupConfigResources(), externals, true, BundledShaders()) &&

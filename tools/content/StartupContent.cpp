@@ -21,6 +21,7 @@
 #include "tools/content/BuiltinResources.h"
 #include "tools/content/ContentAssets.h"
 #include "tools/content/ScreenScenes.h"
+#include "tools/content/SpaceContent.h"
 #include "tools/content/StartupPictures.h"
 #include "tools/serialized-file-writer/FontAssetWriter.h"
 #include "tools/serialized-file-writer/ShaderAssetWriter.h"
@@ -434,6 +435,8 @@ std::vector<ContentBundle> StartupBundles()
     if (bundled.empty())
         return {};
     bundles.push_back(ShaderBundle(bundled));
+    for (ContentBundle& space : SpaceBundles())
+        bundles.push_back(std::move(space));
     // The intro's alternate voice clips, each in its bundle (the content has no voice of its own:
     // each is the intro's quiet track).
     for (size_t i = 0; i < std::size(Game::Protocol::Startup::SignIn::kAlternateAudioBundles); ++i)

@@ -13,8 +13,10 @@
 // details gallery's step clips kGalleryNextClip and kGalleryPreviousClip), the location bundles
 // (kStartupLocations), the shader bundle "shaders" with its variant collection "startup_shaders" (every
 // built-in shader's plain variant, and every shader of game/presentation/effects/shaders and of the
-// lens-flare kit, which the bundle holds baked), the pictures' image bundles (tools/content/StartupPictures.h),
-// and their manifest bundle "AssetBundles". The content-server double serves that folder.
+// lens-flare kit, which the bundle holds baked), the space scene's bundles (tools/content/SpaceContent.h),
+// the pictures' image bundles (tools/content/StartupPictures.h), and their manifest bundle
+// "AssetBundles". The data folder also holds the space prefabs' file (tools/content/SpaceContent.h).
+// The content-server double serves that folder.
 
 #include "tools/content/ContentBundles.h"
 
@@ -74,8 +76,8 @@ std::vector<std::pair<std::string, std::string>> StartupConfigResources();
 // The first and the login scene's files, in build order ("level0", "level1"); empty (logged) when a
 // scene cannot be written.
 std::vector<std::vector<uint8_t>> StartupSceneFiles();
-// The four UI scene bundles in load order, the location bundles, then the shader bundle; empty (logged)
-// on failure.
+// The four UI scene bundles in load order, the location bundles, the shader bundle, then the space
+// scene's; empty (logged) on failure.
 std::vector<ContentBundle> StartupBundles();
 // The image bundle of each start-up picture (tools/content/StartupPictures.h), named as the game
 // names a picture's bundle, holding a 16 by 16 texture named as the game names the picture's asset.

@@ -20,6 +20,7 @@
 #include "game/core/account/panels/CrewAvatarDisplay.h"
 #include "game/core/protocol/AdminProtocol.h"
 #include "game/core/protocol/AssetsProtocol.h"
+#include "game/core/protocol/EventScreenProtocol.h"
 #include "game/core/protocol/FriendsProtocol.h"
 #include "game/core/protocol/NotificationProtocol.h"
 #include "game/core/protocol/PresentationProtocol.h"
@@ -77,7 +78,10 @@
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpDivisionsPanel.h"
 #include "game/features/arena/pvp/PvpMarker.h"
+#include "game/features/map/FeatureSetup.h"
 #include "game/features/map/Map.h"
+#include "game/features/map/MapTravel.h"
+#include "game/features/map/SpaceWorld.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/CadetChallenges.h"
@@ -92,6 +96,8 @@
 #include "game/features/social/friends/PlayerProfilePanel.h"
 #include "game/features/social/mail/MailPanel.h"
 #include "game/features/ships/ShipSelectPanel.h"
+#include "game/features/ships/ShipsPanels.h"
+#include "game/presentation/SpaceCamera.h"
 #include "game/features/ships/ShipStatPrefab.h"
 #include "game/features/social/notification/MOTDPanel.h"
 #include "game/features/store/BuyButton.h"
@@ -102,6 +108,7 @@
 #include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyageWidgets.h"
 #include "game/text/canvas/LumitextUI.h"
+#include "game/ui/framework/Lists.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/ui/framework/VirtualLists.h"
@@ -129,6 +136,8 @@
 
 #include "Runtime/ScriptApi/Animation.h"
 #include "Runtime/ScriptApi/Material.h"
+#include "Runtime/ScriptApi/Mesh.h"
+#include "Runtime/ScriptApi/MeshFilter.h"
 #include "Runtime/ScriptApi/SceneManagement.h"
 
 #include "Kits/LensFlare/LensFlare.h"
@@ -324,6 +333,32 @@ void ExpectFusionPanelWired(const Ref<FusionPanel>& fusion)
                  {NameOf((*fusion->fadeList)[1]), "fade.1"},
                  {NameOf(fusion->resultElement), "result"}},
                 "the fusion panel");
+}
+
+// The space scene the start-up assembled from the content: the player's ship (the built-in
+// resources' prefab) docked at the location's one slot with the default model's hull, the space
+// camera from its bundle, the location's travel anchor.
+void ExpectTheSpaceSceneInPlace()
+{
+    ASSERT_TRUE(SpaceShip::get_exists()) << "the player ship prefab";
+    const Ref<SpaceShip> ship = SpaceShip::get_instance();
+    const Ref<FeatureSetup> setup = FeatureSetup::get_currentSetup();
+    ASSERT_TRUE(setup);
+    ASSERT_EQ(setup->slots.size(), 1u) << "the location's stored slot";
+    EXPECT_EQ(ship->get_shipParent(), setup->slots[0].transform) << "docked at it";
+    const Ref<SpaceShipModel> model = ship->get_model();
+    ASSERT_TRUE(model) << "the default model";
+    EXPECT_EQ(ship->loadedModelName.ToUTF8(), SpaceShip::kDefaultModelName);
+    const Ref<ReravUveruv::MeshFilter> hull = model->GetComponentInChildren<ReravUveruv::MeshFilter>();
+    ASSERT_TRUE(hull && hull->get_sharedMesh());
+    EXPECT_GT(hull->get_sharedMesh()->get_vertexCount(), 0) << "a mesh of the content build's";
+    ASSERT_TRUE(SpaceCamera::get_exists()) << "the space camera's bundle";
+    const Ref<ReravUveruv::Camera> camera = SpaceCamera::get_instance()->get_cam();
+    EXPECT_TRUE(camera && camera->get_enabled());
+    EXPECT_TRUE(ship->mainShot) << "the ship's orbit shot";
+    ASSERT_TRUE(setup->currentAnchor) << "the travel anchor prefab";
+    const Ref<TravelAnchor> anchor = setup->currentAnchor->GetComponent<TravelAnchor>();
+    EXPECT_TRUE(anchor) << "its travel anchor";
 }
 
 TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsTheMap)
@@ -663,7 +698,7 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     stations->Start();
     EXPECT_EQ(static_cast<UIPanel&>(*stations).backButton.Get(), stations->closeButton.Get()) << "the back key leaves as the close button does";
     EXPECT_TRUE(SpaceWorld::get_instance()) << "the map scene's world root";
-    EXPECT_TRUE(log->Take(0, SpaceWorld::kShipPrefabPath)) << "the ship's load ran; the start-up content holds no ship prefab yet";
+    ExpectTheSpaceSceneInPlace();
     // This server has no real-time routes (the road's has): the subscriber details fail once, with no
     // retry, and the heartbeat sent at sign-in fails; neither stops the road.
     EXPECT_TRUE(log->Take(0, Protocol::Notification::kDetailsFailedLog));
@@ -819,6 +854,23 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
         EXPECT_TRUE(shader && shader->get_isSupported()) << name;
     }
 
+    // The event icons' atlas holds a sprite of every name the HUD button and the reward thresholds ask for.
+    namespace EventKeys = Protocol::EventScreen;
+    const Ref<AssetBundleLoadAssetOperation> icons =
+        AssetBundleManager::get_instance()->LoadAssetAsync(String(EventKeys::kHudIconBundle), String(EventKeys::kHudIconBundle));
+    ASSERT_TRUE(icons);
+    ASSERT_TRUE(Pump([&] { return icons->IsDone(); }, kFrameLimit));
+    const Ref<SpriteAtlasInfo> atlas = ReravUveruv::As<SpriteAtlasInfo>(icons->GetAsset().Get());
+    ASSERT_TRUE(atlas);
+    for (const char* name : {EventKeys::kHudIconNames[0], EventKeys::kHudIconNames[1], EventKeys::kHudIconNames[2],
+                             EventKeys::kStatusClaimedImage, EventKeys::kStatusCompleteImage})
+    {
+        const Ref<ReravUveruv::Sprite> sprite = atlas->Find(String(name));
+        ASSERT_TRUE(sprite && sprite->get_texture()) << name;
+        EXPECT_GT(sprite->get_rect().width(), 0.0f) << name;
+    }
+    AssetBundleManager::get_instance()->UnloadAssetBundle(String(EventKeys::kHudIconBundle));
+
     // The restart reloads the first scene: a new start-up component starts again with fresh fields.
     EXPECT_TRUE(first->connected) << "the cloud load let it connect";
     GameInit::ForceRestart(true);
@@ -828,6 +880,11 @@ TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsT
     EXPECT_TRUE(again->currentMapBundle.IsEmpty());
     ASSERT_TRUE(Pump([] { return SceneLoaded(Screens::kLoginScene); }, kFrameLimit)) << "its Start runs and loads the login scene again";
     EXPECT_TRUE(log->Take(0, "CrashReporting: already started")) << "the second Start of this process";
+    // Nothing the start-up asked for was missing from the content.
+    for (const LogLine& line : log->Lines())
+        for (const char* missing : {"doesn't exist in the AssetBundleManifest", "is missing", "holds no", "did not load from",
+                                    "The ship model", "no texture", "no sprite", "No slot", "no ship slot", "shader set"})
+            EXPECT_EQ(line.message.find(missing), std::string::npos) << line.message;
     // The fixture's manifest lists no variants.
     log->Take(0, "UI/UI-Default.shader");
     log->Take(0, "the manifest has no variant bundles");

@@ -8,6 +8,7 @@
 #include "game/core/protocol/StartupProtocol.h"
 #include "game/features/map/Map.h"
 #include "game/ui/screens/StartupScreens.h"
+#include "tools/content/SpaceContent.h"
 #include "tools/content/StartupContent.h"
 #include "tests/Shared/game/kit/GameTestKit.h"
 
@@ -21,6 +22,8 @@
 #include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 
 namespace GameTests
@@ -73,7 +76,32 @@ bool StartupContent::Install(const std::string& folder, const std::string& serve
         SetManagerPtrInContext(kScriptMapper, mapper);
     if (mapper != nullptr)
         ListBundledShaderNames(*mapper);
-    return scenes.size() == 2 && WriteContentBundles(served, kStartupManifestBundle, StartupBundles());
+    // The space prefabs' file, listed in the resources container with what each load needs.
+    ResourceManager& resources = *GetResourceManagerPtr();
+    const std::string prefabFile = folder + "/" + kSpaceResourcesFile;
+    const auto reference = [&prefabFile](int64_t pathID) {
+        return PPtr<::Object>::FromInstanceID(GetSerializedFilePersistentManager()->GetInstanceIDFromPathAndFileID(prefabFile, pathID));
+    };
+    const std::vector<SpacePrefab> prefabs = WriteSpaceResources(folder);
+    for (const SpacePrefab& prefab : prefabs)
+    {
+        std::string path = prefab.path;
+        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        resources.GetContainer().emplace(path, reference(prefab.pathID));
+        ResourceManager::Dependency record;
+        record.object = reference(prefab.pathID);
+        for (const std::vector<int64_t>* ids : {&prefab.scripts, &prefab.objects})
+            for (int64_t id : *ids)
+                record.dependencies.push_back(reference(id));
+        resources.GetDependentAssets().push_back(std::move(record));
+    }
+    resources.SortDependencies();
+    // Their scripts load with the settings managers and stay, as the player's preload list has them.
+    for (const SpacePrefab& prefab : prefabs)
+        for (int64_t id : prefab.scripts)
+            if (::Object* script = InstanceIDToObject(reference(id).GetInstanceID()))
+                script->SetHideFlags(script->GetHideFlags() | kDontUnloadUnusedAsset);
+    return scenes.size() == 2 && !prefabs.empty() && WriteContentBundles(served, kStartupManifestBundle, StartupBundles());
 }
 
 void StartupContent::Uninstall()
