@@ -28,6 +28,9 @@
 #include "game/features/map/MapTravel.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
+#include "game/presentation/SunAndScan.h"
+
+#include "Runtime/ScriptApi/Lighting.h"
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/social/Social.h"
@@ -506,6 +509,18 @@ BuiltScreen BuildMapScene()
     slot->get_transform()->SetParent(location->get_transform(), false);
     setup->storedSlots = ScriptRuntime::NewArray<FeatureSetup::StoredSlot>(1);
     (*setup->storedSlots)[0] = FeatureSetup::StoredSlot{slot->get_transform(), int32_t(SlotType::Large)};
+    // The location's sun: a directional light high to the side, and a dim blue ambient.
+    const Ref<ReravUveruv::GameObject> sun = ReravUveruv::GameObject::New(ScriptRuntime::String("Sun"));
+    sun->get_transform()->SetParent(screen.root->get_transform(), false);
+    sun->get_transform()->set_position(ReravUveruv::Vector3(300, 400, -300));
+    if (const Ref<ReravUveruv::Light> light = sun->AddComponent<ReravUveruv::Light>()) // none in a world without lighting
+    {
+        light->set_type(ReravUveruv::LightType::Directional);
+        light->set_intensity(1.0f);
+        const Ref<SunLight> sunLight = sun->AddComponent<SunLight>();
+        sunLight->mLight = light;
+        sunLight->ambientColor = ReravUveruv::Color(0.18f, 0.2f, 0.26f, 1);
+    }
     screen.named = {{"Location", location}};
     return screen;
 }
