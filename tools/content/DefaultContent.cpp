@@ -67,6 +67,7 @@
 #include "tools/font-asset-generator/FontAssetGenerator.h"
 #include "game/core/protocol/TextProtocol.h"
 #include "game/core/protocol/AssetsProtocol.h"
+#include "game/features/map/SectorMap.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
@@ -158,6 +159,7 @@ bool WriteGlobalManagers(const std::string& dataFolder, ZamoManager& scripts, co
     tags->Reset();
     tags->RegisterTag(kDefaultScenePickupTag, "Pickup");
     tags->RegisterLayer(unsigned(kDefaultScenePropsLayer), "Props");
+    tags->RegisterLayer(unsigned(kSectorMapLayer), Game::SectorMapNames::kMapLayer);
     time->Reset();
     if (audioManager != nullptr)
         audioManager->Reset();

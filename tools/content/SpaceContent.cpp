@@ -15,7 +15,6 @@
 #include "tools/content/StartupContent.h"
 #include "tools/serialized-file-writer/SerializedFileWriter.h"
 
-#include "Platform/LensFlare/LensFlare.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -33,6 +32,7 @@
 #include "Runtime/Zamo/ZamoScript.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -87,25 +87,27 @@ Ref<GameObject> BuildTravelAnchor()
     return root;
 }
 
-// Layers the space camera draws: all but the interface's (5).
-constexpr int32_t kSpaceLayers = ~(1 << 5);
+// Layers the space camera draws: all but the interface's (5) and the sector map's.
+constexpr int32_t kSpaceLayers = ~((1 << 5) | (1 << kSectorMapLayer));
 
-// The space camera with the effects its switches need, the flare camera and its batch below it.
+// The space camera with the shots' mix, the effects its switches need, and the flare camera below
+// it (without a flare batch: the content has no flares).
 Ref<GameObject> BuildSpaceCamera()
 {
     const Ref<GameObject> root = GameObject::New(String(Game::SpaceWorld::kCameraAsset));
     const Ref<ReravUveruv::Camera> camera = root->AddComponent<ReravUveruv::Camera>();
     camera->set_clearFlags(ReravUveruv::CameraClearFlags::SolidColor);
-    camera->set_backgroundColor(ReravUveruv::Color(0.01f, 0.01f, 0.03f, 1));
+    camera->set_backgroundColor(ReravUveruv::Color(0.02f, 0.03f, 0.08f, 1));
     camera->set_cullingMask(kSpaceLayers);
+    // The shots' mix (the ship's orbit shot among them) moves the camera every frame.
+    root->AddComponent<Game::LayeredCamMgr>()->targetCamera = camera;
     root->AddComponent<Game::AlphaSortedGlobalFog>();
     root->AddComponent<Game::OffScreenParticleCamera>();
     root->AddComponent<Game::ScreenOverlay>()->set_enabled(false);
     const Ref<GameObject> flares = NewChildOf("FlareCamera", root);
     const Ref<ReravUveruv::Camera> flareCamera = flares->AddComponent<ReravUveruv::Camera>();
     flareCamera->set_clearFlags(ReravUveruv::CameraClearFlags::Nothing);
-    flareCamera->set_cullingMask(0);
-    NewChildOf("FlareBatch", flares)->AddComponent<LensFlare::ProFlareBatch>();
+    flareCamera->set_cullingMask(0); // the content has no flares: no batch either
     const Ref<Game::SpaceCamera> space = root->AddComponent<Game::SpaceCamera>();
     space->flareCamera = flareCamera;
     space->normalCullingMask = space->warpCullingMask = ReravUveruv::LayerMask(kSpaceLayers);
@@ -123,17 +125,24 @@ std::vector<Object*> PrefabObjects(const Ref<GameObject>& root, MadeScripts& mad
 
 // [SECTION] The ship model's hull
 
+constexpr float kHullScale = 0.3f;
+const ColorRGBAf kHullColor(0.55f, 0.65f, 0.8f, 1); // a steel blue
+
 // A flat-shaded dart, nose along +z: a raised spine over two swept wings, a flat belly, two
 // stubby fins at the tail.
-::Mesh* NewHullMesh()
+std::vector<std::array<Vector3, 3>> HullFaces()
 {
     const Vector3 nose(0, 0, 2.4f), spine(0, 0.45f, -0.4f), tail(0, 0.2f, -1.6f), belly(0, -0.2f, -1.2f);
     const Vector3 leftWing(-1.6f, -0.05f, -1.4f), rightWing(1.6f, -0.05f, -1.4f);
     const Vector3 leftFin(-0.5f, 0.7f, -1.7f), rightFin(0.5f, 0.7f, -1.7f), finRoot(0, 0.3f, -1.0f);
-    const std::vector<std::array<Vector3, 3>> faces = {
-        {nose, leftWing, spine},  {nose, spine, rightWing},  {spine, leftWing, tail},  {spine, tail, rightWing},
-        {nose, belly, leftWing},  {nose, rightWing, belly},  {belly, tail, leftWing},  {belly, rightWing, tail},
-        {finRoot, leftFin, tail}, {finRoot, tail, leftFin},  {finRoot, tail, rightFin}, {finRoot, rightFin, tail}};
+    return {{nose, leftWing, spine},  {nose, spine, rightWing},  {spine, leftWing, tail},  {spine, tail, rightWing},
+            {nose, belly, leftWing},  {nose, rightWing, belly},  {belly, tail, leftWing},  {belly, rightWing, tail},
+            {finRoot, leftFin, tail}, {finRoot, tail, leftFin},  {finRoot, tail, rightFin}, {finRoot, rightFin, tail}};
+}
+
+::Mesh* NewHullMesh()
+{
+    const std::vector<std::array<Vector3, 3>> faces = HullFaces();
     const auto vertices = ScriptRuntime::NewArray<Vector3>(faces.size() * 3);
     const auto normals = ScriptRuntime::NewArray<Vector3>(faces.size() * 3);
     const auto triangles = ScriptRuntime::NewArray<int32_t>(faces.size() * 3);
@@ -295,9 +304,19 @@ ContentBundle EventIconBundle()
             assets.emplace_back("", part);
         return assets;
     };
+    // What the icons look like: their names and a digest of their pixels.
+    size_t digest = 0;
     for (const Icon& icon : EventIcons())
+    {
         bundle.objectIdentity += std::string(icon.name) + ";";
-    bundle.objectIdentity += "size:" + std::to_string(kIconSize);
+        for (int y = 0; y < kIconSize; ++y)
+            for (int x = 0; x < kIconSize; ++x)
+            {
+                const ColorRGBAf c = icon.paint((float(x) + 0.5f) / kIconSize * 2 - 1, (float(y) + 0.5f) / kIconSize * 2 - 1);
+                digest = digest * 1099511628211ull ^ std::hash<float>()(c.r + 2 * c.g + 4 * c.b + 8 * c.a);
+            }
+    }
+    bundle.objectIdentity += "size:" + std::to_string(kIconSize) + " pixels:" + std::to_string(digest);
     return bundle;
 }
 
@@ -322,6 +341,17 @@ ContentBundle PrefabBundle(const std::string& name, const std::string& asset, st
     };
     bundle.objectIdentity = std::move(identity);
     return bundle;
+}
+
+// The default model's content for its bundle's version: the hull's shape and size, its colour.
+std::string ShipModelIdentity()
+{
+    std::string identity = "ship model: diffuse " + std::to_string(kHullColor.r) + "," + std::to_string(kHullColor.g) + "," +
+                           std::to_string(kHullColor.b) + " scale " + std::to_string(kHullScale) + " hull";
+    for (const auto& face : HullFaces())
+        for (const Vector3& v : face)
+            identity += " " + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
+    return identity;
 }
 
 bool WriteSpaceFile(SerializedFileWriter& writer, const std::string& path)
@@ -403,7 +433,7 @@ std::vector<ContentBundle> SpaceBundles()
         },
         "space camera: effects over the shader bundle"));
     bundles.back().dependencies = {Game::Protocol::Assets::kShaderBundle};
-    // The default model: a hull in the built-in diffuse shader, a steel blue.
+    // The default model: a hull in the built-in diffuse shader.
     auto standIns = std::make_shared<ReferenceStandIns>();
     const std::string model = Game::SpaceShip::kDefaultModelName;
     bundles.push_back(PrefabBundle(
@@ -411,6 +441,7 @@ std::vector<ContentBundle> SpaceBundles()
         [model] {
             const Ref<GameObject> root = GameObject::New(String(model.c_str()));
             const Ref<GameObject> hull = NewChildOf("Hull", root);
+            hull->get_transform()->set_localScale(Vector3(kHullScale, kHullScale, kHullScale)); // within the orbit shot's reach
             hull->AddComponent<ReravUveruv::MeshFilter>();
             hull->AddComponent<ReravUveruv::MeshRenderer>();
             root->AddComponent<Game::SpaceShipModel>();
@@ -424,7 +455,7 @@ std::vector<ContentBundle> SpaceBundles()
                     diffuse = &file;
             Shader* shader = standIns->Make<Shader>(writer, resources, BuiltinShaderFileID(*diffuse));
             Korvo::Material* material = MakeContentMaterial("ShipHull", *shader);
-            SaveMaterialColor(*material, "_Color", ColorRGBAf(0.55f, 0.65f, 0.8f, 1));
+            SaveMaterialColor(*material, "_Color", kHullColor);
             ::Mesh* mesh = NewHullMesh();
             const Ref<GameObject> hull = root->get_transform()->GetChild(0)->get_gameObject();
             hull->GetComponent<ReravUveruv::MeshFilter>()->set_sharedMesh(ReravUveruv::As<ReravUveruv::Mesh>(Scripting::ScriptingWrapperFor(mesh)));
@@ -432,7 +463,7 @@ std::vector<ContentBundle> SpaceBundles()
                 ReravUveruv::As<ReravUveruv::Material>(Scripting::ScriptingWrapperFor(material)));
             return std::vector<Object*>{mesh, material};
         },
-        "ship model: dart hull, diffuse"));
+        ShipModelIdentity()));
     bundles.push_back(EventIconBundle());
     return bundles;
 }

@@ -14,6 +14,9 @@
 #include <vector>
 
 inline constexpr const char* kSpaceResourcesFile = "space resources";
+// The sector map's layer in the settings' tag manager: its stars and routes are the map camera's
+// alone, never the space camera's.
+inline constexpr int kSectorMapLayer = 9;
 
 // A prefab of that file: its resource path, its root's path ID and the path IDs its load needs
 // (its scripts, then every object of its hierarchy).
