@@ -4,20 +4,21 @@
 // of two systems with the captain at the first. The new guest signs in and Play is tapped through
 // the device's touches; once the HUD has settled the test plays the debug console: it gives the
 // player's sector map its camera rig, ship marker and star prefab (built in code: the player's map
-// scene holds none yet), opens it (its picture, once the fades are over, against its golden), puts
-// location scenes built in code in place of their bundles, and asks the game server to navigate to
-// the place in the other system. The server's answer sets the captain's destination, the map warps
-// there and reports the arrival: the destination is reached once, with one navigate and one arrival
-// request in the call log.
+// scene holds none yet), opens it (its picture, once the fades are over, against its golden) and
+// asks the game server to navigate to the place in the other system. The server's answer sets the
+// captain's destination, the map warps there, loading the destination's location scene from the
+// content's bundle, docks the player's ship at its slot and reports the arrival: the destination is
+// reached once, with one navigate and one arrival request in the call log.
 
 #include "game/core/player/Account.h"
 #include "game/core/player/Character.h"
 #include "game/core/startup/AutoSignInPanel.h"
+#include "game/core/startup/GameInit.h"
 #include "game/features/map/FeatureSetup.h"
 #include "game/features/map/Map.h"
-#include "game/features/map/MapTravel.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/missions/MissionsRecords.h"
+#include "game/features/ships/ShipsPanels.h"
 #include "game/ui/framework/Popups.h"
 
 #include "Platform/UIKit/UIApplication.h"
@@ -33,6 +34,7 @@
 #include "tests/Shared/game/scenarios/RoadEntry.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
 #include "tests/Shared/game/ships/CodeBuiltShip.h"
+#include "tools/content/StartupContent.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,8 @@ struct Watch
     int pictureFrame = -1;
     int reached = 0;
     bool navigateFailed = false;
-    std::vector<std::string> loaded; // the places whose scene was loaded
+    std::string mapBundleAtEnd; // the location scene's bundle loaded last
+    bool dockedAtEnd = false;   // the ship at the first slot of the loaded location's setup, out of warp
     std::string locationAtEnd;
     std::string error;
 };
@@ -75,17 +78,6 @@ Watch s_Watch;
 int s_Frame = 0;
 GameTests::SectorMapRig s_Map;
 GameTests::StarPrefab s_Star;
-
-// A location scene as its bundle would hold it: a feature setup with one ship slot.
-KORVO_COROUTINE ScriptRuntime::IEnumeratorRef LoadCodeBuiltLocation(Ref<Game::Location> destination)
-{
-    s_Watch.loaded.push_back(destination ? destination->place.ToUTF8() : std::string());
-    const Ref<ReravUveruv::GameObject> location = ReravUveruv::GameObject::New(String("Location"));
-    location->AddComponent<Game::FeatureSetup>();
-    const Ref<ReravUveruv::GameObject> slot = ReravUveruv::GameObject::New(String("Slot"));
-    slot->get_transform()->SetParent(location->get_transform(), false);
-    co_yield nullptr;
-}
 
 // The map's part of the road: the player's sector map (the UI scene's, with its travel) gets its
 // camera rig, ship marker and star prefab, and builds its stars from the captain's map.
@@ -151,7 +143,6 @@ void PutTheMapInPlace()
         if (s_Watch.reached++ == 0)
             s_Watch.reachedFrame = s_Frame;
     }));
-    Game::MapTravel::sceneLoader() = [](Ref<Game::Location> destination) { return LoadCodeBuiltLocation(destination); };
 }
 
 void AskForTravel()
@@ -183,6 +174,12 @@ void WatchFrame(int frame, double)
     {
         const Ref<Game::Character> captain = Game::Account::get_Captain();
         w.locationAtEnd = captain && captain->location ? captain->location->place.ToUTF8() : std::string();
+        if (Game::GameInit::get_exists())
+            w.mapBundleAtEnd = Game::GameInit::get_instance()->currentMapBundle.ToUTF8();
+        const Ref<Game::FeatureSetup> setup = Game::FeatureSetup::get_currentSetup();
+        const Ref<Game::SpaceShip> ship = Game::SpaceShip::get_exists() ? Game::SpaceShip::get_instance() : nullptr;
+        w.dockedAtEnd = setup && !setup->slots.empty() && ship && ship->get_model() && !ship->get_inWarp() &&
+                        ship->get_shipParent() == setup->slots.front().transform;
         w.markerX = s_Map.map->shipMarker->get_position().x;
         GetPlatformServices().SetQuitFlag(true);
     }
@@ -213,7 +210,6 @@ RunResult RunRoad()
     result.frames = korvotest::MakeTempDir("road-warp-frames");
     result.status = shell.Run("", {"--screen", "180x320@1", "--frames", std::to_string(kFrameLimit), "--dump-frames", result.frames});
     result.console = shell.Console();
-    Game::MapTravel::sceneLoader() = nullptr;
     s_Map = {};
     s_Star = {};
     shell.Stop();
@@ -244,7 +240,8 @@ TEST(RoadWarpRun, TheNavigateAnswerForAPlaceInAnotherSystemWarpsThereAndTheArriv
     ASSERT_GE(w.reachedFrame, 0) << "the destination was reached\n" << run.console;
     EXPECT_EQ(w.reached, 1);
     EXPECT_GT(w.markerX, 0.0f) << "the ship marker glides towards the other system (40, 20)";
-    EXPECT_EQ(w.loaded, std::vector<std::string>{kWarpTo}) << "the destination's scene, once";
+    EXPECT_EQ(w.mapBundleAtEnd, kStartupLocations[1].bundle) << "the destination's location scene, from the content";
+    EXPECT_TRUE(w.dockedAtEnd) << "the ship docked at the new location's slot, out of warp";
     EXPECT_EQ(w.locationAtEnd, kWarpTo);
     // The sign-in's players at the location, then the warp's two.
     EXPECT_EQ(run.travelCalls, (std::vector<std::string>{LocationPlayersCall(), std::string("game GET /location/navigate ") + kWarpTo,
