@@ -121,6 +121,20 @@ void ResourceManager::PreloadDependencies(int instanceID)
     PreloadDependenciesWalk(instanceID, false, visited);
 }
 
+Object* ResourceManager::LoadEntry(int instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    // The entry's scripts before the entry: reading a prefab's root reads its components, and a
+    // script component read before its script keeps neither its instance nor its fields.
+    std::unordered_set<int> visited;
+    PreloadDependenciesWalk(instanceID, true, visited);
+    if (InstanceIDToObject(instanceID) == nullptr)
+        return nullptr;
+    PreloadDependencies(instanceID);
+    return Object::IDToPointer(instanceID);
+}
+
 Object* ResourceManager::Load(const std::string& path, ClassIDType classID)
 {
     std::string key = path;
@@ -132,11 +146,7 @@ Object* ResourceManager::Load(const std::string& path, ClassIDType classID)
         ids.push_back(it->second.GetInstanceID());
     for (int id : ids)
     {
-        Object* object = id != 0 ? InstanceIDToObject(id) : nullptr;
-        if (object == nullptr)
-            continue;
-        PreloadDependencies(id);
-        object = Object::IDToPointer(id);
+        Object* object = LoadEntry(id);
         if (object == nullptr)
             continue;
         if (IsOfClass(object->GetClassID(), classID))

@@ -65,6 +65,8 @@ public:
     // Loads the recorded dependencies of the asset: scripts (class 115) in a first walk, then
     // everything in a second; each walk stops at IDs it has visited.
     void PreloadDependencies(int instanceID);
+    // An entry's object with its dependencies, its scripts loaded before it; null when it does not load.
+    Object* LoadEntry(int instanceID);
     // The first entry at the path (backslashes read as "/") that is of the class or derived from
     // it, or, for a game object, its own first component of the class; null when none is.
     Object* Load(const std::string& path, ClassIDType classID);

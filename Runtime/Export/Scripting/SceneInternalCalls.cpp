@@ -66,10 +66,7 @@ ScriptingObject* LoadResourceOfType(const std::string& path, ScriptingObject* sy
     ScriptingObject* result = nullptr;
     for (int id : ids)
     {
-        if (id == 0 || InstanceIDToObject(id) == nullptr)
-            continue;
-        resources->PreloadDependencies(id);
-        Object* object = Object::IDToPointer(id);
+        Object* object = resources->LoadEntry(id);
         if (object == nullptr)
             continue;
         ScriptingObject* wrapper = ScriptingWrapperFor(object);

@@ -1,14 +1,17 @@
 // A scene with a script component, written with our own serialized-file writer and loaded on the
 // loading thread by the engine on its bundled data: the script instance comes back with its data,
 // a reference to an object of the file still being loaded gets the preallocated object's wrapper,
-// and every script object made on the way is gone again afterwards.
+// and every script object made on the way is gone again afterwards. A prefab of the same kind
+// loaded object by object through the resources keeps its script's reference into its hierarchy.
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/GameCode/GameObjectUtility.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/SceneManager/EngineCore.h"
 #include "Runtime/SceneManager/SceneManager.h"
@@ -62,6 +65,7 @@ public:
     String text;
     Ref<LinkList> links;
     Ref<ReravUveruv::TextAsset> asset;
+    Ref<ReravUveruv::Transform> mount;
     static inline std::atomic<int> s_ConstructedOffMainThread{0};
     void Init()
     {
@@ -78,7 +82,8 @@ void RegisterSceneGameClasses(ScriptRuntime::ImageBuilder& image)
         .Field("number", &Carrier::number)
         .Field("text", &Carrier::text)
         .Field("links", &Carrier::links)
-        .Field("asset", &Carrier::asset);
+        .Field("asset", &Carrier::asset)
+        .Field("mount", &Carrier::mount);
 }
 } // namespace SceneScripts
 
@@ -283,6 +288,80 @@ TEST_F(ScriptSceneLoad, AComponentWhoseScriptClassIsGoneWarnsWhenProducedAndWhen
     if (PersistentManager* pm = GetSerializedFilePersistentManager())
         pm->UnloadStream(path);
     EXPECT_EQ(start, LiveCounts());
+    unlink(path.c_str());
+    rmdir(dir.c_str());
+}
+
+TEST_F(ScriptSceneLoad, APrefabLoadedThroughTheResourcesKeepsItsScriptsReferenceToATransformOfItsHierarchy)
+{
+    const std::string dir = korvotest::MakeTempDir("scriptprefab");
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/prefabs";
+    {
+        // The root with the script component, whose field names the child's transform; the script
+        // is not loaded when the prefab is asked for, and the component comes after the child.
+        ZamoScript* script = CreateZamoScriptFromScriptingType(ClassOf<Carrier>());
+        Korvo::GameObject* root = CreateGameObject("Anchor", "Transform", nullptr);
+        Korvo::GameObject* child = CreateGameObject("Mount", "Transform", nullptr);
+        child->QueryComponent<Transform>()->SetParent(root->QueryComponent<Transform>(), Transform::kKeepLocalPose);
+        std::string error;
+        auto* behaviour = static_cast<::ViroZizuvadez*>(AddComponent(*root, kScriptBehaviourClassID, ClassOf<Carrier>(), &error));
+        ASSERT_NE(nullptr, behaviour) << error;
+        static_cast<Carrier*>(behaviour->GetInstance())->mount = Ref<ReravUveruv::Transform>(
+            static_cast<ReravUveruv::Transform*>(Scripting::ScriptingWrapperFor(child->QueryComponent<Transform>())));
+        SerializedFileWriter writer;
+        const int scriptType = writer.AddScriptType(0, 1);
+        writer.AddObject(*script, 1);
+        writer.AddObject(*root, 2);
+        writer.AddObject(*root->QueryComponent<Transform>(), 3);
+        writer.AddObject(*child, 4);
+        writer.AddObject(*child->QueryComponent<Transform>(), 5);
+        writer.AddObject(*behaviour, 6, scriptType);
+        ASSERT_TRUE(writer.WriteToFile(path));
+        DestroyObjectHighLevel(root);
+        DestroySingleObject(script);
+    }
+    // Listed as the content lists a prefab: its root under its path, with every object it needs.
+    PersistentManager& files = *GetSerializedFilePersistentManager();
+    const auto reference = [&](int64_t pathID) { return PPtr<Object>::FromInstanceID(files.GetInstanceIDFromPathAndFileID(path, pathID)); };
+    ResourceManager& resources = *ProduceObject<ResourceManager>();
+    resources.GetContainer().emplace("prefabs/anchor", reference(2));
+    ResourceManager::Dependency record;
+    record.object = reference(2);
+    for (int64_t pathID = 1; pathID <= 6; ++pathID)
+        record.dependencies.push_back(reference(pathID));
+    resources.GetDependentAssets().push_back(record);
+    resources.SortDependencies();
+
+    LogCapture log;
+    Object* loaded = resources.Load("prefabs/anchor", ClassIDType(Korvo::GameObject::GetClassIDStatic()));
+    ASSERT_NE(nullptr, loaded);
+    auto& anchor = static_cast<Korvo::GameObject&>(*loaded);
+    auto* behaviour = static_cast<::ViroZizuvadez*>(anchor.QueryComponentImplementation(kScriptBehaviourClassID));
+    ASSERT_NE(nullptr, behaviour);
+    auto* carrier = static_cast<Carrier*>(behaviour->GetInstance());
+    ASSERT_NE(nullptr, carrier);
+    auto* mount = static_cast<Transform*>(Object::IDToPointer(reference(5).GetInstanceID()));
+    ASSERT_NE(nullptr, mount) << "the child's transform loaded with the prefab";
+    EXPECT_EQ(static_cast<ScriptingObject*>(carrier->mount.Get()), mount->GetCachedScriptingObject()) << "the script's reference";
+    // Its clone's reference names the clone's own child.
+    auto* clone = static_cast<Korvo::GameObject*>(CloneObject(anchor));
+    ASSERT_NE(nullptr, clone);
+    auto* cloneCarrier = static_cast<Carrier*>(
+        static_cast<::ViroZizuvadez*>(clone->QueryComponentImplementation(kScriptBehaviourClassID))->GetInstance());
+    ASSERT_NE(nullptr, cloneCarrier);
+    Transform& cloneMount = clone->QueryComponent<Transform>()->GetChild(0);
+    EXPECT_EQ(static_cast<ScriptingObject*>(cloneCarrier->mount.Get()), Scripting::ScriptingWrapperFor(&cloneMount)) << "the clone's reference";
+    DestroyObjectHighLevel(clone);
+    for (const LogCapture::Entry& entry : log.Entries())
+        ADD_FAILURE() << "logged: " << entry.message;
+
+    const int scriptID = behaviour->GetScript().GetInstanceID();
+    DestroyObjectHighLevel(&anchor);
+    DestroySingleObject(&resources);
+    if (Object* object = Object::IDToPointer(scriptID))
+        DestroySingleObject(object);
+    files.UnloadStream(path);
     unlink(path.c_str());
     rmdir(dir.c_str());
 }
