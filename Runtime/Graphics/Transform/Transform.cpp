@@ -190,12 +190,12 @@ void Transform::Reset()
 void Transform::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
+    // Whatever the mode, the scale was read without its type: a transform loaded from a file or
+    // copied into would otherwise draw and compose its matrices unscaled.
+    SetCacheDirty();
+    RecalculateTransformType();
     if (mode == kDefaultAwakeFromLoad)
-    {
-        SetCacheDirty();
-        RecalculateTransformType();
         SendTransformChanged(kChangedInternal | kChangedTRS);
-    }
     if (m_SceneRootNode.IsInList())
         return;
     KorvoScene* scene = s_SceneHooks.lastScene != nullptr ? s_SceneHooks.lastScene() : nullptr;

@@ -382,5 +382,15 @@ TEST_F(TransformTest, PoseSurvivesAStreamedRoundTrip)
     EXPECT_EQ(TransformOf(*b).GetLocalPosition(), Vector3f(1, 2, 3));
     EXPECT_EQ(TransformOf(*b).GetLocalScale(), Vector3f(4, 5, 6));
     EXPECT_EQ(TransformOf(*b).GetLocalRotation(), Quaternionf(0, 0.6f, 0, 0.8f));
+    // Awakened as a file's object (mode 3) or a copy (mode 4), not the default mode, the read scale
+    // gets its type, so the matrices scale.
+    for (int mode : {3, 4})
+    {
+        TransformOf(*b).SetLocalScale(Vector3f(1, 1, 1));
+        ASSERT_TRUE(ReadObjectFromVector(&TransformOf(*b), bytes, kTransferSkipHierarchyLinks));
+        TransformOf(*b).AwakeFromLoad(AwakeFromLoadMode(mode));
+        EXPECT_EQ(TransformOf(*b).GetLocalScaleType(), 2) << mode;
+        ExpectNear(TransformOf(*b).GetLocalToWorldMatrix().MultiplyPoint3(Vector3f(0, 1, 0)), Vector3f(1, 7, 3));
+    }
 }
 }
