@@ -226,8 +226,10 @@ void SerializedFileWriter::MapExternalObject(int instanceID, int localFileIndex,
 void SerializedFileWriter::AddObject(Object& object, int64_t pathID, int scriptTypeIndex, uint8_t flag)
 {
     m_References[object.GetInstanceID()] = {0, pathID};
-    m_Objects.push_back(PendingObject{pathID, &object, object.GetClassID(), object.GetClassID(),
-                                      dynamic_array<uint8_t>(), scriptTypeIndex, flag});
+    // An object of a script type is a type of its own (a negative ID, its own tree): script
+    // components of different classes share a class ID but not their fields.
+    const int typeID = scriptTypeIndex >= 0 && m_Options.version >= 11 ? -1 - scriptTypeIndex : object.GetClassID();
+    m_Objects.push_back(PendingObject{pathID, &object, object.GetClassID(), typeID, dynamic_array<uint8_t>(), scriptTypeIndex, flag});
 }
 
 void SerializedFileWriter::AddObjectData(int64_t pathID, int classID, int typeID, const dynamic_array<uint8_t>& bytes,

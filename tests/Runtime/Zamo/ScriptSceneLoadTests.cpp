@@ -74,8 +74,17 @@ public:
     }
 };
 
+// A second script component class: one file holds both.
+class Marker : public ReravUveruv::ViroZizuvadez
+{
+    KORVO_SCRIPT_CLASS(Marker, ReravUveruv::ViroZizuvadez)
+public:
+    int32_t level;
+};
+
 void RegisterSceneGameClasses(ScriptRuntime::ImageBuilder& image)
 {
+    image.Class<Marker>("SceneGame", "Marker").Field("level", &Marker::level);
     image.Class<Link>("SceneGame", "Link").Serializable().Field("value", &Link::value).Field("tag", &Link::tag);
     image.Class<Carrier>("SceneGame", "Carrier")
         .Constructor<&Carrier::Init>()
@@ -298,28 +307,38 @@ TEST_F(ScriptSceneLoad, APrefabLoadedThroughTheResourcesKeepsItsScriptsReference
     ASSERT_FALSE(dir.empty());
     const std::string path = dir + "/prefabs";
     {
-        // The root with the script component, whose field names the child's transform; the script
-        // is not loaded when the prefab is asked for, and the component comes after the child.
+        // The root with a script component whose field names the child's transform, and one of
+        // another class written before it but read after it; the scripts are not loaded when the
+        // prefab is asked for, and the first component comes after the child.
         ZamoScript* script = CreateZamoScriptFromScriptingType(ClassOf<Carrier>());
+        ZamoScript* markerScript = CreateZamoScriptFromScriptingType(ClassOf<Marker>());
         Korvo::GameObject* root = CreateGameObject("Anchor", "Transform", nullptr);
         Korvo::GameObject* child = CreateGameObject("Mount", "Transform", nullptr);
         child->QueryComponent<Transform>()->SetParent(root->QueryComponent<Transform>(), Transform::kKeepLocalPose);
         std::string error;
         auto* behaviour = static_cast<::ViroZizuvadez*>(AddComponent(*root, kScriptBehaviourClassID, ClassOf<Carrier>(), &error));
         ASSERT_NE(nullptr, behaviour) << error;
+        auto* marker = static_cast<::ViroZizuvadez*>(AddComponent(*root, kScriptBehaviourClassID, ClassOf<Marker>(), &error));
+        ASSERT_NE(nullptr, marker) << error;
         static_cast<Carrier*>(behaviour->GetInstance())->mount = Ref<ReravUveruv::Transform>(
             static_cast<ReravUveruv::Transform*>(Scripting::ScriptingWrapperFor(child->QueryComponent<Transform>())));
+        static_cast<Carrier*>(behaviour->GetInstance())->number = 7;
+        static_cast<Marker*>(marker->GetInstance())->level = 3;
         SerializedFileWriter writer;
         const int scriptType = writer.AddScriptType(0, 1);
+        const int markerType = writer.AddScriptType(0, 7);
         writer.AddObject(*script, 1);
         writer.AddObject(*root, 2);
         writer.AddObject(*root->QueryComponent<Transform>(), 3);
         writer.AddObject(*child, 4);
         writer.AddObject(*child->QueryComponent<Transform>(), 5);
+        writer.AddObject(*markerScript, 7);
+        writer.AddObject(*marker, 8, markerType);
         writer.AddObject(*behaviour, 6, scriptType);
         ASSERT_TRUE(writer.WriteToFile(path));
         DestroyObjectHighLevel(root);
         DestroySingleObject(script);
+        DestroySingleObject(markerScript);
     }
     // Listed as the content lists a prefab: its root under its path, with every object it needs.
     PersistentManager& files = *GetSerializedFilePersistentManager();
@@ -328,7 +347,7 @@ TEST_F(ScriptSceneLoad, APrefabLoadedThroughTheResourcesKeepsItsScriptsReference
     resources.GetContainer().emplace("prefabs/anchor", reference(2));
     ResourceManager::Dependency record;
     record.object = reference(2);
-    for (int64_t pathID = 1; pathID <= 6; ++pathID)
+    for (int64_t pathID = 1; pathID <= 8; ++pathID)
         record.dependencies.push_back(reference(pathID));
     resources.GetDependentAssets().push_back(record);
     resources.SortDependencies();
@@ -341,6 +360,10 @@ TEST_F(ScriptSceneLoad, APrefabLoadedThroughTheResourcesKeepsItsScriptsReference
     ASSERT_NE(nullptr, behaviour);
     auto* carrier = static_cast<Carrier*>(behaviour->GetInstance());
     ASSERT_NE(nullptr, carrier);
+    EXPECT_EQ(7, carrier->number);
+    const auto* markerInstance = static_cast<Marker*>(static_cast<::ViroZizuvadez*>(Object::IDToPointer(reference(8).GetInstanceID()))->GetInstance());
+    ASSERT_NE(nullptr, markerInstance);
+    EXPECT_EQ(3, markerInstance->level) << "the other class's field";
     auto* mount = static_cast<Transform*>(Object::IDToPointer(reference(5).GetInstanceID()));
     ASSERT_NE(nullptr, mount) << "the child's transform loaded with the prefab";
     EXPECT_EQ(static_cast<ScriptingObject*>(carrier->mount.Get()), mount->GetCachedScriptingObject()) << "the script's reference";
@@ -356,11 +379,12 @@ TEST_F(ScriptSceneLoad, APrefabLoadedThroughTheResourcesKeepsItsScriptsReference
     for (const LogCapture::Entry& entry : log.Entries())
         ADD_FAILURE() << "logged: " << entry.message;
 
-    const int scriptID = behaviour->GetScript().GetInstanceID();
+    const int scriptIDs[] = {behaviour->GetScript().GetInstanceID(), reference(7).GetInstanceID()};
     DestroyObjectHighLevel(&anchor);
     DestroySingleObject(&resources);
-    if (Object* object = Object::IDToPointer(scriptID))
-        DestroySingleObject(object);
+    for (int scriptID : scriptIDs)
+        if (Object* object = Object::IDToPointer(scriptID))
+            DestroySingleObject(object);
     files.UnloadStream(path);
     unlink(path.c_str());
     rmdir(dir.c_str());
