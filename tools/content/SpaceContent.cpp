@@ -7,6 +7,7 @@
 #include "game/features/map/SpaceWorld.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/features/ships/SpaceShipModel.h"
+#include "game/platform/Performance.h"
 #include "game/presentation/LayeredCamera.h"
 #include "game/presentation/SpaceCamera.h"
 #include "game/ui/framework/Lists.h"
@@ -90,8 +91,8 @@ Ref<GameObject> BuildTravelAnchor()
 // Layers the space camera draws: all but the interface's (5) and the sector map's.
 constexpr int32_t kSpaceLayers = ~((1 << 5) | (1 << kSectorMapLayer));
 
-// The space camera with the shots' mix, the effects its switches need, and the flare camera below
-// it (without a flare batch: the content has no flares).
+// The space camera with the shots' mix, the effects its switches need, the quality levels' camera,
+// and the flare camera below it (without a flare batch: the content has no flares).
 Ref<GameObject> BuildSpaceCamera()
 {
     const Ref<GameObject> root = GameObject::New(String(Game::SpaceWorld::kCameraAsset));
@@ -104,6 +105,9 @@ Ref<GameObject> BuildSpaceCamera()
     root->AddComponent<Game::AlphaSortedGlobalFog>();
     root->AddComponent<Game::OffScreenParticleCamera>();
     root->AddComponent<Game::ScreenOverlay>()->set_enabled(false);
+    // The adaptive quality's hold on the effects: the level in force sets their switches, the
+    // off-screen factor and the depth texture.
+    root->AddComponent<Game::LODCamera>();
     const Ref<GameObject> flares = NewChildOf("FlareCamera", root);
     const Ref<ReravUveruv::Camera> flareCamera = flares->AddComponent<ReravUveruv::Camera>();
     flareCamera->set_clearFlags(ReravUveruv::CameraClearFlags::Nothing);
@@ -125,7 +129,7 @@ std::vector<Object*> PrefabObjects(const Ref<GameObject>& root, MadeScripts& mad
 
 // [SECTION] The ship model's hull
 
-constexpr float kHullScale = 0.3f;
+constexpr float kHullScale = 0.5f;
 const ColorRGBAf kHullColor(0.55f, 0.65f, 0.8f, 1); // a steel blue
 
 // A flat-shaded dart, nose along +z: a raised spine over two swept wings, a flat belly, two
@@ -431,7 +435,7 @@ std::vector<ContentBundle> SpaceBundles()
             root->GetComponent<Game::ScreenOverlay>()->overlayShader = shader("ScreenOverlay.shader");
             return std::vector<Object*>();
         },
-        "space camera: effects over the shader bundle"));
+        "space camera: effects over the shader bundle, the quality levels' camera"));
     bundles.back().dependencies = {Game::Protocol::Assets::kShaderBundle};
     // The default model: a hull in the built-in diffuse shader.
     auto standIns = std::make_shared<ReferenceStandIns>();

@@ -509,10 +509,17 @@ BuiltScreen BuildMapScene()
     slot->get_transform()->SetParent(location->get_transform(), false);
     setup->storedSlots = ScriptRuntime::NewArray<FeatureSetup::StoredSlot>(1);
     (*setup->storedSlots)[0] = FeatureSetup::StoredSlot{slot->get_transform(), int32_t(SlotType::Large)};
+    // The postcard view: the ship's orbit looks towards it, so the camera sees the ship from above,
+    // behind and to the left.
+    const Ref<ReravUveruv::GameObject> postcard = ReravUveruv::GameObject::New(ScriptRuntime::String("Postcard"));
+    postcard->get_transform()->SetParent(location->get_transform(), false);
+    postcard->get_transform()->set_localPosition(ReravUveruv::Vector3(4, -3, 8));
+    setup->postcardCamera = postcard->get_transform();
     // The location's sun: a directional light high to the side, and a dim blue ambient.
     const Ref<ReravUveruv::GameObject> sun = ReravUveruv::GameObject::New(ScriptRuntime::String("Sun"));
     sun->get_transform()->SetParent(screen.root->get_transform(), false);
     sun->get_transform()->set_position(ReravUveruv::Vector3(300, 400, -300));
+    sun->get_transform()->set_rotation(ReravUveruv::Quaternion::LookRotation(ReravUveruv::Vector3(-300, -400, 300))); // towards the slot
     if (const Ref<ReravUveruv::Light> light = sun->AddComponent<ReravUveruv::Light>()) // none in a world without lighting
     {
         light->set_type(ReravUveruv::LightType::Directional);

@@ -97,6 +97,7 @@
 #include "game/features/social/mail/MailPanel.h"
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/features/ships/ShipsPanels.h"
+#include "game/platform/Performance.h"
 #include "game/presentation/SpaceCamera.h"
 #include "game/features/ships/ShipStatPrefab.h"
 #include "game/features/social/notification/MOTDPanel.h"
@@ -355,10 +356,13 @@ void ExpectTheSpaceSceneInPlace()
     ASSERT_TRUE(SpaceCamera::get_exists()) << "the space camera's bundle";
     const Ref<ReravUveruv::Camera> camera = SpaceCamera::get_instance()->get_cam();
     EXPECT_TRUE(camera && camera->get_enabled());
+    EXPECT_TRUE(SpaceCamera::get_instance()->GetComponent<LODCamera>()) << "the quality levels reach its effects";
+    EXPECT_TRUE(setup->postcardCamera) << "the location's postcard view, which the ship's orbit turns to";
     EXPECT_TRUE(ship->mainShot) << "the ship's orbit shot";
     ASSERT_TRUE(setup->currentAnchor) << "the travel anchor prefab";
     const Ref<TravelAnchor> anchor = setup->currentAnchor->GetComponent<TravelAnchor>();
-    EXPECT_TRUE(anchor) << "its travel anchor";
+    ASSERT_TRUE(anchor) << "its travel anchor";
+    EXPECT_TRUE(anchor->mount && anchor->mount->IsChildOf(anchor->get_transform())) << "with its mount, the anchor's own child";
 }
 
 TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsTheMap)
