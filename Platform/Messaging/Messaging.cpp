@@ -248,9 +248,16 @@ const Broker::Channel* Broker::FindLocked(const std::string& name) const
     return nullptr;
 }
 
+void Broker::SetClock(std::function<int64_t()> now)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Clock = std::move(now);
+}
+
 int64_t Broker::NextTimeTokenLocked()
 {
-    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count() / 100;
+    const int64_t now = m_Clock ? m_Clock()
+                                : std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count() / 100;
     m_LastTimeToken = std::max(now, m_LastTimeToken + 1);
     return m_LastTimeToken;
 }

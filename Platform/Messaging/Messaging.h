@@ -187,6 +187,9 @@ public:
     void FailNextCall(ErrorRecord record);
     // While lost, every call fails with status 124 as a platform exception.
     void SetNetworkLost(bool lost);
+    // The time tokens' clock (100 ns since 1970; default: the system clock), for a double whose
+    // pictures must not depend on the time of day.
+    void SetClock(std::function<int64_t()> now);
 
     void Subscribe(const std::shared_ptr<Inbox>& inbox, const std::string& session, const std::vector<std::string>& channels,
                    const ChannelCallbacks& callbacks) override;
@@ -228,6 +231,7 @@ private:
     Channel* FindLocked(const std::string& name);
     const Channel* FindLocked(const std::string& name) const;
     int64_t m_LastTimeToken = 0;
+    std::function<int64_t()> m_Clock;
     bool m_Hold = false;
     bool m_DropNext = false;
     bool m_Lost = false;

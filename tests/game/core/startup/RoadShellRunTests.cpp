@@ -188,6 +188,8 @@ protected:
         ASSERT_TRUE(road.WriteOverrides(home + "/Library/Preferences/standard.defaults"));
         // The messaging service, its game chat's history scripted.
         broker = std::make_shared<Messaging::Broker>();
+        // The messages' times show in the picture: 30 December 2026, 12:00 UTC.
+        broker->SetClock([] { return int64_t(1798632000) * 10000000; });
         int64_t sent = 100;
         for (const HistoryLine& line : kRoadHistory)
             broker->Publish(kRoadGameChat,
