@@ -1,11 +1,12 @@
 // Random argument arrays into the admin command handlers over the scripted transport: the command
-// table's handlers, then the ad set's and the voyage set's. Each input
-// line is one call: its first byte picks the handler, its second the status every reply of the
-// call gets (200 when even, 500 when odd), the rest is the argument words split at single blanks
-// (so empty words stay). After the call, and after each round of replies, the flag invariant
-// holds: while the asynchronous-command flag is raised, a request is in flight whose callback will
-// clear it. Nothing crashes; a handler may raise a script exception (a strict number), which the
-// console would log.
+// table's handlers, then the ad set's and the voyage set's. Each input is one call: its first byte
+// picks the handler, its second the status every reply of the call gets (200 when even, 500 when
+// odd), the rest is the argument words split at single blanks (so empty words stay). One call an
+// input keeps the features each run counts, and so libFuzzer's bookkeeping of them, to one
+// handler's. After the call, and after each round of replies, the flag invariant holds: while the
+// asynchronous-command flag is raised, a request is in flight whose callback will clear it.
+// Nothing crashes; a handler may raise a script exception (a strict number), which the console
+// would log.
 #include "tests/Shared/game/debug/AdminRight.h"
 #include "tests/Shared/game/doubles/ScriptedTransport.h"
 #include "tests/Shared/game/kit/GameEventKit.h"
@@ -22,10 +23,13 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/events/factions/FactionsRecords.h"
+#include "game/platform/Analytics.h"
 
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/iOSNotifications.h"
 
+#include "Platform/AdMediation/AdMediation.h"
+#include "Platform/CrashBreadcrumbs/CrashBreadcrumbs.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
 #include "Platform/ScriptRuntime/ScriptingRuntime.h"
 #include "Platform/Share/Share.h"
@@ -200,62 +204,72 @@ Game::ConsoleArguments Words(const std::string& text)
         (*arguments)[i] = words[i];
     return arguments;
 }
+
+// Whether the call is left out: the plain reset reloads the first scene, which would end the
+// fuzzing world; request recording writes into the typed path.
+bool LeftOut(TolvariCommands::Handler handler, const Game::ConsoleArguments& arguments)
+{
+    return (handler == &T::Reset && arguments->GetLength() == 0) ||
+           (handler == &T::SetLogPlay && arguments->GetLength() > 0 && (*arguments)[0].ToUTF8() == Game::Protocol::Admin::Notes::kOnWord);
+}
+
+void RunCall(World& world, size_t index, const Game::ConsoleArguments& arguments, int status)
+{
+    TolvariCommands& commands = *world.commands;
+    ScriptedTransport::Get().Clear();
+    world.FreshCaptain();
+    commands.asyncCommandInProcess = false;
+    try
+    {
+        world.Call(index, arguments);
+    }
+    catch (const ScriptRuntime::ThrownScriptException&)
+    {
+    }
+    CheckFlag(commands);
+    // A reply may send the next request (the quiet reset's player fetch): answer rounds until none
+    // is left.
+    for (int round = 0; round < 4 && InFlight(); ++round)
+    {
+        for (size_t i = 0; i < ScriptedTransport::Get().Count(); ++i)
+            if (!ScriptedTransport::Get().At(i).answered)
+                ScriptedTransport::Get().Reply(i, status, status == 200 ? R"({"action":"plain"})" : R"({"error":"no"})");
+        world.world->Loop().Frame();
+        CheckFlag(commands);
+    }
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Made in libFuzzer's first run, the empty input, whose features it does not count.
     static World s_World;
-    TolvariCommands& commands = *s_World.commands;
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    size_t begin = 0;
-    while (begin < text.size())
+    if (size < 2)
+        return 0;
     {
-        size_t end = text.find('\n', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(begin, end - begin);
-        begin = end + 1;
-        if (line.size() < 2)
-            continue;
-        const size_t index = uint8_t(line[0]) % kHandlerCount;
-        const TolvariCommands::Handler handler = index < kHandlers.size() ? kHandlers[index] : nullptr;
-        const Game::ConsoleArguments arguments = Words(line.substr(2));
-        // The plain reset reloads the first scene, which would end the fuzzing world; request
-        // recording writes into the typed path.
-        if (handler == &T::Reset && arguments->GetLength() == 0)
-            continue;
-        if (handler == &T::SetLogPlay && arguments->GetLength() > 0 && (*arguments)[0].ToUTF8() == Game::Protocol::Admin::Notes::kOnWord)
-            continue;
-        const int status = (uint8_t(line[1]) % 2) ? 500 : 200;
-        ScriptedTransport::Get().Clear();
-        s_World.FreshCaptain();
-        commands.asyncCommandInProcess = false;
-        try
-        {
-            s_World.Call(index, arguments);
-        }
-        catch (const ScriptRuntime::ThrownScriptException&)
-        {
-        }
-        CheckFlag(commands);
-        // A reply may send the next request (the quiet reset's player fetch): answer rounds until
-        // none is left.
-        for (int round = 0; round < 4 && InFlight(); ++round)
-        {
-            for (size_t i = 0; i < ScriptedTransport::Get().Count(); ++i)
-                if (!ScriptedTransport::Get().At(i).answered)
-                    ScriptedTransport::Get().Reply(i, status, status == 200 ? R"({"action":"plain"})" : R"({"error":"no"})");
-            s_World.world->Loop().Frame();
-            CheckFlag(commands);
-        }
+        const size_t index = data[0] % kHandlerCount;
+        const Game::ConsoleArguments arguments = Words(std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
+        if (!LeftOut(index < kHandlers.size() ? kHandlers[index] : nullptr, arguments))
+            RunCall(s_World, index, arguments, (data[1] % 2) ? 500 : 200);
     }
     // Nothing of this input stays for the next (libFuzzer checks for leaks after any input that
-    // allocated more than it freed, a whole-heap scan): the captain, the handlers' coroutines,
-    // scheduled notifications and analytics events, the script objects released (freed at the
-    // safe point), the destroyed requests' records and the log lines.
+    // allocated more than it freed, a whole-heap scan, and runs it again first): the captain, the
+    // handlers' coroutines, the ad kit's answers (a requested video ends, its pump with a frame)
+    // and its record of calls, the analytics tracker's batch, the crash breadcrumbs, scheduled
+    // notifications and custom events, the script objects released (freed at the safe point),
+    // the destroyed requests' records and the log lines.
     Share::Reset();
     s_World.account->character = nullptr;
-    commands.StopAllCoroutines();
+    s_World.commands->StopAllCoroutines();
+    const bool adsPending = AdMediation::HasPending();
+    for (int tick = 1; tick <= 8 && AdMediation::HasPending(); ++tick)
+        AdMediation::Tick(1e9 * tick);
+    AdMediation::ResetForTests();
+    if (adsPending)
+        s_World.world->Loop().Frame();
+    if (Game::AnalyticsTracker::get_Exists())
+        Game::AnalyticsTracker::get_Instance()->BatchManager().RotateBatch();
+    CrashBreadcrumbs::Reset();
     using ReravUveruv::iOS::NotificationServices;
     if (const auto scheduled = NotificationServices::get_scheduledLocalNotifications())
         for (const auto& notification : *scheduled)
