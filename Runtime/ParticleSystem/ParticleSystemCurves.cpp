@@ -86,6 +86,7 @@ bool CurvesSupportProcedural(const MinMaxAnimationCurves& curves, short state)
 void SetPolynomialCurveToValue(AnimationCurve& curve, OptimizedPolynomialCurve& optimized, float v)
 {
     AnimationCurve::KeyframeContainer keys(kMemParticles);
+    keys.reserve(2); // one block, not a second grown from the first
     keys.push_back(AnimationCurve::Keyframe(0.0f, v));
     keys.push_back(AnimationCurve::Keyframe(1.0f, v));
     curve.Assign(std::move(keys));
