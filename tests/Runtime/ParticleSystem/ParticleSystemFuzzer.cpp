@@ -8,10 +8,12 @@
 // three placements; 4 reads the velocity, force, limit and inherit velocity blocks through the
 // tolerant reader, checks the limit's clamps and runs each module's step, closed form and bounds
 // over up to 300 particles of any values in either simulation space; 5 draws up to 300 mesh
-// particles of any values with up to four arbitrary meshes (at or past the 32768-vertex batch
-// limit, any channels, indices of any value and count) through the scheduler and the renderer,
-// then runs the mesh loop straight into memory of any capacity with any normal and tangent mask.
-// Nothing may crash, and evaluated values never come from outside the stored data's reach.
+// particles of any values with up to four arbitrary meshes (up to 256 vertices of any channels, or
+// the world's meshes just past the 32768-vertex batch limit, made once; indices of any value and
+// count) through the scheduler and the renderer, then runs the mesh loop straight into memory of
+// any capacity with any normal and tangent mask. Each draw is a frame of the device's dynamic
+// buffers. Nothing may crash, and evaluated values never come from outside the stored data's
+// reach.
 
 #include "tests/Runtime/Graphics/RendererFuzzSupport.h"
 #include "tests/Runtime/Graphics/RendererWorld.h"
@@ -141,8 +143,30 @@ struct World
         InitializeParticleSystemModule();
         loop = new HeadlessFrameLoop();
         SetIsWorldPlaying(true);
+        for (int channels = 0; channels < 8; ++channels)
+            padded[channels] = PaddedMesh(channels);
+    }
+    // A mesh just past the batch limit, positions only or with normals (1), tangents (2) and
+    // colours (4): made once, as each costs tens of milliseconds to make; an input gives it only
+    // its indices.
+    static Mesh* PaddedMesh(int channels)
+    {
+        const uint32_t n = ParticleMeshBatches::kMaxBatchVertices + 3;
+        Mesh* mesh = ProduceObject<Mesh>();
+        const std::vector<Vector3f> positions(n, Vector3f(0, 0, 0)), normals(n, Vector3f(0, 0, 1));
+        const std::vector<Vector4f> tangents(n, Vector4f(1, 0, 0, 1));
+        const std::vector<ColorRGBA32> colors(n, ColorRGBA32(255, 255, 255, 255));
+        mesh->SetVertices(positions.data(), n);
+        if (channels & 1)
+            mesh->SetNormals(normals.data(), n);
+        if (channels & 2)
+            mesh->SetTangents(tangents.data(), n);
+        if (channels & 4)
+            mesh->SetColors(colors.data(), n);
+        return mesh;
     }
     HeadlessFrameLoop* loop;
+    Mesh* padded[8] = {};
 };
 
 World& TheWorld()
@@ -273,7 +297,7 @@ void RendererBlock(korvotest::FuzzInput& in)
     else
         projection.SetPerspective(60, 1, 0.3f, 1000);
     camera->SetProjectionMatrix(projection);
-    DynamicVBO::NextFrame();
+    GetGfxDevice().SwapDynamicVBOBuffers(DynamicVBO::NextFrame());
     BaseRenderer* list[1] = {renderer};
     ParticleSystemGeometryJob::ScheduleJobs(list, 1, *camera);
     ChannelAssigns channels;
@@ -287,7 +311,8 @@ void RendererBlock(korvotest::FuzzInput& in)
 
 // Mesh emission on arbitrary arrays: up to 256 vertices (normals and colours optional), up to 1024
 // indices of any value (as a list or a strip), an optional skin of any bones-per-vertex count and
-// matrices of any values; the table build, then 1000 draws of each placement.
+// matrices of any values; the table build, then 64 draws of each placement (the input's seed picks
+// the triangles, so more draws an input only repeat what other seeds reach).
 void MeshTable(korvotest::FuzzInput& in)
 {
     const uint8_t flags = in.Take<uint8_t>();
@@ -359,7 +384,7 @@ void MeshTable(korvotest::FuzzInput& in)
     Rand random(in.Take<uint32_t>());
     if (count > 0)
         for (int placement = 0; placement < 3; ++placement)
-            for (int draw = 0; draw < 1000; ++draw)
+            for (int draw = 0; draw < 64; ++draw)
             {
                 // The bisection over the running sums picks what the walk picks.
                 Rand walk = random;
@@ -429,24 +454,26 @@ void MotionBlocks(korvotest::FuzzInput& in)
 }
 // [SECTION] Mesh particles
 
+// A mesh of up to 256 vertices with the input's values and channels, or (flag 0x80) the world's
+// padded mesh of the input's normal, tangent and colour channels; either with the input's indices.
 Mesh* FuzzedParticleMesh(korvotest::FuzzInput& in)
 {
-    Mesh* mesh = ProduceObject<Mesh>();
     const uint8_t flags = in.Take<uint8_t>(), uvDimensions = in.Take<uint8_t>();
-    // The first 256 vertices take their values from the input; a mesh past the batch limit pads.
-    const uint32_t given = in.Take<uint16_t>() % 257;
-    const uint32_t n = (flags & 0x80) ? 32768 + in.Take<uint16_t>() % 4096 : given;
-    std::vector<Vector3f> positions(n, Vector3f(0, 0, 0)), normals(n, Vector3f(0, 0, 1));
-    std::vector<Vector4f> tangents(n, Vector4f(1, 0, 0, 1));
-    std::vector<ColorRGBA32> colors(n, ColorRGBA32(255, 255, 255, 255));
-    for (uint32_t v = 0; v < std::min(n, given); ++v)
+    const uint32_t n = in.Take<uint16_t>() % 257;
+    if (flags & 0x80)
+        (void)in.Take<uint16_t>(); // the padding length it once took, so inputs still read as before
+    std::vector<Vector3f> positions(n), normals(n);
+    std::vector<Vector4f> tangents(n);
+    std::vector<ColorRGBA32> colors(n);
+    for (uint32_t v = 0; v < n; ++v)
     {
         positions[v] = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
         normals[v] = Vector3f(in.Take<float>(), in.Take<float>(), in.Take<float>());
         tangents[v] = Vector4f(in.Take<float>(), in.Take<float>(), in.Take<float>(), in.Take<float>());
         colors[v] = ColorRGBA32(in.Take<uint8_t>(), in.Take<uint8_t>(), in.Take<uint8_t>(), in.Take<uint8_t>());
     }
-    if (n > 0)
+    Mesh* mesh = (flags & 0x80) ? TheWorld().padded[flags & 7] : ProduceObject<Mesh>();
+    if (!(flags & 0x80) && n > 0)
     {
         mesh->SetVertices(positions.data(), n);
         if (flags & 1)
@@ -455,13 +482,10 @@ Mesh* FuzzedParticleMesh(korvotest::FuzzInput& in)
             mesh->SetTangents(tangents.data(), n);
         if (flags & 4)
             mesh->SetColors(colors.data(), n);
+        const std::vector<float> uv(size_t(n) * 3, 0.25f);
         for (int c = 0; c < 4; ++c)
-        {
-            const int dimension = (uvDimensions >> (2 * c)) & 3;
-            std::vector<float> uv(size_t(n) * 3, 0.25f);
-            if (dimension != 0)
+            if (const int dimension = (uvDimensions >> (2 * c)) & 3)
                 mesh->SetUv(c, uv.data(), dimension, n);
-        }
     }
     std::vector<uint16_t> indices(in.Take<uint16_t>() % 1025);
     for (uint16_t& index : indices)
@@ -472,11 +496,13 @@ Mesh* FuzzedParticleMesh(korvotest::FuzzInput& in)
     SubMesh sm;
     sm.topology = (flags & 8) ? kPrimitiveTriangleStrip : kPrimitiveTriangles;
     sm.indexCount = uint32_t(indices.size());
-    sm.vertexCount = n;
+    sm.vertexCount = mesh->GetVertexCount();
     data.m_IndexBuffer.resize_initialized(2 * indices.size(), 0);
     if (!indices.empty())
         std::memcpy(data.m_IndexBuffer.data(), indices.data(), 2 * indices.size());
     data.m_SubMeshes.push_back(sm);
+    if (flags & 0x80)
+        mesh->SetChannelsDirty(0, true); // the last input's indices are gone
     return mesh;
 }
 
@@ -539,7 +565,7 @@ void MeshParticleBlock(korvotest::FuzzInput& in)
     Matrix4x4f projection;
     projection.SetPerspective(60, 1, 0.3f, 1000);
     camera->SetProjectionMatrix(projection);
-    DynamicVBO::NextFrame();
+    GetGfxDevice().SwapDynamicVBOBuffers(DynamicVBO::NextFrame());
     BaseRenderer* list[1] = {renderer};
     ParticleSystemGeometryJob::ScheduleJobs(list, 1, *camera);
     ChannelAssigns channels;
@@ -588,12 +614,14 @@ void MeshParticleBlock(korvotest::FuzzInput& in)
     DestroySingleObject(camera);
     DestroyObjectHighLevel(go, true);
     for (Mesh* mesh : meshes)
-        DestroySingleObject(mesh);
+        if (std::find(std::begin(TheWorld().padded), std::end(TheWorld().padded), mesh) == std::end(TheWorld().padded))
+            DestroySingleObject(mesh);
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    TheWorld(); // made in libFuzzer's first run, the empty input, whose features it does not count
     korvotest::FuzzInput in{data, size};
     switch (in.Take<uint8_t>() % 6)
     {
