@@ -127,6 +127,20 @@ void RegisterParticleClasses()
     RegisterClass_ParticleSystemRenderer();
 }
 
+// The mesh's positions and, by the flag bits, its normals (1), tangents (2) and colours (4).
+void SetMeshChannels(Mesh& mesh, int flags, const std::vector<Vector3f>& positions, const std::vector<Vector3f>& normals,
+                     const std::vector<Vector4f>& tangents, const std::vector<ColorRGBA32>& colors)
+{
+    const size_t n = positions.size();
+    mesh.SetVertices(positions.data(), n);
+    if (flags & 1)
+        mesh.SetNormals(normals.data(), n);
+    if (flags & 2)
+        mesh.SetTangents(tangents.data(), n);
+    if (flags & 4)
+        mesh.SetColors(colors.data(), n);
+}
+
 // The renderer world (real meshes and renderers, so stored mesh references resolve to real ones or
 // to none) with the particle classes.
 struct World
@@ -156,13 +170,7 @@ struct World
         const std::vector<Vector3f> positions(n, Vector3f(0, 0, 0)), normals(n, Vector3f(0, 0, 1));
         const std::vector<Vector4f> tangents(n, Vector4f(1, 0, 0, 1));
         const std::vector<ColorRGBA32> colors(n, ColorRGBA32(255, 255, 255, 255));
-        mesh->SetVertices(positions.data(), n);
-        if (channels & 1)
-            mesh->SetNormals(normals.data(), n);
-        if (channels & 2)
-            mesh->SetTangents(tangents.data(), n);
-        if (channels & 4)
-            mesh->SetColors(colors.data(), n);
+        SetMeshChannels(*mesh, channels, positions, normals, tangents, colors);
         return mesh;
     }
     HeadlessFrameLoop* loop;
@@ -475,13 +483,7 @@ Mesh* FuzzedParticleMesh(korvotest::FuzzInput& in)
     Mesh* mesh = (flags & 0x80) ? TheWorld().padded[flags & 7] : ProduceObject<Mesh>();
     if (!(flags & 0x80) && n > 0)
     {
-        mesh->SetVertices(positions.data(), n);
-        if (flags & 1)
-            mesh->SetNormals(normals.data(), n);
-        if (flags & 2)
-            mesh->SetTangents(tangents.data(), n);
-        if (flags & 4)
-            mesh->SetColors(colors.data(), n);
+        SetMeshChannels(*mesh, flags, positions, normals, tangents, colors);
         const std::vector<float> uv(size_t(n) * 3, 0.25f);
         for (int c = 0; c < 4; ++c)
             if (const int dimension = (uvDimensions >> (2 * c)) & 3)
