@@ -1,4 +1,5 @@
 #include "Runtime/Scripting/GetComponent.h"
+#include "Runtime/Scripting/GetComponentFastPath.h"
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -211,35 +212,14 @@ namespace
     args.elementTypeIsSearchType = true;
     return ScriptingGetComponentsOfTypeFromGameObject(args);
 }
+} // namespace
 
-// The class of System.Type, once the full path has run.
-AtomicWord<ScriptingClass*> s_TypeObjectClass{nullptr};
+AtomicWord<ScriptingClass*> Scripting::Detail::g_FastPathTypeObjectClass{nullptr};
 
-// The first component of an engine class derived from classID, or null.
-[[gnu::always_inline]] inline Korvo::Component* FirstDerivedFrom(Korvo::GameObject& gameObject, int classID)
-{
-    for (const Korvo::ComponentPair& pair : gameObject.GetComponentContainer())
-        if (Object::IsDerivedFromClassID(pair.typeID, classID))
-            return pair.component;
-    return nullptr;
-}
-
-// The script object of that component (its cached wrapper when it has one), or null.
-[[gnu::always_inline]] inline ScriptingObject* WrapperOfFirstDerivedFrom(Korvo::GameObject& gameObject, int classID)
-{
-    Korvo::Component* component = FirstDerivedFrom(gameObject, classID);
-    if (component == nullptr)
-        return nullptr;
-    if (ScriptingObject* cached = component->GetCachedScriptingObject())
-        return cached;
-    return Scripting::ScriptingWrapperFor(component);
-}
-
-// Every step of the fast path, the lookups of the type's class and its class ID included.
-[[gnu::noinline]] ScriptingObject* FastPathInFull(Korvo::GameObject* gameObject, ScriptingObject* searchType)
+ScriptingObject* Scripting::Detail::FastPathInFull(Korvo::GameObject* gameObject, ScriptingObject* searchType)
 {
     ScriptingClass* typeObjectClass = ScriptRuntime::ClassOf<ScriptRuntime::TypeObject>();
-    s_TypeObjectClass.store(typeObjectClass, kAtomicRelease);
+    g_FastPathTypeObjectClass.store(typeObjectClass, kAtomicRelease);
     // The class of a System.Type read in place (scripting_class_from_systemtypeinstance), and the
     // component search inline: the first component of an engine class derived from the one asked.
     ScriptingClass* klass = searchType != nullptr && scripting_object_get_class(searchType) == typeObjectClass
@@ -252,23 +232,11 @@ AtomicWord<ScriptingClass*> s_TypeObjectClass{nullptr};
     }
     return FirstComponentBySearch(gameObject, searchType);
 }
-} // namespace
 
 ScriptingObject* ScriptingGetComponentsOfTypeFromGameObjectFastPath(Korvo::GameObject* gameObject,
                                                                     ScriptingObject* searchType)
 {
-    // The steady state without a call but the last (nothing to save around it): a System.Type
-    // whose class has its class ID kept, on a game object. Everything else takes the full path.
-    ScriptingClass* typeObjectClass = s_TypeObjectClass.load(kAtomicAcquire);
-    const ZamoManager* manager = GetZamoManagerPtr();
-    if (searchType == nullptr || gameObject == nullptr || manager == nullptr || typeObjectClass == nullptr ||
-        scripting_object_get_class(searchType) != typeObjectClass)
-        return FastPathInFull(gameObject, searchType);
-    ScriptingClass* klass = static_cast<ScriptRuntime::TypeObject*>(searchType)->representedClass;
-    int classID = -1;
-    if (klass == nullptr || !manager->KeptClassIDForScriptingClass(klass, classID) || classID == -1)
-        return FastPathInFull(gameObject, searchType);
-    return WrapperOfFirstDerivedFrom(*gameObject, classID);
+    return Scripting::Detail::GetComponentFastPath(gameObject, searchType);
 }
 
 namespace Scripting

@@ -8,6 +8,7 @@
 #include "Runtime/ScriptApi/EngineClasses.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/Scripting/GetComponent.h"
+#include "Runtime/Scripting/GetComponentFastPath.h"
 #include "Runtime/Scripting/ScriptingBindings.h"
 
 #include "Platform/ScriptRuntime/ScriptingApi.h"
@@ -49,15 +50,15 @@ unsigned ExtractTagThrowing(ScriptingString* tag)
     return value;
 }
 
-ScriptingObject* FastPath(Korvo::GameObject* gameObject, ScriptingObject* self, ScriptingObject* type,
-                          void* oneBeyondResult)
+[[gnu::always_inline]] inline ScriptingObject* FastPath(Korvo::GameObject* gameObject, ScriptingObject* self,
+                                                        ScriptingObject* type, void* oneBeyondResult)
 {
-    if (gameObject == nullptr)
+    if (gameObject == nullptr) [[unlikely]]
     {
         Scripting::SetFastPathResult(oneBeyondResult, nullptr);
         Scripting::RaiseNullExceptionObject(self);
     }
-    ScriptingObject* result = ScriptingGetComponentsOfTypeFromGameObjectFastPath(gameObject, type);
+    ScriptingObject* result = Scripting::Detail::GetComponentFastPath(gameObject, type);
     Scripting::SetFastPathResult(oneBeyondResult, result);
     return result;
 }
