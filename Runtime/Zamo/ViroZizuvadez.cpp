@@ -539,7 +539,7 @@ bool ViroZizuvadez::CallNoArguments(ScriptingMethod method, ScriptingObject* ins
 }
 
 template <int Slot>
-inline void ViroZizuvadez::CallUpdateMethodIn()
+[[gnu::always_inline]] inline void ViroZizuvadez::CallUpdateMethodIn()
 {
     // The steady state first: started, with a checked instance, a method and an active game object.
     // It reads the object's first cache line only.
