@@ -14,6 +14,7 @@
 #include "Platform/UIKit/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/StartupTimings.h"
 
 bool _renderingInited, _enableRunLoopAcceptInput;
@@ -54,6 +55,10 @@ bool TryRenderingAPI(int api)
     }
     return false;
 }
+
+// With a render thread: whether the frame it presents next skips its present, as the main thread
+// found it when it issued that frame.
+bool s_RenderThreadSkipsPresent = false;
 
 DisplayConnection* MainDisplay() { return DisplayManager::Instance()->mainDisplay(); }
 KorvoDisplaySurfaceBase* MainSurface()
@@ -125,13 +130,24 @@ void KorvoAppController::repaint()
 void KorvoRepaint()
 {
     // The main display's context stays current for the frame; the caller's comes back after it.
-    EAGLContextSetCurrentAutoRestore autorestore(MainSurface());
+    // With a render thread the context is current there, and the frame's present is decided now.
+    const bool renderThread = KorvoHasRenderThread();
+    EAGLContextSetCurrentAutoRestore autorestore(renderThread ? nullptr : MainSurface());
+    if (renderThread)
+    {
+        const bool skip = _didResignActive || _skipPresent;
+        KorvoRunOnRenderThread([skip] { s_RenderThreadSkipsPresent = skip; }, false);
+    }
     KorvoInputProcess();
     KorvoDisplaySurfaceBase* surface = MainSurface();
     KorvoStartFrame(surface ? surface->korvoColorBuffer : nullptr, surface ? surface->korvoDepthBuffer : nullptr);
     KorvoPlayerLoop();
     if (PlatformExitRequested())
         return;
+    // The render thread cannot ask the device for the screen while it presents: the main thread
+    // does, after the frame's present.
+    if (renderThread && surface && surface->allowScreenshot && KorvoIsCaptureScreenshotRequested())
+        KorvoCaptureScreenshot();
     DisplayManager::Instance()->endFrameRendering();
     KorvoEndFrame();
     // Touches reach the headless run loop as scenario events between passes: there is no pending
@@ -179,7 +195,10 @@ void KorvoAppController::recreateMainSurface()
 
 void KorvoAppController::callbackPresent(const void*)
 {
-    if (_didResignActive || _skipPresent)
+    const bool skip = KorvoHasRenderThread() && !Thread::CurrentThreadIsMainThread()
+                          ? s_RenderThreadSkipsPresent
+                          : _didResignActive || _skipPresent;
+    if (skip)
         return;
     DisplayManager::Instance()->present();
     ++m_PresentedFrames;

@@ -63,8 +63,13 @@ void DisplayRenderingResolution(int index, int* width, int* height)
 UIView* EngineViewForInput() { return KorvoGetGLView(); }
 void SetRenderTarget(void* color, void* depth)
 {
-    KorvoSetRenderTarget(static_cast<KorvoRenderSurface*>(color), static_cast<KorvoRenderSurface*>(depth));
-    GfxDeviceGLESAdoptShellTarget(static_cast<KorvoRenderSurface*>(color), static_cast<KorvoRenderSurface*>(depth));
+    KorvoRunOnRenderThread(
+        [color, depth] {
+            KorvoSetRenderTarget(static_cast<KorvoRenderSurface*>(color), static_cast<KorvoRenderSurface*>(depth));
+            GfxDeviceGLESAdoptShellTarget(static_cast<KorvoRenderSurface*>(color),
+                                          static_cast<KorvoRenderSurface*>(depth));
+        },
+        false);
 }
 // [SECTION] The Metal device's view of the shell
 RenderSurfaceMetal* EngineSurfaceMTL(void* surface)

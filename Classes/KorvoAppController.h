@@ -19,6 +19,7 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIView.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -161,7 +162,7 @@ protected:
 private:
     UIRect m_WindowBounds{0, 0, 0, 0};
     std::unique_ptr<CADisplayLink> m_DisplayLink;
-    int m_PresentedFrames = 0;
+    std::atomic<int> m_PresentedFrames{0}; // counted where the device presents
 };
 
 // What the engine and the plug-ins use to reach the shell.

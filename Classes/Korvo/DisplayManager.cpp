@@ -99,6 +99,13 @@ DisplayConnection::DisplayConnection(const UIScreen* screen) : m_Screen(screen)
 
 DisplayConnection::~DisplayConnection()
 {
+    KorvoRunOnRenderThread([this] { destroySurface(); }, true);
+    m_View.reset();
+    m_Window.reset();
+}
+
+void DisplayConnection::destroySurface()
+{
     if (m_Surface)
     {
         if (IsMetal(m_Surface))
@@ -126,8 +133,6 @@ DisplayConnection::~DisplayConnection()
         free(m_Surface);
         m_Surface = nullptr;
     }
-    m_View.reset();
-    m_Window.reset();
 }
 
 void DisplayConnection::createWithWindow(std::shared_ptr<DisplayWindow> window, std::shared_ptr<DisplayLayerView> view)
@@ -193,6 +198,12 @@ void DisplayConnection::initRendering()
 }
 
 void DisplayConnection::recreateSurface(RenderingSurfaceParams params)
+{
+    // The surfaces' GPU objects are made where the device's context is current.
+    KorvoRunOnRenderThread([this, params] { recreateSurfaceHere(params); }, true);
+}
+
+void DisplayConnection::recreateSurfaceHere(RenderingSurfaceParams params)
 {
     initRendering();
     KorvoDisplaySurfaceBase* s = m_Surface;
@@ -475,10 +486,14 @@ void KorvoDisplayManager_DisplayRenderingResolution(const UIScreen* screen, int*
             RenderingSurfaceParams params = {0, -1, -1, 0, KorvoDisableDepthAndStencilBuffers() ? 1 : 0, 0};
             display->recreateSurface(params);
             DisplayConnection* main = manager->mainDisplay();
-            if (KorvoSelectedRenderingAPI() != apiMetal)
-                KorvoMakeCurrentContextEAGL(KorvoGetMainScreenContextGLES());
-            if (main && main->surface())
-                StartFrame(main->surface());
+            KorvoRunOnRenderThread(
+                [main] {
+                    if (KorvoSelectedRenderingAPI() != apiMetal)
+                        KorvoMakeCurrentContextEAGL(KorvoGetMainScreenContextGLES());
+                    if (main && main->surface())
+                        StartFrame(main->surface());
+                },
+                false);
         }
     }
     // The main display before its surface exists: the screen's own size.

@@ -91,6 +91,10 @@ public:
     float requestedRenderingHeight() const { return m_RequestedRenderingSize[1]; }
 
 private:
+    // The two above on the thread where the device's context is current.
+    void recreateSurfaceHere(RenderingSurfaceParams params);
+    void destroySurface();
+
     bool m_NeedRecreateSurface = false;
     float m_RequestedRenderingSize[2] = {-1, -1};
     const UIScreen* m_Screen;

@@ -383,7 +383,8 @@ void PreparePresentGLES(KorvoDisplaySurfaceGLES* s)
                          "glResolveMultisampleFramebufferAPPLE"))
                 GLESCHK(resolve());
         }
-        if (s->allowScreenshot && KorvoIsCaptureScreenshotRequested())
+        // A render thread leaves the screenshot to the main thread (it asks the device for it).
+        if (s->allowScreenshot && !KorvoHasRenderThread() && KorvoIsCaptureScreenshotRequested())
         {
             KorvoBindFramebuffer(1, s->targetFramebuffer ? s->targetFramebuffer : s->systemFramebuffer);
             KorvoCaptureScreenshot();

@@ -282,7 +282,8 @@ void KorvoBlitToBackbuffer(KorvoRenderSurface* source, KorvoRenderSurface* color
     if (screen && IsGfxDevice())
         if (LowerResBlitTexture* blit = screen->GetBlitTexture())
         {
-            GfxDevice& device = GetGfxDevice();
+            // The blit runs where the real device renders: on the render thread when there is one.
+            GfxDevice& device = KorvoHasRenderThread() ? GetRealGfxDevice() : GetGfxDevice();
             blit->SetDataSize(source->width, source->height);
             device.RegisterNativeTexture(blit->GetTextureID(), (intptr_t)sourceTexture, kTexDim2D);
             if (const intptr_t native = device.GetNativeTexturePointer(blit->GetTextureID()))

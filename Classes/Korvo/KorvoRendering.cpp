@@ -6,6 +6,12 @@
 #include "Platform/EAGL/EAGL.h"
 #include "Platform/Metal/Metal.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Threads/Thread.h"
+
+#include <deque>
+#include <mutex>
 
 int _renderingAPI;
 
@@ -15,6 +21,23 @@ EAGLContext* s_GlesContext = nullptr;
 const void* s_MetalBundle = nullptr;
 MTLDevice* s_MetalDevice = nullptr;
 void (*s_FrameResolved)() = nullptr;
+
+// Work for the render thread in the order it was queued; each marker callback runs the oldest.
+std::mutex s_RenderWorkLock;
+std::deque<std::function<void()>> s_RenderWork;
+
+void RunRenderWork(int)
+{
+    std::function<void()> work;
+    {
+        std::lock_guard<std::mutex> lock(s_RenderWorkLock);
+        if (s_RenderWork.empty())
+            return;
+        work = std::move(s_RenderWork.front());
+        s_RenderWork.pop_front();
+    }
+    work();
+}
 
 KorvoDisplaySurfaceBase* MainSurface()
 {
@@ -80,4 +103,26 @@ void ResetRenderingStateForTests()
     KorvoSetFrameResolvedCallback(nullptr);
     _renderingAPI = 0;
     _supportsMSAA = _supportsDiscard = _supportsPackedDepthStencil = false;
+}
+
+// [SECTION] The render thread
+bool KorvoHasRenderThread() { return IsGfxDevice() && GetGfxThreadingMode() == kGfxThreadingModeThreadedClient; }
+
+void KorvoRunOnRenderThread(std::function<void()> work, bool wait)
+{
+    if (!work)
+        return;
+    if (!KorvoHasRenderThread() || !Thread::CurrentThreadIsMainThread())
+    {
+        work();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(s_RenderWorkLock);
+        s_RenderWork.push_back(std::move(work));
+    }
+    GfxDevice& device = GetGfxDevice();
+    device.InsertCustomMarkerCallback(&RunRenderWork, 0);
+    if (wait)
+        device.FinishRendering(); // returns once the render thread performed everything before it
 }

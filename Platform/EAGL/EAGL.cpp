@@ -21,7 +21,10 @@ namespace
 {
 int s_LiveContexts = 0, s_LiveSharegroups = 0, s_LiveLayers = 0;
 thread_local EAGLContext* t_Current = nullptr;
-std::vector<CAEAGLLayer*> s_Layers; // main thread only, as every layer
+// Layers are made on the main thread; their storage is given and shown where a context is current
+// (with a render thread, on that thread).
+std::mutex s_LayersLock;
+std::vector<CAEAGLLayer*> s_Layers;
 
 struct EGLState
 {
@@ -162,6 +165,7 @@ EAGLContext::~EAGLContext()
     // A destroyed context can no longer seed the group; once the last one goes the names go too.
     if (--m_Sharegroup->m_Contexts == 0 || m_Sharegroup->m_ShareContext == m_Context)
         m_Sharegroup->m_ShareContext = nullptr;
+    std::lock_guard<std::mutex> lock(s_LayersLock);
     if (m_Sharegroup->m_Contexts == 0)
         for (CAEAGLLayer* layer : s_Layers)
             if (layer->m_Renderbuffer && layer->m_Sharegroup == m_Sharegroup)
@@ -204,6 +208,7 @@ bool EAGLContext::RenderbufferStorageFromDrawable(unsigned target, CAEAGLLayer* 
     const GLuint renderbuffer = BoundRenderbuffer();
     if (renderbuffer == 0)
         return false;
+    std::lock_guard<std::mutex> lock(s_LayersLock);
     // Whichever layer backed this renderbuffer gives it up.
     for (CAEAGLLayer* other : s_Layers)
         if (other->m_Renderbuffer == renderbuffer && other->m_Sharegroup == m_Sharegroup)
@@ -244,6 +249,7 @@ bool EAGLContext::PresentRenderbuffer(unsigned target)
     if (t_Current != this || target != GL_RENDERBUFFER)
         return false;
     const GLuint renderbuffer = BoundRenderbuffer();
+    std::lock_guard<std::mutex> lock(s_LayersLock);
     for (CAEAGLLayer* layer : s_Layers)
         if (renderbuffer && layer->m_Renderbuffer == renderbuffer && layer->m_Sharegroup == m_Sharegroup)
         {
@@ -257,12 +263,14 @@ bool EAGLContext::PresentRenderbuffer(unsigned target)
 // [SECTION] Layers
 CAEAGLLayer::CAEAGLLayer()
 {
+    std::lock_guard<std::mutex> lock(s_LayersLock);
     ++s_LiveLayers;
     s_Layers.push_back(this);
 }
 
 CAEAGLLayer::~CAEAGLLayer()
 {
+    std::lock_guard<std::mutex> lock(s_LayersLock);
     --s_LiveLayers;
     s_Layers.erase(std::remove(s_Layers.begin(), s_Layers.end(), this), s_Layers.end());
 }

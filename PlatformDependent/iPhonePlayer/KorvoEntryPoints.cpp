@@ -109,8 +109,7 @@ void KorvoInitApplicationNoGraphics(const char* applicationFolder)
 
 namespace
 {
-// "-gfxThreadingMode <mode>" wins over the player settings' render-thread flag. An unknown mode,
-// and the render thread (the shell draws its surfaces with the context on the main thread), fall
+// "-gfxThreadingMode <mode>" wins over the player settings' render-thread flag. An unknown mode falls
 // back to the direct device with a warning.
 GfxThreadingMode RequestedThreadingMode()
 {
@@ -126,12 +125,6 @@ GfxThreadingMode RequestedThreadingMode()
     }
     else if (GetGameManagers().GetMobileMTRendering())
         mode = kGfxThreadingModeThreadedClient;
-    if (mode == kGfxThreadingModeThreadedClient)
-    {
-        WarningString("The shell keeps its graphics context on the main thread: no render thread; using the direct "
-                      "device");
-        return kGfxThreadingModeDirect;
-    }
     return mode;
 }
 } // namespace
