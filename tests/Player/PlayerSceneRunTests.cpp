@@ -1,6 +1,6 @@
 // The player executable on the bundled default data (bin/Data beside it): start-up, the first
 // scene, frames, a pause and resume, and a clean exit with the run's summary; the scene's picture
-// and its button; a damaged data folder.
+// in each graphics threading mode and its button; an unknown mode; a damaged data folder.
 
 #include "tests/Shared/GoldenImage.h"
 #include "tests/Shared/TestPaths.h"
@@ -113,59 +113,71 @@ TEST(PlayerSceneRun, TerminateEventEndsTheRunEarlyWithStatusZero)
     EXPECT_LT(frames, 10);
 }
 
-TEST(PlayerSceneRun, ARunOfTheDefaultDataLogsNothingAndTheSceneDrawsItsGoldenFrame)
+// The direct device, the client in front of it on the main thread, and the client with the render
+// thread behind it: the same picture.
+struct ThreadingModeRun
 {
-    // The direct device, and the client in front of it on the main thread: the same picture.
-    const struct
-    {
-        const char* arguments;
-        bool client;
-    } modes[] = {{"", false}, {"-gfxThreadingMode Direct", false}, {"-gfxThreadingMode NonThreadedClient", true}};
-    for (const auto& mode : modes)
-    {
-        SCOPED_TRACE(mode.arguments);
-        // A small screen: the canvas scales with it. Frame 30 is half a second into the run.
-        const std::string frames = korvotest::MakeTempDir("player-scene-frames");
-        std::string out;
-        ASSERT_EQ(RunPlayer("--frames 31 --virtual-clock --screen 180x320@1 --dump-frames '" + frames + "' " +
-                                mode.arguments,
-                            out),
-                  0)
-            << out;
-        EXPECT_EQ(out.find("could not be loaded"), std::string::npos) << out;
-        // Every logged line (error, warning or message) ends with where it was logged.
-        EXPECT_EQ(out.find("(Filename:"), std::string::npos) << out;
-        EXPECT_EQ(out.find("GfxDevice: creating device client; threaded=0\n") != std::string::npos, mode.client) << out;
-        RGBA8Image frame;
-        ASSERT_TRUE(ReadPNG(frames + "/frame-00030.png", frame));
-        EXPECT_EQ(frame.width, 180);
-        EXPECT_EQ(frame.height, 320);
-        EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/Player/golden", "default_scene", korvotest::GoldenTolerance()));
-    }
+    const char* arguments;
+    const char* clientLine; // the device client's line, or null for none
+};
+
+class PlayerSceneModeRun : public ::testing::TestWithParam<ThreadingModeRun>
+{
+};
+
+TEST_P(PlayerSceneModeRun, ARunOfTheDefaultDataLogsNothingAndTheSceneDrawsItsGoldenFrame)
+{
+    const ThreadingModeRun& mode = GetParam();
+    // A small screen: the canvas scales with it. Frame 30 is half a second into the run.
+    const std::string frames = korvotest::MakeTempDir("player-scene-frames");
+    std::string out;
+    ASSERT_EQ(RunPlayer("--frames 31 --virtual-clock --screen 180x320@1 --dump-frames '" + frames + "' " +
+                            mode.arguments,
+                        out),
+              0)
+        << out;
+    EXPECT_EQ(out.find("could not be loaded"), std::string::npos) << out;
+    // Every logged line (error, warning or message) ends with where it was logged.
+    EXPECT_EQ(out.find("(Filename:"), std::string::npos) << out;
+    if (mode.clientLine)
+        EXPECT_NE(out.find(mode.clientLine), std::string::npos) << out;
+    else
+        EXPECT_EQ(out.find("creating device client"), std::string::npos) << out;
+    int summaryFrames = 0, objects = 0;
+    ASSERT_TRUE(ParseSummary(out, summaryFrames, objects)) << out;
+    EXPECT_GE(summaryFrames, 31);
+    RGBA8Image frame;
+    ASSERT_TRUE(ReadPNG(frames + "/frame-00030.png", frame));
+    EXPECT_EQ(frame.width, 180);
+    EXPECT_EQ(frame.height, 320);
+    EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/Player/golden", "default_scene", korvotest::GoldenTolerance()));
 }
 
-TEST(PlayerSceneRun, AnUnknownOrThreadedModeWarnsOnceAndRunsTheDirectDevice)
+INSTANTIATE_TEST_SUITE_P(
+    ThreadingModes, PlayerSceneModeRun,
+    ::testing::Values(ThreadingModeRun{"", nullptr}, ThreadingModeRun{"-gfxThreadingMode Direct", nullptr},
+                      ThreadingModeRun{"-gfxThreadingMode NonThreadedClient",
+                                       "GfxDevice: creating device client; threaded=0\n"},
+                      ThreadingModeRun{"-gfxThreadingMode ThreadedClient",
+                                       "GfxDevice: creating device client; threaded=1\n"}),
+    [](const ::testing::TestParamInfo<ThreadingModeRun>& info) {
+        const std::string arguments = info.param.arguments;
+        return arguments.empty() ? std::string("Default") : arguments.substr(arguments.rfind(' ') + 1);
+    });
+
+TEST(PlayerSceneRun, AnUnknownModeWarnsOnceAndRunsTheDirectDevice)
 {
-    const struct
-    {
-        const char* mode;
-        const char* warning;
-    } cases[] = {{"Sideways", "Unknown graphics threading mode \"Sideways\"; using the direct device\n"},
-                 {"threadedclient", "no render thread; using the direct device\n"}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.mode);
-        std::string out;
-        ASSERT_EQ(RunPlayer(std::string("--frames 4 --virtual-clock -batchmode -gfxThreadingMode ") + c.mode, out), 0)
-            << out;
-        const size_t first = out.find(c.warning);
-        ASSERT_NE(first, std::string::npos) << out;
-        EXPECT_EQ(out.find(c.warning, first + 1), std::string::npos) << out;
-        EXPECT_EQ(out.find("creating device client"), std::string::npos) << out;
-        int frames = 0, objects = 0;
-        ASSERT_TRUE(ParseSummary(out, frames, objects)) << out;
-        EXPECT_GE(frames, 4);
-    }
+    std::string out;
+    ASSERT_EQ(RunPlayer("--frames 4 --virtual-clock -batchmode -gfxThreadingMode Sideways", out), 0) << out;
+    const char warning[] = "Unknown graphics threading mode \"Sideways\"; using the direct device\n";
+    const size_t first = out.find(warning);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find("using the direct device", first + sizeof(warning) - 1), std::string::npos) << "one warning\n"
+                                                                                                  << out;
+    EXPECT_EQ(out.find("creating device client"), std::string::npos) << out;
+    int frames = 0, objects = 0;
+    ASSERT_TRUE(ParseSummary(out, frames, objects)) << out;
+    EXPECT_GE(frames, 4);
 }
 
 TEST(PlayerSceneRun, ATapOnTheButtonRunsTheScriptsHandlerOncePerPress)

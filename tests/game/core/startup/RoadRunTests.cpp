@@ -4,7 +4,8 @@
 // in order, the console lines of sign-in and game entry, the same calls again on a second run of
 // the scenario with the same picture of the HUD 120 frames after the entry (its golden), the stored token reused by a later run on the same home (and refreshed once its
 // expiry is moved past), and the picture of the configuration failure's popup over the intro's
-// final frame. The new guest's road inside the test process: GameRoadShellRunTests.
+// final frame, in each graphics threading mode. The new guest's road inside the test process:
+// GameRoadShellRunTests.
 
 #include "Classes/Korvo/PNGImage.h"
 #include "tests/Shared/GoldenImage.h"
@@ -268,12 +269,19 @@ TEST(RoadRun, EachFailingScenarioStopsAtItsStepWithoutEnteringTheGame)
     }
 }
 
-// The intro's final frame with Play is GameRoadShellRunTests' picture, taken once loading is over.
-TEST(RoadRun, TheConfigurationFailuresPopupOverTheIntrosFinalFrameDrawsItsGolden)
+// The intro's final frame with Play is GameRoadShellRunTests' picture, taken once loading is over;
+// the same picture with the device client, with and without the render thread behind it.
+class RoadModeRun : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(RoadModeRun, TheConfigurationFailuresPopupOverTheIntrosFinalFrameDrawsItsGolden)
 {
     const std::string frames = korvotest::MakeTempDir("road-frames");
     std::string home;
-    const RoadResult run = RunRoad("config-failure", home, kFinalIntroFrame + 1, frames);
+    RoadDoubles road("config-failure", korvotest::ProgramDir() + "Game/Data/AssetBundles");
+    ASSERT_TRUE(road.Valid());
+    const RoadResult run = RunRoad(road, home, kFinalIntroFrame + 1, frames, GetParam());
     ASSERT_EQ(run.status, 0) << run.output;
     RGBA8Image frame;
     char name[32];
@@ -283,4 +291,11 @@ TEST(RoadRun, TheConfigurationFailuresPopupOverTheIntrosFinalFrameDrawsItsGolden
     EXPECT_EQ(frame.height, 320);
     EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/game/core/startup/golden", "road_config_failure", korvotest::GoldenTolerance()));
 }
+
+INSTANTIATE_TEST_SUITE_P(ThreadingModes, RoadModeRun,
+                         ::testing::Values("", " -gfxThreadingMode NonThreadedClient", " -gfxThreadingMode ThreadedClient"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const std::string arguments = info.param;
+                             return arguments.empty() ? std::string("Direct") : arguments.substr(arguments.rfind(' ') + 1);
+                         });
 }
