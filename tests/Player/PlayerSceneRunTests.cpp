@@ -1,6 +1,7 @@
 // The player executable on the bundled default data (bin/Data beside it): start-up, the first
 // scene, frames, a pause and resume, and a clean exit with the run's summary; the scene's picture
-// in each graphics threading mode and its button; an unknown mode; a damaged data folder.
+// in each graphics threading mode, a rotation with the render thread, and its button; an unknown mode;
+// a damaged data folder.
 
 #include "tests/Shared/GoldenImage.h"
 #include "tests/Shared/TestPaths.h"
@@ -164,6 +165,43 @@ INSTANTIATE_TEST_SUITE_P(
         const std::string arguments = info.param.arguments;
         return arguments.empty() ? std::string("Default") : arguments.substr(arguments.rfind(' ') + 1);
     });
+
+TEST(PlayerSceneRun, WithTheRenderThreadARotationRecreatesTheSurfacesAndEveryFrameIsTheDirectDevices)
+{
+    // The surfaces are made anew at each rotation, on the thread that owns the context.
+    const std::string dir = korvotest::MakeTempDir("player-scene-rotation");
+    const std::string scenario = dir + "/scenario.txt";
+    std::ofstream(scenario) << "6 orientation 3\n12 orientation 1\n";
+    std::string folders[2];
+    const char* modes[] = {"Direct", "ThreadedClient"};
+    for (int i = 0; i < 2; ++i)
+    {
+        folders[i] = korvotest::MakeTempDir("player-scene-rotation-frames");
+        std::string out;
+        ASSERT_EQ(RunPlayer("--frames 16 --virtual-clock --screen 180x320@1 --scenario '" + scenario +
+                                "' --dump-frames '" + folders[i] + "' -gfxThreadingMode " + modes[i],
+                            out),
+                  0)
+            << modes[i] << "\n"
+            << out;
+        EXPECT_EQ(out.find("(Filename:"), std::string::npos) << modes[i] << "\n" << out;
+    }
+    int rotated = 0;
+    for (int frame = 0; frame < 16; ++frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/frame-%05d.png", frame);
+        RGBA8Image direct, threaded;
+        ASSERT_TRUE(ReadPNG(folders[0] + name, direct)) << name;
+        ASSERT_TRUE(ReadPNG(folders[1] + name, threaded)) << name;
+        EXPECT_TRUE(direct.width == threaded.width && direct.height == threaded.height &&
+                    direct.pixels == threaded.pixels)
+            << name;
+        rotated += direct.width == 320 && direct.height == 180;
+    }
+    EXPECT_GT(rotated, 0) << "the landscape frames";
+    EXPECT_LT(rotated, 16) << "and the portrait ones";
+}
 
 TEST(PlayerSceneRun, AnUnknownModeWarnsOnceAndRunsTheDirectDevice)
 {
