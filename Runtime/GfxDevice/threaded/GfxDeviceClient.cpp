@@ -24,20 +24,23 @@
 // Every override opens with CLIENT_OP: its class must be the one the routing table gives, and a
 // call from outside the client is counted. `serialize` tells an operation that queues (S, T, U)
 // to write its command instead of forwarding.
+namespace
+{
+// How deep the calling thread is inside client operations.
+thread_local int t_ClientOpDepth = 0;
+}
+
 class GfxDeviceClient::OpScope
 {
 public:
-    OpScope(const GfxDeviceClient& client, GfxClientOp op) : m_Client(client)
+    OpScope(const GfxDeviceClient& client, GfxClientOp op)
     {
-        if (m_Client.m_OpDepth++ == 0)
-            ++m_Client.m_OpCalls[op];
+        if (t_ClientOpDepth++ == 0)
+            client.m_OpCalls[op].fetch_add(1, std::memory_order_relaxed);
     }
-    ~OpScope() { --m_Client.m_OpDepth; }
+    ~OpScope() { --t_ClientOpDepth; }
     OpScope(const OpScope&) = delete;
     OpScope& operator=(const OpScope&) = delete;
-
-private:
-    const GfxDeviceClient& m_Client;
 };
 
 #define CLIENT_OP(name, route)                                                                                        \

@@ -31,6 +31,7 @@
 #include "Runtime/GfxDevice/threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -135,9 +136,14 @@ public:
     size_t RasterMapSize() const { return m_RasterMap.size(); }
 
     // Calls of each operation made from outside the client (calls the client makes on itself are
-    // not counted); the scenario coverage list reads them.
-    uint32_t GetOperationCallCount(GfxClientOp op) const { return m_OpCalls[op]; }
-    void ResetOperationCallCounts() { std::memset(m_OpCalls, 0, sizeof(m_OpCalls)); }
+    // not counted); the scenario coverage list reads them. Texture and compute-buffer ids may be
+    // made on other threads, so the counts are atomic and the nesting is the calling thread's.
+    uint32_t GetOperationCallCount(GfxClientOp op) const { return m_OpCalls[op].load(std::memory_order_relaxed); }
+    void ResetOperationCallCounts()
+    {
+        for (std::atomic<uint32_t>& count : m_OpCalls)
+            count.store(0, std::memory_order_relaxed);
+    }
 
     // [SECTION] The device interface in slot order
     void InvalidateState() override;
@@ -515,6 +521,5 @@ private:
     std::unique_ptr<Declarations> m_Declarations;
     dynamic_array<unsigned char> m_ParamsBuffer;
     std::map<UniqueSmallID, UniqueSmallID> m_RealGeometryJobFences;
-    mutable uint32_t m_OpCalls[kGfxClientOpCount] = {};
-    mutable int m_OpDepth = 0;
+    mutable std::atomic<uint32_t> m_OpCalls[kGfxClientOpCount] = {};
 };

@@ -16,6 +16,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -546,5 +548,29 @@ TEST_F(GfxClient, BuffersAreRecordsOverRealBuffers)
     EXPECT_EQ(client.GetBufferList(kGfxBufferTargetIndex).Count(), 0u);
     EXPECT_EQ(real.LiveBufferCount(), live - 1);
     EXPECT_EQ(client.RenderSurfaceStructMemorySize(true), sizeof(ClientDeviceRenderSurface));
+}
+
+TEST_F(GfxClient, TextureIdsMadeOnLoadingThreadsDuringMainThreadCallsAreDistinctAndEveryCallIsCounted)
+{
+    // Loading threads make texture ids while the main thread drives the client.
+    constexpr int kThreads = 4, kIds = 2000, kViewports = 4000;
+    client.ResetOperationCallCounts();
+    std::vector<std::vector<TextureID>> ids(kThreads);
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < kThreads; ++t)
+        loaders.emplace_back([this, &ids, t] {
+            for (int i = 0; i < kIds; ++i)
+                ids[t].push_back(client.CreateTextureID());
+        });
+    for (int i = 0; i < kViewports; ++i)
+        client.SetViewport(RectInt(0, 0, 1 + i % 7, 1));
+    for (std::thread& loader : loaders)
+        loader.join();
+    std::set<TextureID> distinct;
+    for (const std::vector<TextureID>& list : ids)
+        distinct.insert(list.begin(), list.end());
+    EXPECT_EQ(distinct.size(), size_t(kThreads * kIds));
+    EXPECT_EQ(client.GetOperationCallCount(kGfxClientOp_CreateTextureID), uint32_t(kThreads * kIds));
+    EXPECT_EQ(client.GetOperationCallCount(kGfxClientOp_SetViewport), uint32_t(kViewports));
 }
 } // namespace
