@@ -39,7 +39,8 @@
 #                     report (the run's summary) is written and its path printed with the wall
 #                     times; the status is non-zero when a suite failed
 # The engine's own arguments pass through: -batchmode, -automated, -stackTraceLogType Full,
-# -gfxThreadingMode Direct|NonThreadedClient (the device behind the client on the main thread), ...
+# -gfxThreadingMode Direct|NonThreadedClient|ThreadedClient (the device behind the client on the main
+# thread, or on a render thread), ...
 # The console lines go to standard output, ending with the run's summary (frames run, objects
 # loaded, time, start-up to the end of the first frame and per-frame CPU time) and the start-up by
 # phase; the system log (standard error) ends with where the run stopped, or with the frames run
