@@ -63,6 +63,19 @@ void DisplayRenderingResolution(int index, int* width, int* height)
 UIView* EngineViewForInput() { return KorvoGetGLView(); }
 void SetRenderTarget(void* color, void* depth)
 {
+    // A client in front of the device answers the active target's size from its own back-buffer
+    // records: they take the shell target's size.
+    GfxDevice* front = GetUncheckedGfxDevice();
+    if (color && front && front != GetUncheckedRealGfxDevice())
+    {
+        const RenderSurfaceBase& target = static_cast<KorvoRenderSurface*>(color)->Engine();
+        for (RenderSurfaceHandle record : {front->GetBackBufferColorSurface(), front->GetBackBufferDepthSurface()})
+            if (record.object)
+            {
+                record.object->width = target.width;
+                record.object->height = target.height;
+            }
+    }
     KorvoRunOnRenderThread(
         [color, depth] {
             KorvoSetRenderTarget(static_cast<KorvoRenderSurface*>(color), static_cast<KorvoRenderSurface*>(depth));

@@ -4,8 +4,8 @@
 // in order, the console lines of sign-in and game entry, the same calls again on a second run of
 // the scenario with the same picture of the HUD 120 frames after the entry (its golden), the stored token reused by a later run on the same home (and refreshed once its
 // expiry is moved past), and the picture of the configuration failure's popup over the intro's
-// final frame, in each graphics threading mode. The new guest's road inside the test process:
-// GameRoadShellRunTests.
+// final frame; that picture and the HUD's in each graphics threading mode. The new guest's road
+// inside the test process: GameRoadShellRunTests.
 
 #include "Classes/Korvo/PNGImage.h"
 #include "tests/Shared/GoldenImage.h"
@@ -290,6 +290,24 @@ TEST_P(RoadModeRun, TheConfigurationFailuresPopupOverTheIntrosFinalFrameDrawsIts
     EXPECT_EQ(frame.width, 180);
     EXPECT_EQ(frame.height, 320);
     EXPECT_TRUE(korvotest::MatchesGolden(frame, "tests/game/core/startup/golden", "road_config_failure", korvotest::GoldenTolerance()));
+}
+
+// The HUD over the map scene, whose camera clears to the map's colour: the direct device's golden
+// with the device client, with and without the render thread.
+TEST_P(RoadModeRun, TheHudOverTheMapAfterTheEntryDrawsItsGolden)
+{
+    const std::string frames = korvotest::MakeTempDir("road-hud-frames");
+    std::string home;
+    RoadDoubles road("new-guest", korvotest::ProgramDir() + "Game/Data/AssetBundles");
+    ASSERT_TRUE(road.Valid());
+    const RoadResult run = RunRoad(road, home, kHudFrame + 1, frames, GetParam());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Has(run.output, kEntered)) << run.output;
+    RGBA8Image hud;
+    char name[32];
+    std::snprintf(name, sizeof(name), "/frame-%05d.png", kHudFrame);
+    ASSERT_TRUE(ReadPNG(frames + name, hud));
+    EXPECT_TRUE(korvotest::MatchesGolden(hud, "tests/game/core/startup/golden", "road_hud", korvotest::GoldenTolerance()));
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreadingModes, RoadModeRun,
