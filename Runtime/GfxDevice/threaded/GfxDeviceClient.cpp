@@ -1809,7 +1809,10 @@ bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surfac
     CLIENT_OP(CreateColorRenderSurfacePlatform, S);
     if (serialize)
     {
-        WriteCommand(kGfxCmd_CreateColorRenderSurfacePlatform, static_cast<const void*>(surface), int32_t(format));
+        // The description travels by value: the record's load and store actions change on this
+        // thread while the worker makes the surface.
+        WriteCommand(kGfxCmd_CreateColorRenderSurfacePlatform, static_cast<const void*>(surface), int32_t(format),
+                     *static_cast<const RenderSurfaceBase*>(surface));
         return true;
     }
     RenderSurfaceBase* real = RealSurface(surface);
@@ -1824,7 +1827,8 @@ bool GfxDeviceClient::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surfac
     CLIENT_OP(CreateDepthRenderSurfacePlatform, S);
     if (serialize)
     {
-        WriteCommand(kGfxCmd_CreateDepthRenderSurfacePlatform, static_cast<const void*>(surface), int32_t(format));
+        WriteCommand(kGfxCmd_CreateDepthRenderSurfacePlatform, static_cast<const void*>(surface), int32_t(format),
+                     *static_cast<const RenderSurfaceBase*>(surface));
         return true;
     }
     RenderSurfaceBase* real = RealSurface(surface);

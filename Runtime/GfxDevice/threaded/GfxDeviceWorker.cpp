@@ -931,11 +931,12 @@ bool GfxDeviceWorker::Perform(uint32_t id, GfxCommandReader& r)
     {
         ClientDeviceRenderSurface* record = Rec<ClientDeviceRenderSurface>(r);
         const int32_t format = r.Get<int32_t>();
+        const RenderSurfaceBase description = r.Get<RenderSurfaceBase>();
         READ_DONE();
         RenderSurfaceBase* real = RealSurface(record);
         if (!real)
             return true;
-        *real = *static_cast<RenderSurfaceBase*>(record);
+        *real = description;
         const bool created = id == kGfxCmd_CreateColorRenderSurfacePlatform
                                  ? d.CreateColorRenderSurfacePlatform(real, format)
                                  : d.CreateDepthRenderSurfacePlatform(real, DepthBufferFormat(format));

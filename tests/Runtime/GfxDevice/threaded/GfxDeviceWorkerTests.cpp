@@ -235,6 +235,27 @@ TEST_F(GfxWorkerThread, TwoSignalledPresentsGiveTwoEvents)
     worker.WaitForEvent(GfxDeviceWorker::kEventPresent);
 }
 
+TEST_F(GfxWorkerThread, ASurfaceIsMadeWithTheDescriptionItHadWhenItsCreationWasQueued)
+{
+    // The main thread takes a render target's load action while the worker has yet to make it.
+    RecordingGfxDevice device;
+    GfxStreamReplay replay(device);
+    RenderSurfaceBase* surface = replay.client.AllocRenderSurface(true);
+    surface->width = 16;
+    surface->height = 8;
+    surface->loadAction = 1;
+    ASSERT_TRUE(replay.client.CreateColorRenderSurfacePlatform(surface, 0));
+    surface->loadAction = 0;
+    replay.Finish();
+    const RenderSurfaceBase* real = static_cast<ClientDeviceRenderSurface*>(surface)->realSurface;
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->width, 16);
+    EXPECT_EQ(real->height, 8);
+    EXPECT_EQ(real->loadAction, 1);
+    replay.client.DeallocRenderSurface(surface);
+    replay.Finish();
+}
+
 TEST_F(GfxWorkerThread, EndFrameOutsideAFrameWritesNothing)
 {
     RecordingGfxDevice device;
