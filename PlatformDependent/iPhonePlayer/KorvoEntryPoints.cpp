@@ -196,6 +196,13 @@ void KorvoCleanup()
     ReleaseAssetCatalog();
     PlayerCleanup(true);
     ReleaseScreenManager();
+    // The render thread performs what the engine's clean-up queued and ends before the engine's
+    // memory goes; the real device goes with it and no device is current after.
+    if (IsGfxDevice() && GetGfxThreadingMode() == kGfxThreadingModeThreadedClient)
+    {
+        delete &GetGfxDevice();
+        SetGfxDevice(nullptr);
+    }
     RuntimeCleanup();
     s_Stage = kStartupCleanedUp;
 }
