@@ -196,13 +196,11 @@ void KorvoCleanup()
     ReleaseAssetCatalog();
     PlayerCleanup(true);
     ReleaseScreenManager();
-    // The render thread performs what the engine's clean-up queued and ends before the engine's
-    // memory goes; the real device goes with it and no device is current after.
+    // The render thread performs what the engine's clean-up queued and gives the device to this
+    // thread before the engine's memory goes; it then waits for commands that no longer come. As
+    // in direct mode the device lives until the process ends.
     if (IsGfxDevice() && GetGfxThreadingMode() == kGfxThreadingModeThreadedClient)
-    {
-        delete &GetGfxDevice();
-        SetGfxDevice(nullptr);
-    }
+        GetGfxDevice().AcquireThreadOwnership();
     RuntimeCleanup();
     s_Stage = kStartupCleanedUp;
 }
