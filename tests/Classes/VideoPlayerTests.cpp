@@ -416,14 +416,17 @@ TEST_F(VideoPlayerTextureTest, AMovieFilePlaysIntoATextureFrameByFrame)
 
     ASSERT_TRUE(player->playToTexture());
     EXPECT_EQ(TextureAt(0), 0) << "the time has not moved";
-    // Each frame's time shows the next frame: the first whose time lies after the player's.
-    std::set<intptr_t> shown;
+    // Each frame's time shows the next frame: the first whose time lies after the player's. A
+    // frame's texture is new: the cache keeps the one before it alive past its next flush (a
+    // handle given back two frames ago may come round again).
+    intptr_t previous = 0;
     for (int i = 0; i + 1 < kTestMovieFrames; ++i)
     {
         SCOPED_TRACE(i);
         const intptr_t texture = TextureAt(0.02 + double(i) / kTestMovieFPS);
         EXPECT_NE(texture, 0);
-        EXPECT_TRUE(shown.insert(texture).second) << "a new texture for each frame";
+        EXPECT_NE(texture, previous) << "a new texture for each frame";
+        previous = texture;
         EXPECT_EQ(TextureAt(0.05 + double(i) / kTestMovieFPS), texture) << "the same frame until its time";
     }
     EXPECT_EQ(player->videoWidth(), kTestMovieWidth);
