@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
-#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
