@@ -26,9 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <vector>
 
 namespace
@@ -192,5 +196,47 @@ TEST_F(LanguageTables, TheDailyScreensTextsAreInTheEnglishTable)
         const String text = Game::LanguageManager::Get(String(key));
         EXPECT_TRUE(!text.IsEmpty() && text.ToUTF8() != key) << key;
     }
+}
+// Every key the game's code looks up (tools/content/language_keys.txt, which
+// tools/content/language_keys.py writes from the code) has its English text, and no text asks
+// for an argument beyond those its look-up passes.
+TEST_F(LanguageTables, EveryKeyTheCodeLooksUpHasAnEnglishTextWithTheArgumentsItIsGiven)
+{
+    std::ifstream in(korvotest::SourceDir() + "/tools/content/Languages/en.txt");
+    LanguageTexts texts;
+    std::string error;
+    ASSERT_TRUE(ParseLanguageTexts(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), texts, error)) << error;
+    std::map<std::string, std::string> english;
+    const auto lowered = [](std::string text) {
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const auto& [key, text] : texts)
+        english[lowered(key)] = text;
+
+    std::istringstream lines(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tools/content/language_keys.txt"));
+    const std::regex placeholder(R"(\{(\d+)[^}]*\})");
+    size_t listed = 0;
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        ++listed;
+        const std::string key = line.substr(0, tab), passed = line.substr(tab + 1);
+        const auto found = english.find(lowered(key));
+        if (found == english.end())
+        {
+            ADD_FAILURE() << "en.txt has no text for the key " << key;
+            continue;
+        }
+        if (passed.empty())
+            continue;
+        int highest = -1;
+        for (std::sregex_iterator it(found->second.begin(), found->second.end(), placeholder), end; it != end; ++it)
+            highest = std::max(highest, std::stoi((*it)[1].str()));
+        EXPECT_LT(highest, std::stoi(passed)) << key << ": \"" << found->second << "\" is given " << passed << " argument(s)";
+    }
+    EXPECT_GT(listed, 400u) << "the list of looked-up keys is read";
 }
 } // namespace

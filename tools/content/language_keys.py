@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Lists the localisation keys the game's code looks up, with the most arguments a look-up passes.
+
+The keys are the protocol headers' key constants that reach a language look-up: the language
+manager's Get, the popups' TTitle/TMessage and the screens' small Tr/Localized helpers, on the
+line of the reference or the lines around it. Prints "<key><tab><arguments>" lines, sorted; the
+arguments column is empty where the call's arguments cannot be read from the line.
+
+  language_keys.py SOURCE_DIR            print the list
+  language_keys.py SOURCE_DIR --check F  fail when F differs from the list (naming the lines)
+"""
+import collections
+import glob
+import os
+import re
+import sys
+
+# Constants whose text looks like a key but that name wire fields, icons or load tasks (a text ending
+# in "_" is a prefix the code completes, and is left out too).
+NOT_KEYS = {
+    "icon_index", "content_index", "ui_load", "fusion_costs", "quality_level", "icon_watch_video",
+    "voyage_plus", "voyage_dilemma", "reward_amount", "watch_video",
+}
+
+CONSTANT = re.compile(r'constexpr\s+(?:char\s+(\w+)\[\]|const char\*\s*(?:const\s+)?(\w+))\s*=\s*"([^"]*)"')
+KEY_TEXT = re.compile(r"[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*")
+LOOKUP = re.compile(r"LanguageManager::Get\b|GetValue\(|TryGetValue\(|KeyExists\(|SetKey\(|TTitle\(|TMessage\(|TitleKey\(|"
+                    r"\b\w*Tr\(|\b\w*Locali[sz]ed\(|\bWithName\(")
+CALL = re.compile(r"(?:LanguageManager::Get|TTitle|TMessage|\b\w*Tr|\b\w*Locali[sz]ed|\bWithName)\(")
+
+
+def protocol_keys(root):
+    keys = {}
+    for path in sorted(glob.glob(os.path.join(root, "game/core/protocol/*.h"))):
+        space = None
+        for line in open(path, encoding="utf-8", errors="replace"):
+            m = re.match(r"\s*namespace\s+([\w:]+)", line)
+            if m:
+                space = m.group(1)
+            m = CONSTANT.search(line)
+            if m and KEY_TEXT.fullmatch(m.group(3)) and not m.group(3).endswith("_") and m.group(3) not in NOT_KEYS:
+                keys[(space, m.group(1) or m.group(2))] = m.group(3)
+    return keys
+
+
+def arguments(text):
+    """The top-level arguments of a call whose '(' was just read; None when it does not close."""
+    depth, current, found = 0, "", []
+    for ch in text:
+        if ch in "([{":
+            depth += 1
+        elif ch in ")]}":
+            if depth == 0:
+                found.append(current)
+                return found
+            depth -= 1
+        if ch == "," and depth == 0:
+            found.append(current)
+            current = ""
+            continue
+        current += ch
+    return None
+
+
+def looked_up(root):
+    keys = protocol_keys(root)
+    by_name = collections.defaultdict(list)
+    for space, name in keys:
+        by_name[name].append(space)
+    result = {}
+    for path in sorted(glob.glob(os.path.join(root, "game/**/*.cpp"), recursive=True) +
+                       glob.glob(os.path.join(root, "game/**/*.h"), recursive=True)):
+        if "/protocol/" in path or "/automation/" in path or "/debug/" in path:
+            continue
+        lines = open(path, encoding="utf-8", errors="replace").read().split("\n")
+        text = "\n".join(lines)
+        aliases = {m.group(1): m.group(2).lstrip(":") for m in re.finditer(r"namespace\s+(\w+)\s*=\s*([\w:]+)\s*;", text)}
+        usings = [m.group(1) for m in re.finditer(r"using\s+namespace\s+([\w:]+)\s*;", text)]
+        for i, line in enumerate(lines):
+            if line.lstrip().startswith("//"):
+                continue
+            for m in re.finditer(r"((?:\w+::)*)(k[A-Z]\w*)\b", line):
+                qualifier, name = m.group(1).rstrip(":"), m.group(2)
+                if name not in by_name or not LOOKUP.search(" ".join(lines[max(0, i - 1):i + 2])):
+                    continue
+                spaces = by_name[name]
+                if qualifier:
+                    head = qualifier.split("::")[0]
+                    full = aliases[head] + qualifier[len(head):] if head in aliases else qualifier
+                    match = [s for s in spaces if s.endswith(full)] or \
+                            [s for s in spaces if s.split("::")[-1] == qualifier.split("::")[-1]]
+                else:
+                    match = [s for s in spaces if any(s.endswith(u) or u.endswith(s) for u in usings)] or \
+                            (spaces if len(spaces) == 1 else [])
+                count = None
+                for call in CALL.finditer(line):
+                    if call.end() <= m.start():
+                        args = arguments(" ".join([line[call.end():]] + lines[i + 1:i + 6]))
+                        if args and name in args[0]:
+                            rest = args[1:]
+                            # An initializer list of arguments counts by its entries.
+                            if len(rest) == 1 and rest[0].strip().startswith("{"):
+                                inner = arguments(rest[0].strip()[1:])
+                                rest = inner or rest
+                            count = len(rest)
+                # A text the code formats after the look-up takes what that formatting passes.
+                if count == 0 and "Format" in line:
+                    count = None
+                for space in match:
+                    key = keys[(space, name)]
+                    seen = result.setdefault(key, None)
+                    if count is not None:
+                        result[key] = count if seen is None else max(seen, count)
+    return result
+
+
+def listing(root):
+    found = looked_up(root)
+    return "".join(f"{key}\t{'' if found[key] is None else found[key]}\n" for key in sorted(found, key=str.lower))
+
+
+def main(argv):
+    if len(argv) not in (2, 4) or (len(argv) == 4 and argv[2] != "--check"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    current = listing(argv[1])
+    if len(argv) == 2:
+        sys.stdout.write(current)
+        return 0
+    with open(argv[3], encoding="utf-8") as f:
+        stored = f.read()
+    if stored == current:
+        return 0
+    old, new = set(stored.splitlines()), set(current.splitlines())
+    for line in sorted(new - old):
+        print(f"{argv[3]} lacks: {line}", file=sys.stderr)
+    for line in sorted(old - new):
+        print(f"{argv[3]} lists what the code no longer looks up: {line}", file=sys.stderr)
+    print(f"regenerate it: {argv[0]} {argv[1]} > {argv[3]}", file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
