@@ -26,6 +26,7 @@ CONSTANT = re.compile(r'constexpr\s+(?:char\s+(\w+)\[\]|const char\*\s*(?:const\
 KEY_TEXT = re.compile(r"[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*")
 LOOKUP = re.compile(r"LanguageManager::Get\b|GetValue\(|TryGetValue\(|KeyExists\(|SetKey\(|TTitle\(|TMessage\(|TitleKey\(|"
                     r"\b\w*Tr\(|\b\w*Locali[sz]ed\(|\bWithName\(")
+LITERAL = re.compile(r'(?:LanguageManager::Get|TTitle|TMessage|\b\w*Tr|\b\w*Locali[sz]ed)\((?:ScriptRuntime::)?(?:String\()?"([A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*[A-Za-z0-9])"')
 CALL = re.compile(r"(?:LanguageManager::Get|TTitle|TMessage|\b\w*Tr|\b\w*Locali[sz]ed|\bWithName)\(")
 
 
@@ -62,6 +63,30 @@ def arguments(text):
     return None
 
 
+def count_of(line, lines, i, at, name):
+    """The arguments the look-up call around `at` passes after the key, or None when unreadable."""
+    count = None
+    for call in CALL.finditer(line):
+        if call.end() <= at:
+            args = arguments(" ".join([line[call.end():]] + lines[i + 1:i + 6]))
+            if args and name in args[0]:
+                rest = args[1:]
+                # An initializer list of arguments counts by its entries.
+                if len(rest) == 1 and rest[0].strip().startswith("{"):
+                    rest = arguments(rest[0].strip()[1:]) or rest
+                count = len(rest)
+    # A text the code formats after the look-up takes what that formatting passes.
+    if count == 0 and "Format" in line:
+        count = None
+    return count
+
+
+def add(result, key, count):
+    seen = result.setdefault(key, None)
+    if count is not None:
+        result[key] = count if seen is None else max(seen, count)
+
+
 def looked_up(root):
     keys = protocol_keys(root)
     by_name = collections.defaultdict(list)
@@ -76,12 +101,27 @@ def looked_up(root):
         text = "\n".join(lines)
         aliases = {m.group(1): m.group(2).lstrip(":") for m in re.finditer(r"namespace\s+(\w+)\s*=\s*([\w:]+)\s*;", text)}
         usings = [m.group(1) for m in re.finditer(r"using\s+namespace\s+([\w:]+)\s*;", text)]
+        # The file's own key constants, which it names without a qualifier.
+        own = {}
+        for line in lines:
+            m = CONSTANT.search(line)
+            if m and KEY_TEXT.fullmatch(m.group(3)) and not m.group(3).endswith("_") and m.group(3) not in NOT_KEYS:
+                own[m.group(1) or m.group(2)] = m.group(3)
         for i, line in enumerate(lines):
             if line.lstrip().startswith("//"):
                 continue
+            window = " ".join(lines[max(0, i - 1):i + 2])
+            for m in LITERAL.finditer(line):
+                add(result, m.group(1), count_of(line, lines, i, m.start(1), '"' + m.group(1) + '"'))
             for m in re.finditer(r"((?:\w+::)*)(k[A-Z]\w*)\b", line):
                 qualifier, name = m.group(1).rstrip(":"), m.group(2)
-                if name not in by_name or not LOOKUP.search(" ".join(lines[max(0, i - 1):i + 2])):
+                if (name not in by_name and name not in own) or not LOOKUP.search(window):
+                    continue
+                if not qualifier and name in own:
+                    if not CONSTANT.search(line):
+                        add(result, own[name], count_of(line, lines, i, m.start(), name))
+                    continue
+                if name not in by_name:
                     continue
                 spaces = by_name[name]
                 if qualifier:
@@ -92,25 +132,8 @@ def looked_up(root):
                 else:
                     match = [s for s in spaces if any(s.endswith(u) or u.endswith(s) for u in usings)] or \
                             (spaces if len(spaces) == 1 else [])
-                count = None
-                for call in CALL.finditer(line):
-                    if call.end() <= m.start():
-                        args = arguments(" ".join([line[call.end():]] + lines[i + 1:i + 6]))
-                        if args and name in args[0]:
-                            rest = args[1:]
-                            # An initializer list of arguments counts by its entries.
-                            if len(rest) == 1 and rest[0].strip().startswith("{"):
-                                inner = arguments(rest[0].strip()[1:])
-                                rest = inner or rest
-                            count = len(rest)
-                # A text the code formats after the look-up takes what that formatting passes.
-                if count == 0 and "Format" in line:
-                    count = None
                 for space in match:
-                    key = keys[(space, name)]
-                    seen = result.setdefault(key, None)
-                    if count is not None:
-                        result[key] = count if seen is None else max(seen, count)
+                    add(result, keys[(space, name)], count_of(line, lines, i, m.start(), name))
     return result
 
 
