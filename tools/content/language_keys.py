@@ -22,6 +22,24 @@ NOT_KEYS = {
     "voyage_plus", "voyage_dilemma", "reward_amount", "watch_video",
 }
 
+# Keys the code builds from a prefix and a value: the values it takes (from the enumerations and
+# the ranges it checks) and the arguments the look-up passes.
+EXPANSIONS = [
+    ("MASTERY_LEVEL_", range(3), 0),  # MasteryLevel
+    ("item_type_", ["None", "Schematic", "Equipment", "Component", "Boost", "Booster", "ShuttleToken",
+                    "ExperienceTraining", "ShipSchematic", "FusionItem", "StarbaseBuff"], 0),  # ItemType's names
+    ("item_rarity_", range(6), 1),  # the rarity, {0}: the item type's name
+    ("rarity_", range(6), 0),  # the replicator's target rarity
+    ("pvp_match_hint_", range(10), 0),  # PVPMatchPanel::kHintCount
+    ("rewards_mastery_caption_away_", range(1, 4), 0),  # the mastery level reached, 1 to 3
+    ("rewards_mastery_caption_ship_", range(1, 4), 0),
+    ("source_kind_", range(4), 0),  # ItemSource::Type
+    ("ability_type_", range(1, 8), 1),  # AbilityType 1 to 7, {0}: the amount
+    ("action_description_status_", [1, 2, 4], 0),  # UnitStatus
+    ("action_penalty_", range(4), 1),  # PenaltyType, {0}: the amount
+    ("GAUNTLET_LOOTBOX_NAME_", range(1, 6), 0),  # the loot box kinds
+]
+
 CONSTANT = re.compile(r'constexpr\s+(?:char\s+(\w+)\[\]|const char\*\s*(?:const\s+)?(\w+))\s*=\s*"([^"]*)"')
 KEY_TEXT = re.compile(r"[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*")
 LOOKUP = re.compile(r"LanguageManager::Get\b|GetValue\(|TryGetValue\(|KeyExists\(|SetKey\(|TTitle\(|TMessage\(|TitleKey\(|"
@@ -139,6 +157,9 @@ def looked_up(root):
 
 def listing(root):
     found = looked_up(root)
+    for prefix, values, count in EXPANSIONS:
+        for value in values:
+            add(found, f"{prefix}{value}", count)
     return "".join(f"{key}\t{'' if found[key] is None else found[key]}\n" for key in sorted(found, key=str.lower))
 
 
