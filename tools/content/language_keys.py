@@ -15,11 +15,13 @@ import os
 import re
 import sys
 
-# Constants whose text looks like a key but that name wire fields, icons or load tasks (a text ending
-# in "_" is a prefix the code completes, and is left out too).
+# Constants whose text looks like a key but that name wire fields, icons, load tasks or analytics
+# events (a text ending in "_" is a prefix the code completes, and is left out too).
 NOT_KEYS = {
     "icon_index", "content_index", "ui_load", "fusion_costs", "quality_level", "icon_watch_video",
     "voyage_plus", "voyage_dilemma", "reward_amount", "watch_video",
+    # analytics event names
+    "advertising_alias", "scan_reward", "the_game_started", "tutorial_queue",
 }
 
 # Keys the code builds from a prefix and a value: the values it takes (from the enumerations and
@@ -40,22 +42,33 @@ EXPANSIONS = [
     ("GAUNTLET_LOOTBOX_NAME_", range(1, 6), 0),  # the loot box kinds
 ]
 
+ARRAY = re.compile(r"constexpr\s+(?:const\s+)?char\s*\*\s*(?:const\s+)?(\w+)\s*\[\d*\]\s*=\s*\{")
 CONSTANT = re.compile(r'constexpr\s+(?:char\s+(\w+)\[\]|const char\*\s*(?:const\s+)?(\w+))\s*=\s*"([^"]*)"')
 KEY_TEXT = re.compile(r"[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*")
 LOOKUP = re.compile(r"LanguageManager::Get\b|GetValue\(|TryGetValue\(|KeyExists\(|SetKey\(|TTitle\(|TMessage\(|TitleKey\(|"
-                    r"\b\w*Tr\(|\b\w*Locali[sz]ed\(|\bWithName\(")
+                    r"\b\w*Tr\(|\b\w*Locali[sz]ed\(|\bWithName\(|\.Heading\(|\.Value\(")
 LITERAL = re.compile(r'(?:LanguageManager::Get|TTitle|TMessage|\b\w*Tr|\b\w*Locali[sz]ed)\((?:ScriptRuntime::)?(?:String\()?"([A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*[A-Za-z0-9])"')
 CALL = re.compile(r"(?:LanguageManager::Get|TTitle|TMessage|\b\w*Tr|\b\w*Locali[sz]ed|\bWithName)\(")
 
 
 def protocol_keys(root):
+    """The headers' key constants by (namespace, name): a key, or a list of keys for an array."""
     keys = {}
     for path in sorted(glob.glob(os.path.join(root, "game/core/protocol/*.h"))):
         space = None
-        for line in open(path, encoding="utf-8", errors="replace"):
+        text = open(path, encoding="utf-8", errors="replace").read()
+        for line in text.split("\n"):
             m = re.match(r"\s*namespace\s+([\w:]+)", line)
             if m:
                 space = m.group(1)
+            m = ARRAY.search(line)
+            if m:
+                # The array's entries, which may go on over the next lines.
+                body = text[text.index(line) + m.end():]
+                entries = [e for e in re.findall(r'"([^"]*)"', body[:body.index("}")]) if KEY_TEXT.fullmatch(e)]
+                if entries:
+                    keys[(space, m.group(1))] = entries
+                continue
             m = CONSTANT.search(line)
             if m and KEY_TEXT.fullmatch(m.group(3)) and not m.group(3).endswith("_") and m.group(3) not in NOT_KEYS:
                 keys[(space, m.group(1) or m.group(2))] = m.group(3)
@@ -151,7 +164,15 @@ def looked_up(root):
                     match = [s for s in spaces if any(s.endswith(u) or u.endswith(s) for u in usings)] or \
                             (spaces if len(spaces) == 1 else [])
                 for space in match:
-                    add(result, keys[(space, name)], count_of(line, lines, i, m.start(), name))
+                    found = keys[(space, name)]
+                    if isinstance(found, list):
+                        # An entry picked by its index counts the call's arguments; a whole array
+                        # handed on does not show them.
+                        count = count_of(line, lines, i, m.start(), name + "[") if line[m.end():].startswith("[") else None
+                        for key in found:
+                            add(result, key, count)
+                    else:
+                        add(result, found, count_of(line, lines, i, m.start(), name))
     return result
 
 
