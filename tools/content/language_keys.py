@@ -45,10 +45,28 @@ EXPANSIONS = [
 ARRAY = re.compile(r"constexpr\s+(?:const\s+)?char\s*\*\s*(?:const\s+)?(\w+)\s*\[\d*\]\s*=\s*\{")
 CONSTANT = re.compile(r'constexpr\s+(?:char\s+(\w+)\[\]|const char\*\s*(?:const\s+)?(\w+))\s*=\s*"([^"]*)"')
 KEY_TEXT = re.compile(r"[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*")
-LOOKUP = re.compile(r"LanguageManager::Get\b|GetValue\(|TryGetValue\(|KeyExists\(|SetKey\(|TTitle\(|TMessage\(|TitleKey\(|"
-                    r"\b\w*Tr\(|\b\w*Locali[sz]ed\(|\bWithName\(|\.Heading\(|\.Value\(")
-LITERAL = re.compile(r'(?:LanguageManager::Get|TTitle|TMessage|\b\w*Tr|\b\w*Locali[sz]ed)\((?:ScriptRuntime::)?(?:String\()?"([A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*[A-Za-z0-9])"')
-CALL = re.compile(r"(?:LanguageManager::Get|TTitle|TMessage|\b\w*Tr|\b\w*Locali[sz]ed|\bWithName)\(")
+# The look-ups: the language manager's, the popups' and those of the screens' helpers (found in
+# the code: a function whose body passes its text parameter to the language manager).
+LOOKUP_CALLS = (r"LanguageManager::Get|TTitle|TMessage|TitleKey|SetKey|KeyExists|GetValue|TryGetValue|\.Heading|"
+                r"\b\w*Tr|\b\w*Locali[sz]ed")
+HELPER = re.compile(r"\b(\w+)\s*\(\s*(?:const\s+)?(?:char|String|ScriptRuntime::String|std::string)\s*[*&]?\s*(?:const\s*)?(\w+)"
+                    r"\s*(?:,[^)]*)?\)\s*(?:const\s*)?\{(.{0,300}?)\n\}|\b(\w+)\s*\(\s*(?:const\s+)?"
+                    r"(?:char|String|ScriptRuntime::String|std::string)\s*[*&]?\s*(?:const\s*)?(\w+)\s*(?:,[^)]*)?\)\s*"
+                    r"(?:const\s*)?\{([^\n]*)\}", re.S)
+
+
+def helpers(sources):
+    names = set()
+    for text in sources.values():
+        for m in HELPER.finditer(text):
+            name, parameter, body = m.group(1, 2, 3) if m.group(1) else m.group(4, 5, 6)
+            if name in ("if", "for", "while", "switch", "return", "Get"):
+                continue
+            for call in re.finditer(r"LanguageManager::Get\(", body):
+                if re.match(r"(?:(?:ScriptRuntime::)?String\(|std::string\()*" + re.escape(parameter) + r"\b", body[call.end():]):
+                    names.add(name)
+                    break
+    return names
 
 
 def protocol_keys(root):
@@ -119,17 +137,23 @@ def add(result, key, count):
 
 
 def looked_up(root):
+    global LOOKUP, LITERAL, CALL
+    sources = {}
+    for path in sorted(glob.glob(os.path.join(root, "game/**/*.cpp"), recursive=True) +
+                       glob.glob(os.path.join(root, "game/**/*.h"), recursive=True)):
+        if "/protocol/" not in path and "/automation/" not in path and "/debug/" not in path:
+            sources[path] = open(path, encoding="utf-8", errors="replace").read()
+    calls = "|".join([LOOKUP_CALLS] + [r"\b" + name for name in sorted(helpers(sources))])
+    LOOKUP = re.compile(r"(?:" + calls + r")\(")
+    CALL = LOOKUP
+    LITERAL = re.compile(r"(?:" + calls + r')\((?:ScriptRuntime::)?(?:String\()?"([A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*[A-Za-z0-9])"')
     keys = protocol_keys(root)
     by_name = collections.defaultdict(list)
     for space, name in keys:
         by_name[name].append(space)
     result = {}
-    for path in sorted(glob.glob(os.path.join(root, "game/**/*.cpp"), recursive=True) +
-                       glob.glob(os.path.join(root, "game/**/*.h"), recursive=True)):
-        if "/protocol/" in path or "/automation/" in path or "/debug/" in path:
-            continue
-        lines = open(path, encoding="utf-8", errors="replace").read().split("\n")
-        text = "\n".join(lines)
+    for path, text in sources.items():
+        lines = text.split("\n")
         aliases = {m.group(1): m.group(2).lstrip(":") for m in re.finditer(r"namespace\s+(\w+)\s*=\s*([\w:]+)\s*;", text)}
         usings = [m.group(1) for m in re.finditer(r"using\s+namespace\s+([\w:]+)\s*;", text)]
         # The file's own key constants, which it names without a qualifier.
