@@ -28,8 +28,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -52,6 +50,22 @@ protected:
     static EngineCore* s_Core;
 };
 EngineCore* LanguageTables::s_Core = nullptr;
+
+std::string Lowered(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The English text file, parsed.
+LanguageTexts EnglishFileTexts()
+{
+    LanguageTexts texts;
+    std::string error;
+    EXPECT_TRUE(ParseLanguageTexts(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tools/content/Languages/en.txt"), texts, error)) << error;
+    return texts;
+}
 
 TEST_F(LanguageTables, ATextFileIsReadLineByLineAndAnUnusableOneIsRefused)
 {
@@ -83,10 +97,8 @@ TEST_F(LanguageTables, TheDataFolderListsTheEnglishTableWithEveryTextOfItsFile)
     ASSERT_FALSE(languages.empty());
     EXPECT_EQ(languages[0].resourcePath, std::string(Game::Protocol::Localisation::kResourcePrefix) + "en");
 
-    std::ifstream in(korvotest::SourceDir() + "/tools/content/Languages/en.txt");
-    LanguageTexts texts;
-    std::string error;
-    ASSERT_TRUE(ParseLanguageTexts(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), texts, error)) << error;
+    const LanguageTexts texts = EnglishFileTexts();
+    ASSERT_FALSE(texts.empty());
     const ScriptRuntime::Ref<Game::LanguageTable> table = ReravUveruv::As<Game::LanguageTable>(
         ReravUveruv::Resources::Load(String(languages[0].resourcePath), ReravUveruv::SystemTypeOf<Game::LanguageTable>()).Get());
     ASSERT_TRUE(table) << "the resources container lists the table";
@@ -127,12 +139,7 @@ TEST_F(LanguageTables, TheCurrenciesHaveTheirShortNamesAndAnHonorPriceReadsAsThe
 TEST_F(LanguageTables, TheFleetHubsTextsReadAsTheFleetSuiteLooksForThem)
 {
     Game::LanguageManager::set_CurrentLanguage(Game::ISOLanguage::EN);
-    const auto lowered = [](const char* key) {
-        std::string text = Game::LanguageManager::Get(String(key)).ToUTF8();
-        for (char& c : text)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
+    const auto lowered = [](const char* key) { return Lowered(Game::LanguageManager::Get(String(key)).ToUTF8()); };
     namespace Hub = Game::Protocol::FleetHub;
     namespace Squads = Game::Protocol::FleetSquads;
     namespace Suite = Game::FleetTestTexts;
@@ -202,18 +209,9 @@ TEST_F(LanguageTables, TheDailyScreensTextsAreInTheEnglishTable)
 // for an argument beyond those its look-up passes.
 TEST_F(LanguageTables, EveryKeyTheCodeLooksUpHasAnEnglishTextWithTheArgumentsItIsGiven)
 {
-    std::ifstream in(korvotest::SourceDir() + "/tools/content/Languages/en.txt");
-    LanguageTexts texts;
-    std::string error;
-    ASSERT_TRUE(ParseLanguageTexts(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), texts, error)) << error;
     std::map<std::string, std::string> english;
-    const auto lowered = [](std::string text) {
-        for (char& c : text)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    for (const auto& [key, text] : texts)
-        english[lowered(key)] = text;
+    for (const auto& [key, text] : EnglishFileTexts())
+        english[Lowered(key)] = text;
 
     std::istringstream lines(korvotest::ReadFileBytes(korvotest::SourceDir() + "/tools/content/language_keys.txt"));
     const std::regex placeholder(R"(\{(\d+)[^}]*\})");
@@ -224,7 +222,7 @@ TEST_F(LanguageTables, EveryKeyTheCodeLooksUpHasAnEnglishTextWithTheArgumentsItI
         ASSERT_NE(tab, std::string::npos) << line;
         ++listed;
         const std::string key = line.substr(0, tab), passed = line.substr(tab + 1);
-        const auto found = english.find(lowered(key));
+        const auto found = english.find(Lowered(key));
         if (found == english.end())
         {
             ADD_FAILURE() << "en.txt has no text for the key " << key;
