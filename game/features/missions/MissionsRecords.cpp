@@ -25,7 +25,7 @@
 #include "game/features/missions/ScreenIds.h"
 #include "game/features/ships/ShipBattleStartPanel.h"
 #include "game/features/social/Social.h"
-#include "game/features/tutorial/TutorialGuidance.h"
+#include "game/features/tutorial/NPESubtitlesPanel.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"

@@ -3,8 +3,10 @@
 // the screen around a rectangular hole over the target a tutorial id names, following the target
 // every frame; the highlight on a target (TutorialHighlight.h); and the tooltip panel
 // (layer 11), either a character dialogue (portrait, name, text, continue) or a small tooltip
-// placed at a screen position with a message and an instruction.
+// placed at a screen position with a message and an instruction; the subtitles panel
+// (NPESubtitlesPanel.h).
 
+#include "game/features/tutorial/NPESubtitlesPanel.h"
 #include "game/features/tutorial/TutorialHighlight.h"
 #include "game/ui/framework/UIPanel.h"
 #include "game/util/ImageRef.h"
@@ -153,16 +155,6 @@ public:
 
 private:
     ScriptRuntime::String m_VoBundle;
-};
-
-// The subtitle under a tutorial's scene animation.
-class NPESubtitlesPanel final : public UIPanel
-{
-    KORVO_SCRIPT_CLASS(NPESubtitlesPanel, UIPanel)
-public:
-    static constexpr int32_t kLayer = 4;
-    ScriptRuntime::Ref<Text::LumitextUI> subtitleText;
-    int32_t get_Layer() override { return kLayer; }
 };
 
 // With the guiding, element, flow and store commands and the enter conditions

@@ -23,7 +23,7 @@
 #include "game/features/missions/DisputePanel.h"
 #include "game/features/missions/Disputes.h"
 #include "game/features/ships/ShipsPanels.h"
-#include "game/features/tutorial/TutorialGuidance.h"
+#include "game/features/tutorial/NPESubtitlesPanel.h"
 #include "game/features/tutorial/TutorialRunner.h"
 #include "game/presentation/AnimationDirector.h"
 #include "game/text/canvas/LumitextUI.h"
