@@ -6,6 +6,7 @@
 #include "game/automation/framework/BuddyHandler.h"
 #include "game/automation/framework/MemoryTracker.h"
 #include "game/core/config/Config.h"
+#include "game/core/startup/GameInit.h"
 
 #include "Platform/ScriptRuntime/ScriptingDictionary.h"
 #include "Platform/ScriptRuntime/ScriptingException.h"
@@ -351,6 +352,7 @@ KORVO_COROUTINE ReravUveruv::IEnumeratorRef AutomationMaster::SendTestResultsRep
 
 void RegisterAutomationFrameworkClasses(ScriptRuntime::ImageBuilder& image)
 {
+    GameInit::InstalledAutomationStart() = &AutomationMaster::Initialize;
     RegisterTestAttributeClasses(image);
     RegisterMemoryTrackerClasses(image);
     RegisterAutoConsoleClasses(image);

@@ -1,6 +1,5 @@
 #include "game/core/startup/GameInit.h"
 
-#include "game/automation/framework/AutomationMaster.h"
 #include "game/core/account/AccessToken.h"
 #include "game/core/account/PlatformUser.h"
 #include "game/core/assets/AssetBundleManager.h"
@@ -122,7 +121,14 @@ void GameInit::Start()
     }
     ReravUveruv::AudioListener::set_volume(Config::GetFloat(String(Startup::kVolumeKey)));
     iPhoneSpeaker::ForceToSpeaker();
-    AutomationMaster::Initialize();
+    if (const AutomationStart start = InstalledAutomationStart())
+        start();
+}
+
+GameInit::AutomationStart& GameInit::InstalledAutomationStart()
+{
+    static AutomationStart start = nullptr;
+    return start;
 }
 
 void GameInit::Update()

@@ -57,6 +57,10 @@ public:
     void OnReceivedAttribution(String data);
 
     static bool get_isFullGame();
+    // The automation framework's start, last in Start: the framework installs it when its classes
+    // register (it sits above start-up); unset, Start starts no automation.
+    using AutomationStart = void (*)();
+    static AutomationStart& InstalledAutomationStart();
 
     // Replaces the map scene by the location's, from its bundle, additively; with progress on the
     // loading bar.
