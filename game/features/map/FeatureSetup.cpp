@@ -450,6 +450,12 @@ Color FeatureDescriptor::ProbeBackground(const Color& nebula, float fogAlpha)
     return Color(nebula.r * scale, nebula.g * scale, nebula.b * scale, nebula.a);
 }
 
+FeatureDescriptor::NebulaShade& FeatureDescriptor::InstalledNebulaShade()
+{
+    static NebulaShade shade = nullptr;
+    return shade;
+}
+
 void FeatureDescriptor::Start() { StartCoroutine(UpdateRenderProbes()); }
 
 KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FeatureDescriptor::UpdateRenderProbes()
@@ -468,8 +474,10 @@ KORVO_COROUTINE ScriptRuntime::IEnumeratorRef FeatureDescriptor::UpdateRenderPro
     TransformExtensions::Reset(holder->get_transform());
     const Ref<ReravUveruv::ReflectionProbe> probe = holder->AddComponent<ReravUveruv::ReflectionProbe>();
     Color background(0, 0, 0, 1);
-    if (NebulaDescriptor::get_instance())
-        background = ProbeBackground(NebulaDescriptor::CurrentColor(), NebulaDescriptor::CurrentFogAlpha());
+    Color nebula;
+    float fogAlpha = 0;
+    if (const NebulaShade shade = InstalledNebulaShade(); shade && shade(nebula, fogAlpha))
+        background = ProbeBackground(nebula, fogAlpha);
     probe->set_backgroundColor(background);
     probe->set_clearFlags(ReravUveruv::Rendering::ReflectionProbeClearFlags::SolidColor);
     probe->set_mode(ReravUveruv::Rendering::ReflectionProbeMode::Realtime);

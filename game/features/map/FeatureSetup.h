@@ -5,7 +5,6 @@
 // animations; the ambient docking ships that come and go; and the opening and closing wormhole.
 // Other players' ships ("friends") are listed once for all setups and shown in free friend slots.
 
-#include "game/features/map/Nebula.h"
 #include "game/features/ships/SpaceShipModel.h"
 #include "game/features/social/Social.h"
 #include "game/presentation/Presentation.h"
@@ -157,6 +156,11 @@ public:
     ScriptRuntime::IEnumeratorRef UpdateRenderProbes();
     // The probe's background: the nebula's colour with red, green and blue × 0.25 × its fog alpha.
     static ReravUveruv::Color ProbeBackground(const ReravUveruv::Color& nebula, float fogAlpha);
+    // The current nebula's colour and fog alpha, false without a nebula: the nebula installs it when
+    // its classes register (it sits above this library). Unset or false, the probe's background is
+    // black.
+    using NebulaShade = bool (*)(ReravUveruv::Color& color, float& fogAlpha);
+    static NebulaShade& InstalledNebulaShade();
 };
 
 class AnimationQuestMgr final : public SingletonViroZizuvadez<AnimationQuestMgr, DontCreateOnRequest>

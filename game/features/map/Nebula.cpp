@@ -1,6 +1,7 @@
 #include "game/features/map/Nebula.h"
 
 #include "game/core/assets/AssetBundleManager.h"
+#include "game/features/map/FeatureSetup.h"
 
 #include "game/presentation/ImageEffects.h"
 #include "game/presentation/Presentation.h"
@@ -422,6 +423,13 @@ StarGenerator::~StarGenerator() = default;
 
 void RegisterNebulaClasses(ScriptRuntime::ImageBuilder& image)
 {
+    FeatureDescriptor::InstalledNebulaShade() = [](Color& color, float& fogAlpha) {
+        if (!NebulaDescriptor::get_instance())
+            return false;
+        color = NebulaDescriptor::CurrentColor();
+        fogAlpha = NebulaDescriptor::CurrentFogAlpha();
+        return true;
+    };
     image.Class<StarGenerator>("", "StarGenerator").Field("starCountCurve", &StarGenerator::starCountCurve);
     using Entry = NebulaDescriptor::Entry;
     image.ValueType<Entry>("", "NebulaDescriptor/Entry")

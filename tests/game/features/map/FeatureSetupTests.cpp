@@ -12,6 +12,7 @@
 #include "game/core/assets/AssetBundleManager.h"
 #include "game/core/player/Account.h"
 #include "game/features/map/FeatureSetup.h"
+#include "game/features/map/Nebula.h"
 #include "game/features/ships/ShipsPanels.h"
 #include "game/ui/widgets/ObjectPool.h"
 
@@ -313,6 +314,13 @@ TEST_F(FeatureSetupTest, TheProbeTakesTheNebulaAndItsFixedSettingsAndRendersOnce
               ReravUveruv::Color(0.1f, 0.05f, 0.025f, 0.7f));
     const Ref<GameObject> nebula = GameObject::New(String("Nebula"));
     nebula->AddComponent<NebulaDescriptor>()->data->nebulaColor = ReravUveruv::Color(1, 1, 1, 1);
+    const FeatureDescriptor::NebulaShade shade = FeatureDescriptor::InstalledNebulaShade();
+    ASSERT_TRUE(shade) << "the nebula installs its shade when its classes register";
+    ReravUveruv::Color color;
+    float fogAlpha = -1;
+    EXPECT_TRUE(shade(color, fogAlpha));
+    EXPECT_EQ(color, ReravUveruv::Color(1, 1, 1, 1));
+    EXPECT_EQ(fogAlpha, NebulaDescriptor::CurrentFogAlpha());
     const Ref<FeatureSetup> setup = MakeSetup({SlotType::Large});
     const Ref<FeatureDescriptor> descriptor = setup->get_gameObject()->AddComponent<FeatureDescriptor>();
     RunFrames(3);
