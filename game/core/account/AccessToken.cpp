@@ -4,6 +4,7 @@
 #include "game/core/account/CredentialStore.h"
 #include "game/core/account/OAuth2Client.h"
 #include "game/core/json/JsonReader.h"
+#include "game/core/net/NetMsg.h"
 #include "game/core/protocol/PlatformProtocol.h"
 
 #include "Runtime/ScriptApi/Logging.h"
@@ -38,6 +39,12 @@ std::string& StorageKeyText()
                                                                                   StorageKeyText() = Store::kKeyPrefix;
                                                                               }),
                                             true);
+
+// The requests read the current token through the entry installed here.
+[[maybe_unused]] const bool s_TokenSource = (NetMsg::InstalledTokenSource() = [] {
+    const Ref<AccessToken>& token = AccessToken::TokenInstance;
+    return token ? token->Token : String("");
+}, true);
 
 // Warnings name what failed, never a value.
 void Warn(const char* text) { ReravUveruv::Debug::LogWarning(Ref<ScriptingObject>(String(text).Get())); }

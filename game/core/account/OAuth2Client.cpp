@@ -265,10 +265,7 @@ Ref<AccessToken> OAuth2Client::TokenFromGrantReply(const String& error, const St
     }
 }
 
-String OAuth2Client::GenerateAuthorizationHeader(String text)
-{
-    return String(Fill(Protocol::Request::kAuthorizationPattern, {ToBase64(GetBytes(text)).ToUTF8()}));
-}
+String OAuth2Client::GenerateAuthorizationHeader(String text) { return NetMsg::AuthorizationHeader(text); }
 
 String OAuth2Client::ToBase64(const std::string& bytes) { return String(Base64::Encode(bytes)); }
 

@@ -1,7 +1,6 @@
 #include "game/core/net/NetMsg.h"
 
-#include "game/core/account/AccessToken.h"
-#include "game/core/account/OAuth2Client.h"
+#include "game/core/account/Base64.h"
 #include "game/core/config/Config.h"
 #include "game/core/json/ArrayDict.h"
 #include "game/core/json/ResponseParser.h"
@@ -64,8 +63,8 @@ void LogWarning(const std::string& text) { ReravUveruv::Debug::LogWarning(Ref<Sc
 
 String CurrentToken()
 {
-    const Ref<AccessToken>& token = AccessToken::TokenInstance;
-    return token ? token->Token : String("");
+    const NetMsg::TokenSource source = NetMsg::InstalledTokenSource();
+    return source ? source() : String("");
 }
 
 [[noreturn]] void RaiseUnknownType(const std::string& typeName)
@@ -281,7 +280,7 @@ Ref<WWW> NetMsgPostBuilder::MakeRequest()
     Ref<ReravUveruv::Headers> headers = form->get_headers();
     headers->set_Item(String(Request::kPostHeaderName), String(Request::kPostHeaderValue));
     if (useAuth)
-        headers->set_Item(String(Request::kAuthorizationHeader), OAuth2Client::GenerateAuthorizationHeader(CurrentToken()));
+        headers->set_Item(String(Request::kAuthorizationHeader), NetMsg::AuthorizationHeader(CurrentToken()));
     Ref<ReravUveruv::Bytes> body = form->get_data();
     if (!body || body->GetLength() == 0)
     {
@@ -292,6 +291,21 @@ Ref<WWW> NetMsgPostBuilder::MakeRequest()
 }
 
 // [SECTION] Sending
+NetMsg::TokenSource& NetMsg::InstalledTokenSource()
+{
+    static TokenSource source = nullptr;
+    return source;
+}
+
+String NetMsg::AuthorizationHeader(const String& token)
+{
+    std::string header = Request::kAuthorizationPattern;
+    const std::string_view hole = "{0}";
+    if (const size_t at = header.find(hole); at != std::string::npos)
+        header.replace(at, hole.size(), Base64::Encode(token.ToUTF8()));
+    return String(header);
+}
+
 Ref<NetMsg::Builder> NetMsg::MakeBuilder(String path, int32_t method)
 {
     if (method == kPost)

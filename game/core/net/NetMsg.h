@@ -189,6 +189,12 @@ public:
     static Ref<PostBuilder> Post(String path);
     static Ref<NetMsg> GetWithoutAuth(String path, CallbackDelegate onSuccess, CallbackDelegate onError,
                                       Ref<Array<String>> kvp);
+    // The current access token's text, the GET requests' token parameter and the POST requests'
+    // authorization: the account installs it as it loads (it sits above the requests); unset, none.
+    using TokenSource = String (*)();
+    static TokenSource& InstalledTokenSource();
+    // The Authorization header of a token: the pattern around the Base64 of its text.
+    static String AuthorizationHeader(const String& token);
     // A numbered send: a response overtaken by a later-applied one of the same path is dropped.
     static Ref<NetMsg> SendAndGetLast(String path, int32_t method, CallbackDelegate onSuccess,
                                       CallbackDelegate onError, Ref<Array<String>> kvp);
