@@ -7,7 +7,6 @@
 #include "game/core/net/PlatformService.h"
 #include "game/core/protocol/PlatformProtocol.h"
 #include "game/core/protocol/Protocol.h"
-#include "game/ui/framework/Popups.h"
 #include "game/util/NumberText.h"
 
 #include "Runtime/ScriptApi/WWW.h"
@@ -49,7 +48,7 @@ void Fail(const Ref<WWW>& www, const OAuth2Client::FailureCallback& onFailure)
     if (onFailure)
         onFailure(NetMsgResponse::New(www));
     else
-        ErrorPanel::DoStandardErrorUnlockUI(nullptr);
+        OAuth2Client::ShowStandardError(nullptr);
 }
 
 // The reply object of a body, or null.
@@ -263,6 +262,18 @@ Ref<AccessToken> OAuth2Client::TokenFromGrantReply(const String& error, const St
     {
         return nullptr; // a member that cannot be read: the failure path
     }
+}
+
+OAuth2Client::StandardError& OAuth2Client::InstalledStandardError()
+{
+    static StandardError show = nullptr;
+    return show;
+}
+
+void OAuth2Client::ShowStandardError(Ref<NetMsgResponse> response)
+{
+    if (const StandardError show = InstalledStandardError())
+        show(std::move(response));
 }
 
 String OAuth2Client::GenerateAuthorizationHeader(String text) { return NetMsg::AuthorizationHeader(text); }

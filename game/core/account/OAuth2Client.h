@@ -109,6 +109,13 @@ public:
                                                     ScriptRuntime::Ref<AccessToken> token, ReplyCallback onSuccess,
                                                     FailureCallback onFailure);
 
+    // The standard error of a failure no failure callback takes (ErrorPanel::DoStandardErrorUnlockUI):
+    // the popups install it when their classes register (they sit above the account); unset, none.
+    using StandardError = void (*)(ScriptRuntime::Ref<NetMsgResponse> response);
+    static StandardError& InstalledStandardError();
+    // The installed standard error of the response, when there is one.
+    static void ShowStandardError(ScriptRuntime::Ref<NetMsgResponse> response);
+
     // Base64 of the text's UTF-8 bytes in the authorization scheme.
     static ScriptRuntime::String GenerateAuthorizationHeader(ScriptRuntime::String text);
     static ScriptRuntime::String ToBase64(const std::string& bytes);

@@ -9,7 +9,6 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/protocol/LoginProtocol.h"
 #include "game/core/protocol/PlatformProtocol.h"
-#include "game/ui/framework/Popups.h"
 #include "game/util/NumberText.h"
 #include "game/util/TextFormat.h"
 
@@ -142,7 +141,7 @@ void PlatformUser::LoadCurrentUser(Ref<ScriptingObject>, PlatformUserLoaded onLo
         if (onFailure)
             onFailure(response);
         else
-            ErrorPanel::DoStandardErrorUnlockUI(response);
+            OAuth2Client::ShowStandardError(response);
     };
     Ref<OAuth2Client> client = OAuth2Client::New(Config::GetString(String(OAuth::kServiceAddressKey)),
                                                  Config::GetString(String(OAuth::kClientIdField)));

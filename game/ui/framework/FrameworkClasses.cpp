@@ -1,6 +1,7 @@
 #include "game/ui/framework/FrameworkClasses.h"
 #include "game/ui/framework/UIReaction.h"
 
+#include "game/core/account/OAuth2Client.h"
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/UiProtocol.h"
 #include "game/ui/framework/AddMultiplePopupPanel.h"
@@ -62,6 +63,7 @@ void RegisterConfirmationPopupFields()
 
 void RegisterUIFrameworkClasses(ScriptRuntime::ImageBuilder& image)
 {
+    OAuth2Client::InstalledStandardError() = [](ScriptRuntime::Ref<NetMsgResponse> response) { ErrorPanel::DoStandardErrorUnlockUI(std::move(response)); };
     RegisterUIReactionClasses(image);
     const uint32_t hook = kMethodPublic | kMethodVirtual;
     image.Class<UIReactionRoot>("", "UIReactionRoot")
