@@ -11,7 +11,6 @@
 #include "game/presentation/SunAndScan.h"
 #include "game/presentation/effects/LensEffects.h"
 #include "game/ui/framework/SingletonViroZizuvadez.h"
-#include "game/ui/framework/UIPanel.h"
 
 #include "Runtime/ScriptApi/Audio.h"
 #include "Runtime/ScriptApi/Lighting.h"
