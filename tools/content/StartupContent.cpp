@@ -15,8 +15,10 @@
 #include "game/core/startup/AutoSignInPanel.h"
 #include "game/features/crew/CrewDetailsPanel.h"
 #include "game/features/crew/CrewRecords.h"
+#include "game/features/map/FeatureSetup.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
+#include "game/presentation/AnimationDirector.h"
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/content/BuiltinResources.h"
 #include "tools/content/ContentAssets.h"
@@ -227,6 +229,37 @@ std::vector<Object*> GalleryClipAssets(const Game::Screens::BuiltScreen& panels)
     return {next, previous};
 }
 
+// The location feature's clips, in its director's overrides under the feature designation: each
+// holds the feature where it stands for its seconds.
+std::vector<Object*> LocationFeatureClipAssets(const Game::Screens::BuiltScreen& location)
+{
+    const ScriptRuntime::Ref<ReravUveruv::GameObject> host = location.Find("Feature");
+    const ScriptRuntime::Ref<Game::FeaturePrefab> feature = host ? host->GetComponent<Game::FeaturePrefab>() : nullptr;
+    const ScriptRuntime::Ref<Game::AnimationAssistantDirector> director = feature ? feature->director : nullptr;
+    if (!director)
+        return {};
+    std::vector<Object*> clips;
+    director->clipOverrides = ScriptRuntime::NewArray<Game::ClipOverride>(std::size(kLocationFeatureClips));
+    for (size_t i = 0; i < std::size(kLocationFeatureClips); ++i)
+    {
+        AnimationClip* clip = ProduceObject<AnimationClip>();
+        clip->SetName(kLocationFeatureClips[i].name);
+        clip->SetLegacy(true);
+        Vector3Curve still;
+        still.path = "";
+        still.curve.AddKey(AnimationCurveVec3::Keyframe(0.0f, Vector3f(0, 0, 0)));
+        still.curve.AddKey(AnimationCurveVec3::Keyframe(kLocationFeatureClips[i].seconds, Vector3f(0, 0, 0)));
+        clip->GetPositionCurves().push_back(still);
+        clip->ClipWasModified();
+        (*director->clipOverrides)[i] =
+            Game::ClipOverride{ScriptRuntime::String(Game::FeatureClips::kFeatureDesignation),
+                               {ScriptRuntime::String(kLocationFeatureClips[i].name),
+                                ReravUveruv::As<ReravUveruv::AnimationClip>(Scripting::ScriptingWrapperFor(clip))}};
+        clips.push_back(clip);
+    }
+    return clips;
+}
+
 // The shader bundle: the variant collection lists every built-in shader (in the built-in
 // resources, referred to across files) and every bundled shader (baked into the bundle's own
 // file) with its plain variant of the normal pass, so warming it up loads the bundled ones.
@@ -427,7 +460,10 @@ std::vector<ContentBundle> StartupBundles()
         bundles.push_back(SceneBundle(name, scene, built, GalleryClipAssets(built), font.Given(built, SectorMapAssets(built))));
     }
     for (const StartupLocation& location : kStartupLocations)
-        bundles.push_back(SceneBundle(location.bundle, Game::Protocol::Startup::kMapSceneName, Game::Screens::BuildMapScene()));
+    {
+        const Game::Screens::BuiltScreen built = Game::Screens::BuildMapScene();
+        bundles.push_back(SceneBundle(location.bundle, Game::Protocol::Startup::kMapSceneName, built, LocationFeatureClipAssets(built)));
+    }
     for (const ContentBundle& bundle : bundles)
         if (bundle.sceneFile.empty())
             return {};

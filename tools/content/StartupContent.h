@@ -29,7 +29,8 @@ class ScriptMapper;
 
 // The start-up sector's location scenes: one bundle per place, named as the place's client asset
 // names its map file ("<system>_<place>"), each holding the scene "Map" (the space scene's root, a
-// feature setup with one ship slot). A new captain starts at the first.
+// feature setup with one ship slot and a feature that plays kLocationFeatureClips). A new captain
+// starts at the first.
 struct StartupLocation
 {
     const char* system;
@@ -38,6 +39,14 @@ struct StartupLocation
 };
 inline constexpr StartupLocation kStartupLocations[] = {{"sol", "earth", "sol_earth"}, {"vega", "station", "vega_station"}};
 inline constexpr const char* kStartupMapBundle = kStartupLocations[0].bundle;
+// The clips of each location's feature, in the feature designation, named after the animation
+// events that play them (the new player's tutorial's arrival and departure), with their seconds.
+struct LocationFeatureClip
+{
+    const char* name;
+    float seconds;
+};
+inline constexpr LocationFeatureClip kLocationFeatureClips[] = {{"npe_first_battle_arrival", 30.0f}, {"npe_first_battle_departure", 6.0f}};
 inline constexpr const char* kStartupBundleFolder = "AssetBundles";
 // The login scene's intro track, a sample bank in the data folder.
 inline constexpr const char* kIntroTrackFile = "intro.bank";

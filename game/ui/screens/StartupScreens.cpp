@@ -28,6 +28,7 @@
 #include "game/features/map/MapTravel.h"
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
+#include "game/presentation/AnimationDirector.h"
 #include "game/presentation/SunAndScan.h"
 
 #include "Runtime/ScriptApi/Lighting.h"
@@ -515,6 +516,13 @@ BuiltScreen BuildMapScene()
     postcard->get_transform()->SetParent(location->get_transform(), false);
     postcard->get_transform()->set_localPosition(ReravUveruv::Vector3(4, -3, 8));
     setup->postcardCamera = postcard->get_transform();
+    // The location's animated feature: its director plays the feature clips that quests and the
+    // tutorial trigger (the content gives it its clips).
+    const Ref<ReravUveruv::GameObject> feature = ReravUveruv::GameObject::New(ScriptRuntime::String("Feature"));
+    feature->get_transform()->SetParent(location->get_transform(), false);
+    const Ref<FeaturePrefab> prefab = feature->AddComponent<FeaturePrefab>();
+    prefab->director = feature->AddComponent<AnimationAssistantDirector>();
+    prefab->director->anim = feature->AddComponent<ReravUveruv::Animation>();
     // The location's sun: a directional light high to the side, and a dim blue ambient.
     const Ref<ReravUveruv::GameObject> sun = ReravUveruv::GameObject::New(ScriptRuntime::String("Sun"));
     sun->get_transform()->SetParent(screen.root->get_transform(), false);
@@ -528,7 +536,7 @@ BuiltScreen BuildMapScene()
         sunLight->mLight = light;
         sunLight->ambientColor = ReravUveruv::Color(0.18f, 0.2f, 0.26f, 1);
     }
-    screen.named = {{"Location", location}};
+    screen.named = {{"Location", location}, {"Feature", feature}};
     return screen;
 }
 } // namespace Game::Screens

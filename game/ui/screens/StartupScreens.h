@@ -14,7 +14,9 @@
 // the menu, the ship battle panel, the voyage screens, the registration screen and the feature panels the HUD, the map overlay
 // and the menu open (some stand-ins); the map overlay holds the voyage button; "UI_Chat" the chat
 // panel; "UI_Overlay" the toast popup, the spending confirmation, the confirmation popup and the error panel. A location scene: the world root "World" (the space scene's root component)
-// holding "Location", its feature setup with one ship slot "Slot" and its postcard view "Postcard", and "Sun", its light; the space camera is not the scene's own.
+// holding "Location", its feature setup with one ship slot "Slot", its postcard view "Postcard" and
+// its feature "Feature" (a feature prefab with its director and legacy animation), and "Sun", its
+// light; the space camera is not the scene's own.
 
 #include "game/ui/screens/ScreenParts.h"
 

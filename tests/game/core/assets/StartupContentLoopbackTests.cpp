@@ -363,6 +363,15 @@ void ExpectTheSpaceSceneInPlace()
     const Ref<TravelAnchor> anchor = setup->currentAnchor->GetComponent<TravelAnchor>();
     ASSERT_TRUE(anchor) << "its travel anchor";
     EXPECT_TRUE(anchor->mount && anchor->mount->IsChildOf(anchor->get_transform())) << "with its mount, the anchor's own child";
+    // The location's animated feature beside its animation manager: the tutorial's events play its
+    // clips for their seconds.
+    EXPECT_TRUE(AnimationQuestMgr::get_exists()) << "the location's animation manager";
+    ASSERT_EQ(setup->Prefabs().size(), 1u) << "the location's feature";
+    const Ref<FeaturePrefab> feature = setup->Prefabs()[0];
+    for (const LocationFeatureClip& clip : kLocationFeatureClips)
+        EXPECT_FLOAT_EQ(feature->TriggerEvent(ScriptRuntime::String(clip.name), ScriptRuntime::String(FeatureClips::kFeatureDesignation)),
+                        clip.seconds)
+            << clip.name;
 }
 
 TEST_F(StartupContentTest, TheLoginScenesPanelSignsInWithTheStoredTokenAndLoadsTheMap)
