@@ -1,6 +1,6 @@
 // The segment of the enemy captain: the story quest that waits at the captain's place (a ship battle
-// with its intro, then the story told after it), the captain's ship with two battle stations and
-// Earth on the captain's nav map, given by the answer to the save of the segment's first state;
+// with its intro, then the story told after it) and the captain's ship with two battle stations,
+// given by the answer to the save of the segment's first state;
 // the battle's completion ends the quest with its rewards.
 #include "tests/Shared/game/scenarios/NewPlayerSegments.h"
 
@@ -79,23 +79,11 @@ std::string Ship()
            R"("battle_stations":[{"skill":1},{"skill":2}]})";
 }
 
-// Earth in the Sol system, where the captain is.
-std::string NavMap()
-{
-    return "{" +
-           JsonMember("places", "[{\"id\":1,\"symbol\":" + JsonQuoted(kWarpFrom) + R"(,"name":"Earth","system":)" + JsonQuoted(kWarpFromSystem) +
-                                    ",\"client_asset\":{\"system\":" + JsonQuoted(kWarpFromSystem) + ",\"place\":" + JsonQuoted(kWarpFrom) + "}}]") +
-           "," + JsonMember("systems", "[{\"id\":10,\"symbol\":" + JsonQuoted(kWarpFromSystem) + R"(,"name":"Sol","x":0,"y":0,"faction":"fed","size":5,"active":true}])") +
-           "}";
-}
-
-// The captain's members the segment gains as its first state is saved: the ship, the map and the
-// two quests.
+// The captain's members the segment gains as its first state is saved: the ship and the two quests.
 std::map<std::string, std::string> SegmentMembers()
 {
     return {{Char::kShips, "[" + Ship() + "]"},
             {Char::kCurrentShipId, std::to_string(kShipId)},
-            {Char::kNavMap, NavMap()},
             {Char::kFreestandingQuests, "[" + BattleQuest() + "," + StoryQuest() + "]"}};
 }
 
@@ -115,7 +103,7 @@ void NewPlayerEnemyCaptainBegins(NewPlayerAccount& account)
             account.members[name] = value;
 }
 
-// The story quest is played; the ship and the map stay.
+// The story quest is played; the ship stays.
 void NewPlayerEnemyCaptainLeaves(NewPlayerAccount& account) { std::erase_if(account.quests, IsSegmentQuest); }
 
 // The story's last screen ends it: the captain gains what the faction victory's segment begins
@@ -133,8 +121,7 @@ std::vector<NewPlayerNarrativeEnd> NewPlayerEnemyCaptainEnds()
 void NewPlayerEnemyCaptainRoutes(GameServerDouble& game)
 {
     // The save of the segment's first state (entered once the free crew's last tooltip is done):
-    // the captain gains what the segment begins with, then is told where it is, so the HUD names
-    // the place on the map it now has.
+    // the captain gains what the segment begins with, then is told again where it is.
     std::string gains;
     for (const auto& [name, value] : SegmentMembers())
         gains += (gains.empty() ? "" : ",") + JsonMember(name.c_str(), value);

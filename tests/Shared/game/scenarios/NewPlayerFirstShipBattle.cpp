@@ -35,6 +35,7 @@ NewPlayerAccount NewPlayerFreshAccount()
                           R"({"narrator":"Lt. Reyes","text":"The vessel retreats into the nebula."},)"
                           R"({"narrator":"Admiral","text":"A distress call comes from a colony nearby."},)"
                           R"({"narrator":"Admiral","text":"Set a course, Captain. They need us."}]})"};
+    account.navMap = NewPlayerNavMap();
     account.system = kWarpFromSystem;
     account.place = kWarpFrom;
     return account;

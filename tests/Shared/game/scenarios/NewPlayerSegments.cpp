@@ -3,6 +3,7 @@
 #include "tests/Shared/TestPaths.h"
 #include "tests/Shared/game/doubles/GameServerDouble.h"
 #include "tests/Shared/game/scenarios/RoadScenario.h"
+#include "tools/content/StartupContent.h"
 
 #include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
@@ -68,6 +69,15 @@ int NewPlayerStart(const std::string& scenario)
     return 0;
 }
 
+std::string NewPlayerNavMap()
+{
+    const nlohmann::json place = {{"id", 1}, {"symbol", kWarpFrom}, {"name", "Earth"}, {"system", kWarpFromSystem},
+                                  {"client_asset", {{"system", kStartupLocations[0].system}, {"place", kStartupLocations[0].place}}}};
+    const nlohmann::json system = {{"id", 10}, {"symbol", kWarpFromSystem}, {"name", "Sol"}, {"x", 0}, {"y", 0},
+                                   {"faction", "fed"}, {"size", 5}, {"active", true}};
+    return nlohmann::json{{"places", {place}}, {"systems", {system}}}.dump();
+}
+
 NewPlayerAccount NewPlayerAccountAt(int segment)
 {
     NewPlayerAccount account = NewPlayerFreshAccount();
@@ -100,6 +110,8 @@ std::string NewPlayerCaptainMembers(int segment)
 {
     const NewPlayerAccount account = NewPlayerAccountAt(segment);
     std::string members = SegmentMember(SegmentCaptainKey::kCrew, SegmentRecords(account.crew)) + SegmentMember(SegmentCaptainKey::kFreestandingQuests, SegmentRecords(account.quests));
+    if (!account.navMap.empty())
+        members += SegmentMember(SegmentCaptainKey::kNavMap, account.navMap);
     if (!account.place.empty())
         members += SegmentMember(SegmentCaptainKey::kLocation, nlohmann::json{{"system", account.system}, {"place", account.place}}.dump());
     // The saved state: the last state of the segments before this one.

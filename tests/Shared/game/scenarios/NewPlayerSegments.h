@@ -26,6 +26,7 @@ struct NewPlayerAccount
     int level = 1;
     std::vector<std::string> crew;   // crew records (JSON objects)
     std::vector<std::string> quests; // freestanding quest records (JSON objects)
+    std::string navMap; // the captain's map (JSON object), read before the place
     std::string system;
     std::string place;
     std::map<std::string, std::string> members;
@@ -60,6 +61,9 @@ const NewPlayerSegment& NewPlayerSegmentAt(int segment); // 1..kNewPlayerSegment
 
 // The segment a scenario starts at: 1 for "new-player", k for "new-player-k", 0 for any other.
 int NewPlayerStart(const std::string& scenario);
+// The new player's map: Earth in the Sol system (kWarpFrom), its client asset the start-up
+// content's first location scene (kStartupLocations).
+std::string NewPlayerNavMap();
 // The account of a fresh level-1 guest (the first segment's start).
 NewPlayerAccount NewPlayerFreshAccount();
 // The account as the segment begins.

@@ -25,8 +25,9 @@
 // the arena and the gauntlet turned on in the player's environment),
 // "level-6" (the new guest's road with the captain at level 6, past the tutorial's level checks),
 // "new-player" (the new guest's road with a fresh captain at level 1, the new-player experience
-// not done: the tutorial definitions hold the new-player machine joined from the segments of
-// NewPlayerSegments.h, entered as the game starts; the captain owns the crew and the started
+// not done, its map the captain's place (NewPlayerNavMap): the tutorial definitions hold the
+// new-player machine joined from the segments of NewPlayerSegments.h, entered as the game starts;
+// the captain owns the crew and the started
 // battle quest the first segment names, and the routes of the tutorial's server steps answer: the
 // mission accepted, the crew seated, the tutorial's bundle bought with kNewPlayerBundleLoot
 // rewards, the featured offers refreshed, the saved states, and each segment's own; the HUD's

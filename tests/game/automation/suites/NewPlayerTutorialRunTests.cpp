@@ -46,7 +46,7 @@ protected:
 // dispute, so the second test plays the away mission on from where the first leaves the account,
 // and the debriefing's end brings the third test's time portal, whose free crew member and
 // dispute it plays through. The free crew's last tooltip done, the enemy captain's segment begins
-// (its story quest, ship and map on the captain, the HUD naming Earth), and the fourth test fights
+// (its story quest and ship on the captain, the HUD naming Earth), and the fourth test fights
 // the story quest's battle and plays its story to the dispute on the map. The story's end starts
 // the border dispute with its factions and enters the faction victory's segment: the fifth test
 // resolves the dispute for the Federation through the resolution's four-stage conflict, and the
