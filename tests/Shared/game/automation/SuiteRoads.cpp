@@ -236,7 +236,7 @@ SuiteOutcome RunSuite(const Suite& suite, const std::string& reportDir, int play
     outcome.passed = true;
     std::string report;
     std::error_code made;
-    std::filesystem::create_directories(reportDir, made);
+    std::filesystem::create_directories(reportDir, made); // a failure shows as the report's
     for (size_t k = 0; k < suite.launches.size(); ++k)
     {
         const SuiteLaunch& launch = suite.launches[k];

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,18 @@ TEST(SuiteRoads, ALaunchOnAMissingScenarioFailsNamingIt)
     EXPECT_FALSE(outcome.passed);
     EXPECT_NE(outcome.failure.find("\"no-such-road\""), std::string::npos) << outcome.failure;
     EXPECT_LT(outcome.seconds, 1.0) << "no player was started";
+
+    // The suite's run writes its report into the folder it names, making the folders above it.
+    const std::filesystem::path top = std::filesystem::path(::testing::TempDir()) / "suite-roads-report";
+    std::filesystem::remove_all(top);
+    const SuiteOutcome run = RunSuite(suite, (top / "reports" / suite.name).string(), 60, 60);
+    EXPECT_FALSE(run.passed);
+    EXPECT_EQ(run.failure.find("cannot write the report"), std::string::npos) << run.failure;
+    std::ifstream written(run.report);
+    std::stringstream text;
+    text << written.rdbuf();
+    EXPECT_NE(text.str().find("no-such-road"), std::string::npos) << "the report at " << run.report;
+    std::filesystem::remove_all(top);
 }
 
 // The fleet road plays two captains: another device signed in first, this device is the second,
