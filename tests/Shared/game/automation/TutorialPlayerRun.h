@@ -2,8 +2,8 @@
 // The tutorial suite's launch in the player on the road: once the game is entered, the admin
 // console's trusted entry launches the "NPE" category; the watch keeps the run's tests, results
 // and failures, and the player runs on until the automation-server double has the whole summary.
-// NewPlayerTutorialRun adds the test-case double that the tests' case marks go to and puts the
-// captain's location scene in place for the tutorial's animations (TutorialLocation.h); given a segment
+// NewPlayerTutorialRun adds the test-case double that the tests' case marks go to (the tutorial's
+// animations play in the content's location scene, which the road's map loads); given a segment
 // k of 2..5, it plays "new-player-k" and launches that segment's test alone (its dependencies
 // disregarded, so the earlier tests are not pulled in). One player run per program: each
 // scenario's tests have a program of their own.
@@ -17,7 +17,6 @@
 
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "tests/Shared/game/automation/AutomationPlayerRun.h"
-#include "tests/Shared/game/automation/TutorialLocation.h"
 #include "tests/Shared/game/doubles/AutomationServerDouble.h"
 #include "tests/Shared/game/doubles/TestCaseServerDouble.h"
 #include "tests/Shared/game/scenarios/NewPlayerSegments.h"
@@ -57,7 +56,6 @@ struct Watch
     std::string queueAtLaunch;
     std::string launch = "run npe";
     bool alone = false; // the launch disregards the tests' dependencies
-    std::function<void()> atLaunch; // runs just before the launch
 };
 inline Watch s_Watch;
 
@@ -80,8 +78,6 @@ inline void WatchLaunch(int frame)
         w.launchFrame = frame;
         if (const ScriptRuntime::Ref<Game::TutorialManager> queue = Game::TutorialManager::get_instance())
             w.queueAtLaunch = queue->QueueInfo() + (queue->get_Current() ? " current" : " none");
-        if (w.atLaunch)
-            w.atLaunch();
         run.DisregardDependencies = w.alone;
         arbiter->ReceiveMessage("{\"launch\":\"" + w.launch + "\"}", true);
         return;
@@ -148,7 +144,6 @@ protected:
         : TutorialPlayerRun(kNewPlayerScenarios[segment - 1])
     {
         Game::TestRailsAPIClient::Settings() = {"ci", "secret", cases.BaseUrl()};
-        s_Watch.atLaunch = [] { PutTutorialLocationInPlace(NewPlayerAnimationTimes()); };
         if (segment > 1)
         {
             s_Watch.launch = std::string("run *") + NewPlayerSegmentAt(segment).test;
