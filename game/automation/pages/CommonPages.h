@@ -12,7 +12,7 @@
 #include "game/features/items/results/ItemInfoPopup.h"
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/items/results/RewardsPanel.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/missions/QuestDetails.h"
 #include "game/features/social/chat/ChatPanel.h"
 #include "game/features/social/friends/FriendPanel.h"

@@ -21,7 +21,7 @@
 #include "game/features/items/ItemsRecords.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/ResultsUI.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/text/canvas/LumitextUI.h"

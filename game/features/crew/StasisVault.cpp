@@ -11,7 +11,7 @@
 #include "game/features/crew/CrewMessages.h"
 #include "game/features/crew/CrewPanels.h"
 #include "game/features/crew/CrewScreenLog.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/store/StorePanels.h"
 #include "game/features/store/StoreTypes.h"
 #include "game/text/canvas/LumitextUI.h"

@@ -7,7 +7,7 @@
 #include "game/features/events/factions/FactionsRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/missions/MissionResponsePanel.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/ui/framework/LanguageManager.h"

@@ -7,7 +7,7 @@
 #include "game/features/events/EventScreenHelpers.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/ui/framework/LanguageManager.h"
 #include "game/ui/framework/Popups.h"
 #include "game/util/ImageRef.h"

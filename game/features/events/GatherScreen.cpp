@@ -18,7 +18,7 @@
 #include "game/features/items/RecipeTree.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/ExpertCraftingPanel.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"

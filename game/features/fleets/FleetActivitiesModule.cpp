@@ -9,7 +9,7 @@
 #include "game/features/fleets/FleetHubParts.h"
 #include "game/features/fleets/FleetMessages.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/LanguageManager.h"

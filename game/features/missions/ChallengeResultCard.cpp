@@ -8,7 +8,7 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
 #include "game/features/items/results/RewardRows.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/missions/ChallengeTree.h"
 #include "game/features/missions/MissionsPanels.h"
 #include "game/features/missions/RollDisplays.h"

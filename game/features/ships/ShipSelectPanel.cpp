@@ -5,7 +5,7 @@
 #include "game/core/net/NetMsg.h"
 #include "game/core/player/Character.h"
 #include "game/features/items/ItemsRecords.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/ships/ShipBattleWidgets.h"
 #include "game/features/ships/ShipStatPrefab.h"
 #include "game/features/store/StorePanels.h"

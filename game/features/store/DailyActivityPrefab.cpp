@@ -10,7 +10,7 @@
 #include "game/features/events/EventsRecords.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/map/Map.h"
 #include "game/features/map/SectorMap.h"
 #include "game/features/social/notification/Notification.h"

@@ -4,7 +4,7 @@
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/core/assets/LoadingServerPanel.h"
 #include "game/core/config/ConfigFromServer.h"

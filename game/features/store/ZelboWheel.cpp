@@ -8,7 +8,7 @@
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/features/store/StorePanels.h"
 #include "game/ui/framework/Popups.h"

@@ -4,7 +4,7 @@
 #include "game/core/protocol/VoyageProtocol.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/voyages/VoyageDetailsPanel.h"
 #include "game/features/voyages/VoyageScreenParts.h"
 #include "game/features/voyages/VoyageService.h"

@@ -5,7 +5,7 @@
 #include "game/core/player/Character.h"
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/framework/UISoundMgr.h"

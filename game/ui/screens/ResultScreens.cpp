@@ -14,7 +14,7 @@
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SingleRewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/missions/WarpButtons.h"
 #include "game/features/missions/ExpeditionWidgets.h"
 #include "game/text/canvas/LumitextUI.h"

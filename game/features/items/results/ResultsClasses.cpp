@@ -6,7 +6,7 @@
 #include "game/features/items/results/RewardRows.h"
 #include "game/features/items/results/RewardsPanel.h"
 #include "game/features/items/results/SingleRewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 
 namespace Game
 {

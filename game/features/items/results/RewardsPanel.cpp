@@ -19,7 +19,7 @@
 #include "game/features/items/results/ConflictResults.h"
 #include "game/features/items/results/ResultsUI.h"
 #include "game/features/items/results/RewardRows.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/missions/WarpButtons.h"

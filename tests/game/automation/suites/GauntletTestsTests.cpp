@@ -18,7 +18,7 @@
 #include "game/features/crew/CrewRecords.h"
 #include "game/features/crew/SelectCrewPanel.h"
 #include "game/features/crew/SkillDisplay.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/store/BuyButton.h"
 #include "game/features/store/PurchasePopup.h"
 #include "game/text/canvas/LumitextUI.h"

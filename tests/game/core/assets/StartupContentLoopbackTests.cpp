@@ -73,7 +73,7 @@
 #include "game/features/arena/gauntlet/GauntletMarker.h"
 #include "game/features/arena/gauntlet/GauntletOpponentsPanel.h"
 #include "game/features/arena/gauntlet/GauntletPanel.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/arena/pvp/PVPBattleStationsPanel.h"
 #include "game/features/arena/pvp/PVPMatchPanel.h"
 #include "game/features/arena/pvp/PvpDivisionsPanel.h"

@@ -13,7 +13,7 @@
 #include "game/core/protocol/StarbaseProtocol.h"
 #include "game/features/fleets/FleetActivitiesModule.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/ui/framework/Timestamp.h"
 #include "game/ui/hud/MenuPanel.h"

@@ -14,7 +14,7 @@
 
 #include "game/core/account/AccessToken.h"
 #include "game/features/items/ItemDebug.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/store/StorePanels.h"
 #include "game/ui/framework/Popups.h"
 #include "game/ui/screens/ItemScreens.h"

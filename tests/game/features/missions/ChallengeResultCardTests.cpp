@@ -11,7 +11,7 @@
 #include "game/core/player/Character.h"
 #include "game/features/events/EventsRecords.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/ui/framework/UIMgr.h"
 #include "game/features/missions/ChallengeResultCard.h"
 #include "game/features/missions/ConflictModel.h"

@@ -12,7 +12,7 @@
 #include "game/core/player/Character.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/features/items/ItemsRecords.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/ships/ShipSelectPanel.h"
 #include "game/text/canvas/LumitextUI.h"
 #include "game/ui/framework/Popups.h"

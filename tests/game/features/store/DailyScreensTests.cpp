@@ -21,7 +21,7 @@
 #include "game/core/protocol/StoreProtocol.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/social/notification/Notification.h"
 #include "game/features/store/DailyActivities.h"
 #include "game/features/store/DailyActivityPanel.h"

@@ -30,7 +30,7 @@
 #include "game/features/crew/SkillDisplay.h"
 #include "game/features/items/ItemDisplay.h"
 #include "game/features/items/Rewards.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleModel.h"
 #include "game/features/ships/ShipBattleStartPanel.h"

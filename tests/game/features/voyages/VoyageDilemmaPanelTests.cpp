@@ -3,7 +3,7 @@
 // the outcome and the reward reveal, and the return to the running-voyage screen.
 #include "tests/game/features/voyages/VoyagePanelTestSupport.h"
 
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/ui/framework/AnimatedWidgets.h"
 #include "game/util/TextFormat.h"
 

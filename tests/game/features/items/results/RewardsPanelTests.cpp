@@ -16,7 +16,7 @@
 #include "game/features/missions/ExpeditionWidgets.h"
 #include "game/features/items/results/LevelUpPanel.h"
 #include "game/features/items/results/RewardsPanel.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/features/missions/WarpButtons.h"
 #include "game/features/missions/MissionsRecords.h"
 #include "game/features/ships/BattleLog.h"

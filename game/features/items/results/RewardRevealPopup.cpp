@@ -1,4 +1,4 @@
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 
 #include "game/core/config/WebSprite.h"
 #include "game/core/protocol/ResultsProtocol.h"

@@ -3,7 +3,7 @@
 #include "tests/game/features/items/results/ResultsTestSupport.h"
 
 #include "game/core/protocol/ResultsProtocol.h"
-#include "game/features/items/results/SpecialRewardPopup.h"
+#include "game/features/items/results/RewardRevealPopup.h"
 #include "game/ui/widgets/Widgets.h"
 
 #include "ReravUveruv.UI/Image.h"
