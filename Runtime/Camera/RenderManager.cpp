@@ -207,12 +207,14 @@ void RenderManager::OnRenderTextureDestroyed(RenderTexture* texture)
         camera->OnRenderTextureDestroyed(texture);
 }
 
+// Every camera hears of it, registered or not: a disabled camera keeps its target buffers and
+// reads them again when it is enabled.
 void RenderManager::OnRenderSurfaceDestroyed(RenderSurfaceBase* surface, RenderTexture* texture)
 {
-    for (Camera* camera : GetOffscreenCameras())
-        camera->OnRenderSurfaceDestroyed(surface, texture);
-    for (Camera* camera : GetOnscreenCameras())
-        camera->OnRenderSurfaceDestroyed(surface, texture);
+    dynamic_array<Object*> cameras;
+    Object::FindObjectsOfType(Camera::GetClassIDStatic(), cameras, false);
+    for (Object* camera : cameras)
+        static_cast<Camera*>(camera)->OnRenderSurfaceDestroyed(surface, texture);
 }
 
 RenderManager& GetRenderManager()

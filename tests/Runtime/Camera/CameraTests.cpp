@@ -542,6 +542,19 @@ TEST_F(CameraTest, ReleasedTargetsFallBackWithTheirErrors)
               "Releasing render texture whose render buffer is set as Camera's target buffer with Camera.SetTargetBuffers!");
 }
 
+TEST_F(CameraTest, ADisabledCameraDropsTheBuffersOfAReleasedTarget)
+{
+    // Not registered while disabled: enabling it reads its target buffers again.
+    Camera* camera = Make("Disabled", false);
+    RenderTexture* target = MakeTarget(32, 16);
+    ASSERT_TRUE(target->Create());
+    camera->SetTargetTexture(target);
+    ASSERT_NE(camera->GetTargetColorBuffer(0).object, nullptr);
+    target->Release();
+    EXPECT_EQ(camera->GetTargetColorBuffer(0).object, nullptr);
+    EXPECT_EQ(camera->GetTargetDepthBuffer().object, nullptr);
+}
+
 TEST_F(CameraTest, CopyFromTakesTheParametersButNotTheHDRFlag)
 {
     Camera* source = Make("Source");
