@@ -6,7 +6,8 @@
 // animations play in the content's location scene, which the road's map loads); given a segment
 // k of 2..5, it plays "new-player-k" and launches that segment's test alone (its dependencies
 // disregarded, so the earlier tests are not pulled in). One player run per program: each
-// scenario's tests have a program of their own.
+// scenario's tests have a program of their own. The watch also keeps the first error popup shown
+// after the launch, with the test that was running.
 #include "game/automation/framework/Arbiter.h"
 #include "game/automation/framework/Assert.h"
 #include "game/automation/framework/AutomationMaster.h"
@@ -14,6 +15,8 @@
 #include "game/automation/suites/TutorialTests.h"
 #include "game/features/tutorial/TutorialManager.h"
 #include "game/core/protocol/AutomationProtocol.h"
+#include "game/ui/framework/Popups.h"
+#include "game/ui/framework/UIMgr.h"
 
 #include "Runtime/Interfaces/IPlatformServices.h"
 #include "tests/Shared/game/automation/AutomationPlayerRun.h"
@@ -56,6 +59,7 @@ struct Watch
     std::string queueAtLaunch;
     std::string launch = "run npe";
     bool alone = false; // the launch disregards the tests' dependencies
+    std::string errorPopup; // the first error popup shown after the launch: "<test>: "<title>": <message>"
 };
 inline Watch s_Watch;
 
@@ -83,6 +87,10 @@ inline void WatchLaunch(int frame)
         return;
     }
     w.busySeen = w.busySeen || run.Busy;
+    if (w.errorPopup.empty() && Game::UIMgr::get_exists())
+        if (const ScriptRuntime::Ref<Game::ErrorPanel> error = Game::UIMgr::get_Instance()->FindPanel<Game::ErrorPanel>(); error && error->get_Entered())
+            w.errorPopup = (run.CurrentTestContext ? run.CurrentTestContext->TestName : std::string()) + ": \"" + error->title.ToUTF8() + "\": " +
+                           error->message.ToUTF8();
     if (run.Busy && !run.Methods.empty())
     {
         if (w.methods.empty())

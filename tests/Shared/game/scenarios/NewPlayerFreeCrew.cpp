@@ -1,7 +1,7 @@
 // The segment of the free crew member: the time portal's store front with the tutorial's free
 // pack, the pack's purchase opening a choice of three crew, the choice (which brings the factions'
-// dispute, not started, and its intro mission), and the special offer shown after it; what the
-// segment leaves on the account.
+// dispute, not started, and its intro mission), the special offer shown after it, and the
+// dispute's acceptance; what the segment leaves on the account.
 #include "tests/Shared/game/scenarios/NewPlayerFreeCrew.h"
 #include "tests/Shared/game/scenarios/NewPlayerSegments.h"
 
@@ -11,6 +11,7 @@
 
 #include "game/core/protocol/HudProtocol.h"
 #include "game/core/protocol/ItemsProtocol.h"
+#include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/Protocol.h"
 #include "game/core/protocol/PlayerProtocol.h"
 #include "game/core/protocol/ServerConfigProtocol.h"
@@ -42,14 +43,16 @@ struct OfferedCrew
 constexpr OfferedCrew kOffered[] = {{71, "ensign_vale", "Ensign", 1}, {72, "lt_okafor", "Lieutenant", 2}, {73, "cmdr_reyes", "Commander", 3}};
 
 // The factions' dispute the map shows after the choice: not started, so its marker opens the
-// intro's confirm before the dispute panel lists the intro mission's quests.
+// intro's confirm before the dispute panel lists the intro mission's quests; the travel from its
+// first quest accepts it.
 constexpr int kBorderDisputeId = 81;
 constexpr int kBorderMissionId = 91;
 constexpr int kEnvoyQuestId = 92;
 
-std::string BorderDispute()
+std::string BorderDispute(bool started)
 {
-    return "{\"id\":" + std::to_string(kBorderDisputeId) + R"(,"type":"Story","symbol":"border_dispute","name":"The border quarrel","started":false,)"
+    return "{\"id\":" + std::to_string(kBorderDisputeId) + R"(,"type":"Story","symbol":"border_dispute","name":"The border quarrel","started":)" +
+           (started ? "true," : "false,") +
            R"("episode":1,"systems":["sol"],"map_position":{"x":6,"y":5},"max_influence":0,"first_mission_id":)" + std::to_string(kBorderMissionId) +
            R"(,"intro":{"text":"Two factions claim the same border worlds. Hear them out, Captain.","prompt":"Mediate","narrator":"Admiral"},"factions":[]})";
 }
@@ -62,13 +65,14 @@ std::string EnvoyQuest()
            std::to_string(kBorderMissionId) + "}";
 }
 
-// The intro mission as held complete (its symbol and quests), so the dispute needs no fetch.
-std::string BorderMission()
+// The intro mission as held complete (its symbol and quests), so the dispute needs no fetch; the
+// envoys' quest is its current quest until the dispute is accepted.
+std::string BorderMission(bool envoysCurrent)
 {
     return "{\"id\":" + std::to_string(kBorderMissionId) + R"(,"symbol":"border_intro","title":"The border quarrel","state":"Active",)"
            R"("mission_type":"Standard","dispute_id":)" + std::to_string(kBorderDisputeId) + R"(,"map_position":{"x":6,"y":5},"quests":[{"id":)" +
-           std::to_string(kEnvoyQuestId) + R"(,"symbol":"border_envoys","type":"Conflict","name":"Meet the envoys","flag":true}],"quest":)" +
-           EnvoyQuest() + "}";
+           std::to_string(kEnvoyQuestId) + R"(,"symbol":"border_envoys","type":"Conflict","name":"Meet the envoys","flag":true}])" +
+           (envoysCurrent ? "," + JsonMember(Game::Protocol::MissionMember::kCurrentQuest, EnvoyQuest()) : std::string()) + "}";
 }
 
 // Equipment rewards, as the road's answer to any other bundle gives kNewPlayerBundleLoot of them.
@@ -116,12 +120,13 @@ std::string NewPlayerStoreLayouts()
     return JsonMember(Config::kStoreLayouts, "[" + entry(Game::Protocol::Hud::kMapStoreLayout, kStoreLayout) + "," + entry(kOfferLayout, kOfferLayout) + "]");
 }
 
-// The chosen crew member, and the factions' dispute with its intro mission that the choice brought.
+// The chosen crew member, and the factions' dispute with its intro mission that the choice brought,
+// as the acceptance leaves them: started, the envoys' quest held back.
 void NewPlayerFreeCrewLeaves(NewPlayerAccount& account)
 {
     account.crew.push_back("{\"id\":" + std::to_string(kOffered[0].id) + ",\"symbol\":\"" + kOffered[0].symbol + "\"}");
-    account.members[Game::Protocol::CharacterMember::kMissions] = "[" + BorderMission() + "]";
-    account.members[Game::Protocol::CharacterMember::kDisputes] = "[" + BorderDispute() + "]";
+    account.members[Game::Protocol::CharacterMember::kMissions] = "[" + BorderMission(false) + "]";
+    account.members[Game::Protocol::CharacterMember::kDisputes] = "[" + BorderDispute(true) + "]";
 }
 
 void NewPlayerFreeCrewRoutes(GameServerDouble& game)
@@ -154,7 +159,16 @@ void NewPlayerFreeCrewRoutes(GameServerDouble& game)
     // The choice of the free pack's crew; the captain's update brings the factions' dispute.
     namespace Char = Game::Protocol::CharacterMember;
     const std::string dispute = "{\"action\":\"update\",\"" + std::string(Game::Protocol::ObjectType::kCharacter) + "\":{\"id\":2," +
-                                JsonMember(Char::kMissions, "[" + BorderMission() + "]") + "," + JsonMember(Char::kDisputes, "[" + BorderDispute() + "]") + "}}";
+                                JsonMember(Char::kMissions, "[" + BorderMission(true) + "]") + "," + JsonMember(Char::kDisputes, "[" + BorderDispute(false) + "]") + "}}";
     game.Route("POST", Packs::kChoosePath, {{200, "[" + dispute + "," + GameServerDouble::PlainReply("") + "]", {}}}, true);
+    // The dispute's acceptance (the travel from its first quest): it starts, and its intro
+    // mission's envoys' quest is held back until the enemy captain's story is told, so the mission
+    // has no current quest for the game to play.
+    const std::string accepted = "{\"action\":\"update\",\"" + std::string(Game::Protocol::ObjectType::kCharacter) + "\":{\"id\":2," +
+                                 JsonMember(Char::kDisputes, "[{" + JsonMember("id", std::to_string(kBorderDisputeId)) + "," +
+                                                                 JsonMember(Game::Protocol::DisputeMember::kStarted, "true") + "}]") + "," +
+                                 JsonMember(Char::kMissions, "[{" + JsonMember("id", std::to_string(kBorderMissionId)) + "," +
+                                                                 JsonMember(Game::Protocol::MissionMember::kCurrentQuest, "null") + "}]") + "}}";
+    game.Route("POST", Game::Protocol::DisputeRequest::kAcceptPath, {{200, "[" + accepted + "," + GameServerDouble::PlainReply("") + "]", {}}}, true);
 }
 }

@@ -2,6 +2,7 @@
 // where the first away mission leaves it, Tutorial_CollectFreeCrew_CanComplete launched alone.
 #include "tests/Shared/game/automation/TutorialPlayerRun.h"
 
+#include "game/core/protocol/MissionsProtocol.h"
 #include "game/core/protocol/StoreProtocol.h"
 
 namespace GameTests
@@ -17,8 +18,10 @@ protected:
 // The tooltip points to the time portal, the store front offers the free pack, its results reveal
 // and offer the crew choice, the tutorial's crew member is picked, continue leads out to the
 // special offer, which closes, and the map's next goal is taken; the factions' dispute the choice
-// brought opens its intro's confirm, then the dispute panel's quest and the quest popup's travel.
-// The test passes and every case it marks reaches the test-case double once.
+// brought opens its intro's confirm, then the dispute panel's quest and the quest popup's travel,
+// which accepts the dispute: the road starts it and holds its envoys' quest back, so no quest is
+// started and no error popup shows. The test passes and every case it marks reaches the test-case
+// double once.
 TEST_F(NewPlayerFreeCrewRun, TheFreeCrewMemberIsCollectedAndTheDisputesQuestTravelledTo)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
@@ -46,6 +49,18 @@ TEST_F(NewPlayerFreeCrewRun, TheFreeCrewMemberIsCollectedAndTheDisputesQuestTrav
         if (name == Game::Protocol::Packs::kIndexParameter)
             index = value;
     EXPECT_EQ(index, "0") << "the first offered crew member is the tutorial's";
+
+    // The travel accepted the border dispute once, and the answer started no quest.
+    const std::vector<GameServerDouble::Call> accepts = road.game.CallsTo(Game::Protocol::DisputeRequest::kAcceptPath);
+    ASSERT_EQ(accepts.size(), 1u) << console;
+    EXPECT_TRUE(accepts[0].accepted);
+    std::string dispute;
+    for (const auto& [name, value] : accepts[0].form)
+        if (name == Game::Protocol::DisputeRequest::kIdParam)
+            dispute = value;
+    EXPECT_EQ(dispute, "81");
+    EXPECT_TRUE(road.game.CallsTo(Game::Protocol::MissionRequest::kStartQuestPath).empty()) << "the envoys' quest is held back";
+    EXPECT_EQ(w.errorPopup, "") << console;
 
     AutomationServerDouble::Channel channel;
     ExpectEveryTestReported(channel, 1);

@@ -51,7 +51,7 @@ protected:
 // the border dispute with its factions and enters the faction victory's segment: the fifth test
 // resolves the dispute for the Federation through the resolution's four-stage conflict, and the
 // sixth finds the HUD's four level-locked features. Each marks its cases in order; all six pass
-// and are reported.
+// and are reported, and no error popup shows before the sixth test's lock notices.
 TEST_F(ChainedTutorialRun, TheTutorialsTestsPlayThroughChainedAndTheRunReportsEveryTest)
 {
     ASSERT_EQ(RunFrames(kFrameLimit), 0) << shell.Console();
@@ -75,6 +75,7 @@ TEST_F(ChainedTutorialRun, TheTutorialsTestsPlayThroughChainedAndTheRunReportsEv
     ASSERT_GE(cases.size(), kChainedCases.size()) << failures;
     EXPECT_EQ(std::vector<int64_t>(cases.begin(), cases.begin() + std::ptrdiff_t(kChainedCases.size())), kChainedCases)
         << "each case of the chained tests, in the order their steps mark them\n" << failures;
+    EXPECT_TRUE(w.errorPopup.empty() || w.errorPopup.starts_with(kChainedTests.back() + ": ")) << w.errorPopup;
 
     AutomationServerDouble::Channel channel;
     ExpectEveryTestReported(channel);
