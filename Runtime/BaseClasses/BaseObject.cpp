@@ -414,8 +414,10 @@ Object* Object::Produce(ClassIDType classID, int instanceID, MemLabelIdentifier 
 
     if (instanceID != 0)
     {
-        object->m_InstanceID = instanceID;
+        // The class first, while the object has no ID: a loading thread must not look the new ID
+        // up in the table the main thread changes.
         object->SetClassIDBits(object->GetClassIDVirtualInternal());
+        object->m_InstanceID = instanceID;
         if (mode == kCreateObjectDefault)
             RegisterInstanceID(object);
         else if (mode == kCreateObjectDefaultNoLock)
@@ -424,8 +426,8 @@ Object* Object::Produce(ClassIDType classID, int instanceID, MemLabelIdentifier 
     }
     if (mode == kCreateObjectDefaultNoLock)
     {
-        object->m_InstanceID = AllocateNextLowestInstanceID();
         object->SetClassIDBits(object->GetClassIDVirtualInternal());
+        object->m_InstanceID = AllocateNextLowestInstanceID();
         InsertObjectInMap(object);
         return object;
     }
