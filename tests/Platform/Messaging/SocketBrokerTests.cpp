@@ -6,20 +6,19 @@
 #include "Platform/Messaging/BrokerWire.h"
 #include "Platform/Messaging/MessagingProtocol.h"
 #include "Platform/Messaging/SocketBroker.h"
+#include "tests/Shared/ChildRoles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -179,30 +178,6 @@ TEST(BrokerServer, RefusesMalformedStreamsAndServesTheOthers)
     EXPECT_TRUE(DispatchUntil(device.client.get(), [&] { return connected.size() == 1; }));
 }
 
-// Runs the function in a child process; the child's exit status is the function's failures.
-pid_t Spawn(int (*body)(int), int port)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(body(port));
-    return pid;
-}
-
-// The exit status, or -1 when the child had to be killed after the time.
-int Reap(pid_t pid, int seconds)
-{
-    for (int i = 0; i < seconds * 100; ++i)
-    {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
-}
-
 constexpr char kFleetChat[] = "chat.fleet";
 constexpr char kInviteePlayer[] = "player.43";
 
@@ -223,8 +198,9 @@ struct Heard
 
 // The inviter: waits for the invitee on the fleet chat, greets it, invites it on its player channel
 // and waits for the answer, which it acknowledges; then its link is dropped.
-int Inviter(int port)
+int Inviter(const std::string& argument)
 {
+    const int port = std::stoi(argument);
     BrokerDevice device(port, "inviter", "42-a");
     Heard heard;
     int failures = 0;
@@ -246,8 +222,9 @@ int Inviter(int port)
 
 // The invitee: hears the greeting and the invitation, reads the chat's history, answers; once the
 // broker drops its link it subscribes again and hears itself.
-int Invitee(int port)
+int Invitee(const std::string& argument)
 {
+    const int port = std::stoi(argument);
     BrokerDevice device(port, "invitee", "43-b");
     Heard heard;
     int failures = 0;
@@ -272,17 +249,22 @@ int Invitee(int port)
     return failures;
 }
 
+const korvotest::RegisterChildRole s_Inviter("broker-inviter", Inviter);
+const korvotest::RegisterChildRole s_Invitee("broker-invitee", Invitee);
+
 TEST(BrokerServer, TwoProcessesChatAndOneInvitesTheOtherThenTheSecondReconnects)
 {
     BrokerServer server;
-    const pid_t inviter = Spawn(Inviter, server.Port());
+    const pid_t inviter = korvotest::SpawnChild("broker-inviter", std::to_string(server.Port()));
+    ASSERT_GT(inviter, 0);
     ASSERT_TRUE(DispatchUntil(nullptr, [&] { return server.Local()->Occupancy(std::string(kFleetChat) + Protocol::kPresenceSuffix) == 1; }));
-    const pid_t invitee = Spawn(Invitee, server.Port());
+    const pid_t invitee = korvotest::SpawnChild("broker-invitee", std::to_string(server.Port()));
+    ASSERT_GT(invitee, 0);
     ASSERT_TRUE(DispatchUntil(nullptr, [&] { return server.Local()->HistorySize(kFleetChat) == 3; })) << "greeting, answer and its receipt";
     EXPECT_EQ(server.Identities(), (std::vector<std::string>{"inviter", "invitee"}));
     server.DropConnections();
-    EXPECT_EQ(Reap(inviter, 20), 0) << "the inviter's failures";
-    EXPECT_EQ(Reap(invitee, 20), 0) << "the invitee's failures";
+    EXPECT_EQ(korvotest::ReapChild(inviter, 20), 0) << "the inviter's failures";
+    EXPECT_EQ(korvotest::ReapChild(invitee, 20), 0) << "the invitee's failures";
     EXPECT_EQ(server.Local()->HistorySize(kFleetChat), 4u);
     EXPECT_EQ(server.Refused(), 0u);
 }

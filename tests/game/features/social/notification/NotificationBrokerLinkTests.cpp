@@ -4,6 +4,7 @@
 // recovery carries out on a new link where the chat goes on; a mailbox push another process
 // publishes through the broker (an invitation's) refreshes the mailbox counts.
 #include "tests/game/features/social/notification/NotificationClientFixture.h"
+#include "tests/Shared/ChildRoles.h"
 #include "tests/Shared/game/doubles/ChatRelay.h"
 
 #include "game/core/config/ConfigFromServer.h"
@@ -22,11 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace GameTests
@@ -36,6 +34,19 @@ namespace
 using namespace Game;
 namespace Chat = Protocol::Chat;
 const std::string kFleetChannel = "fleet.9";
+
+// The other process: publishes the payload on the player's note channel through the broker at the
+// port ("<port>\n<payload>").
+int PublishFromAnotherProcess(const std::string& argument)
+{
+    const size_t split = argument.find('\n');
+    if (split == std::string::npos)
+        return 1;
+    Messaging::SocketTransport link(std::stoi(argument.substr(0, split)), "inviter");
+    return link.Publish(NotificationFixture::kNote, argument.substr(split + 1)) ? 0 : 1;
+}
+constexpr char kPublisherRole[] = "note-publisher";
+const korvotest::RegisterChildRole s_Publisher(kPublisherRole, PublishFromAnotherProcess);
 
 class NotificationBrokerLinkTest : public NotificationFixture::NotificationClientTest
 {
@@ -129,17 +140,9 @@ TEST_F(NotificationBrokerLinkTest, AnInvitationPushedFromAnotherProcessRefreshes
     namespace Push = Protocol::Push;
     const std::string payload = ChatRelay::Payload(std::string("{\"") + Push::kRealmKey + "\":\"Alpha\",\"" + Push::kTypeKey + "\":\"" +
                                                    Push::kMailboxChanged + "\"}");
-    const int port = service->Port();
-    const pid_t inviter = ::fork();
-    if (inviter == 0)
-    {
-        Messaging::SocketTransport link(port, "inviter");
-        ::_exit(link.Publish(NotificationFixture::kNote, payload) ? 0 : 1);
-    }
+    const pid_t inviter = korvotest::SpawnChild(kPublisherRole, std::to_string(service->Port()) + "\n" + payload);
     ASSERT_GT(inviter, 0);
-    int status = -1;
-    ASSERT_EQ(::waitpid(inviter, &status, 0), inviter);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process published";
+    EXPECT_EQ(korvotest::ReapChild(inviter, 60), 0) << "the other process published";
     EXPECT_TRUE(Until([&] {
         for (const GameServerDouble::Call& call : server->Calls())
             if (call.path == Protocol::MailRequest::kCountsPath)
