@@ -178,6 +178,11 @@ protected:
         while (log->Take(0, "Canvas geometry needs the job system"))
         {
         }
+        // This server answers no heartbeat: one sent every half minute after the sign-in's (which
+        // the tests take) fails too when a slow build runs that long.
+        while (log->Take(0, Protocol::Notification::kHeartbeatFailedLog))
+        {
+        }
         content.Uninstall();
         ContentWorld::TearDown();
     }
