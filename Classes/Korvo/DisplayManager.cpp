@@ -421,7 +421,8 @@ void DisplayManager::screenDidConnect(const UIScreen* screen)
     if (screen != UIScreen::mainScreen() &&
         std::find(s_ExternalScreens.begin(), s_ExternalScreens.end(), screen) == s_ExternalScreens.end())
         s_ExternalScreens.push_back(screen);
-    registerScreen(screen);
+    // A render thread walks the list while it presents: the list changes between its commands.
+    KorvoRunOnRenderThread([this, screen] { registerScreen(screen); }, true);
     updateDisplayListInKorvo();
 }
 
@@ -429,6 +430,12 @@ void DisplayManager::screenDidDisconnect(const UIScreen* screen)
 {
     s_ExternalScreens.erase(std::remove(s_ExternalScreens.begin(), s_ExternalScreens.end(), screen),
                             s_ExternalScreens.end());
+    KorvoRunOnRenderThread([this, screen] { forgetScreen(screen); }, true);
+    updateDisplayListInKorvo();
+}
+
+void DisplayManager::forgetScreen(const UIScreen* screen)
+{
     for (auto it = m_Displays.begin(); it != m_Displays.end(); ++it)
     {
         if (it->first != screen)
@@ -438,9 +445,8 @@ void DisplayManager::screenDidDisconnect(const UIScreen* screen)
         if (m_MainDisplay == it->second.get())
             m_MainDisplay = nullptr;
         m_Displays.erase(it);
-        break;
+        return;
     }
-    updateDisplayListInKorvo();
 }
 
 void DisplayManager::DestroyForTests()

@@ -1,6 +1,8 @@
 #pragma once
 // The displays the shell drives: one DisplayConnection per connected screen, each with its window,
-// view and render surface record, kept by the DisplayManager singleton. Main thread only.
+// view and render surface record, kept by the DisplayManager singleton. Main thread, except that a
+// render thread presents: the list of displays then changes only on that thread, between its
+// commands (KorvoRunOnRenderThread), while the main thread waits.
 //
 // Per frame: KorvoStartFrameRendering (the engine, at frame start) -> the engine renders -> the
 // present callback presents every display -> endFrameRendering after the player loop.
@@ -137,6 +139,8 @@ public:
 private:
     DisplayManager();
     ~DisplayManager();
+    // Drops the screen's display (on the thread where the device's context is current).
+    void forgetScreen(const UIScreen* screen);
     std::vector<std::pair<const UIScreen*, std::unique_ptr<DisplayConnection>>> m_Displays;
     DisplayConnection* m_MainDisplay = nullptr;
 };

@@ -1,5 +1,9 @@
 #include "DisplayTestSupport.h"
 
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "tests/Shared/GfxStreamReplay.h"
+#include "tests/Shared/RecordingGfxDevice.h"
+
 #include <cmath>
 
 namespace
@@ -94,6 +98,46 @@ TEST_F(DisplayManagerTest, ReCreationRulesForSizesAndMultisampling)
     EXPECT_NE(main->surfaceMTL()->targetColorRT, target);
     EXPECT_EQ(target->RefCount(), 1) << "the old target was released";
     target->Release();
+}
+
+// With a render thread the present walks the displays there while the main thread goes on: screens
+// connected and disconnected meanwhile change the list between the render thread's commands, so
+// every queued present runs whole, on the list as it was when it was queued.
+TEST_F(DisplayManagerTest, WithARenderThreadScreensComeAndGoWhileItPresents)
+{
+    SelectMetal();
+    DisplayManager* manager = DisplayManager::Instance();
+    AdoptMainView()->recreateSurface(Params(0));
+    KorvoSetFrameResolvedCallback(&frameresolved::RecordFrameResolved);
+    frameresolved::s_ResolvedCalls = 0;
+
+    RecordingGfxDevice real;
+    GfxWorkerThreadReplay threaded(real);
+    SetGfxDevice(&threaded.Client());
+    SetGfxThreadingMode(kGfxThreadingModeThreadedClient);
+    ASSERT_TRUE(KorvoHasRenderThread());
+
+    UIScreen screens[3];
+    for (UIScreen& screen : screens)
+    {
+        screen.bounds = UIRect{0, 0, 40, 30};
+        screen.scale = 1;
+    }
+    const int rounds = 200;
+    for (int round = 0; round < rounds; ++round)
+    {
+        KorvoRunOnRenderThread([manager] { manager->present(); }, false);
+        manager->screenDidConnect(&screens[round % 3]);
+        KorvoRunOnRenderThread([manager] { manager->present(); }, false);
+        manager->screenDidDisconnect(&screens[(round + 1) % 3]);
+    }
+    threaded.Client().FinishRendering();
+    EXPECT_EQ(frameresolved::s_ResolvedCalls, 2 * rounds) << "the main display presented at every present";
+    EXPECT_EQ(manager->displayCount(), 3u) << "the main display and the two screens connected last";
+    EXPECT_EQ(manager->display(&screens[rounds % 3]), nullptr);
+
+    SetGfxThreadingMode(kGfxThreadingModeDirect);
+    SetGfxDevice(nullptr);
 }
 
 TEST_F(DisplayManagerTest, MisuseIsAProgrammingError)
