@@ -6,6 +6,8 @@
 #include "Platform/EAGL/EAGL.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhoneUserAuthorization.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <GLES3/gl3.h>
@@ -38,6 +40,29 @@ const PresetRow* PresetTable()
 }
 
 bool IsGLES() { return KorvoSelectedRenderingAPI() == apiOpenGLES2 || KorvoSelectedRenderingAPI() == apiOpenGLES3; }
+
+// With a render thread the device's OpenGL ES context is current there alone: for the GL work of a
+// frame's texture the client hands the real device, and its context, to this thread and takes it
+// back afterwards. Without one the caller's context is used as it is.
+class CaptureContextScope
+{
+public:
+    CaptureContextScope() : m_Device(IsGLES() && KorvoHasRenderThread() ? &GetGfxDevice() : nullptr)
+    {
+        if (m_Device)
+            m_Device->AcquireThreadOwnership();
+    }
+    ~CaptureContextScope()
+    {
+        if (m_Device)
+            m_Device->ReleaseThreadOwnership();
+    }
+    CaptureContextScope(const CaptureContextScope&) = delete;
+    CaptureContextScope& operator=(const CaptureContextScope&) = delete;
+
+private:
+    GfxDevice* m_Device;
+};
 }
 
 void KorvoSetCaptureFrameCallback(KorvoCaptureFrameCallback callback) { s_FrameCallback = callback; }
@@ -52,6 +77,7 @@ void CMVideoSampling_Initialize(CMVideoSampling* sampling)
 
 void CMVideoSampling_Uninitialize(CMVideoSampling* sampling)
 {
+    CaptureContextScope context;
     ReleaseCVObject(sampling->cvImageBuffer);
     sampling->cvImageBuffer = nullptr;
     ReleaseCVObject(sampling->cvTextureCacheTexture);
@@ -72,6 +98,7 @@ intptr_t CMVideoSampling_SampleBuffer(CMVideoSampling* sampling, CMSampleBuffer*
     if (outHeight)
         *outHeight = height;
 
+    CaptureContextScope context;
     if (sampling->cvTextureCacheTexture)
     {
         ReleaseCVObject(sampling->cvTextureCacheTexture);

@@ -1,6 +1,6 @@
 // The shell's camera capture over synthetic devices: preset and frame-rate choice, frames through the
-// texture cache, the CPU read, the rotation table, the failures of opening a capture, and frames
-// that were queued before their controller went.
+// texture cache, the CPU read, the rotation table, the failures of opening a capture, frames
+// that were queued before their controller went, and OpenGL ES frame textures with a render thread.
 
 #include "Classes/CameraCapture.h"
 
@@ -10,9 +10,14 @@
 #include "Platform/Metal/Metal.h"
 #include "PlatformDependent/iPhonePlayer/KorvoEntryPoints.h"
 #include "tests/Shared/ConsoleCapture.h"
+#include "tests/Shared/GLTestSupport.h"
+#include "tests/Shared/GfxDeviceGLESFixture.h"
+#include "tests/Shared/GfxStreamReplay.h"
+#include "tests/Shared/TestWatchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
 #include <vector>
 
 namespace
@@ -216,6 +221,57 @@ TEST_F(CameraCaptureTest, FramesReachTheOwnerAsCacheTexturesOneAliveAtATime)
     EXPECT_EQ(FrameLog::textures.back(), 0);
     EXPECT_TRUE(console.Contains("Error at CVMetalTextureCacheCreateTextureFromImage: -6683"));
     KorvoStopCameraCapture(controller);
+}
+
+// With a render thread the device's context is current there alone: each frame's texture is made
+// and set up on the main thread while the client lends it the device, which goes back afterwards.
+TEST_F(CameraCaptureTest, WithARenderThreadOpenGLESFramesAreMadeAndSetUpThroughTheClient)
+{
+    KORVO_REQUIRE_GLES();
+    glestest::GLESDeviceSession session;
+    ASSERT_TRUE(session.Valid());
+    AddAVCaptureDeviceForTests(Camera());
+    void* controller = KorvoInitCameraCapture(0, 352, 288, 30, nullptr);
+    ASSERT_NE(controller, nullptr);
+    TestWatchdog watchdog("camera frames with a render thread");
+    SetRealGfxDevice(session.device);
+    std::vector<GLint> settings;
+    {
+        GfxWorkerThreadReplay threaded(*session.device);
+        GfxDeviceClient& client = threaded.Client();
+        SetGfxDevice(&client);
+        SetGfxThreadingMode(kGfxThreadingModeThreadedClient);
+        ASSERT_EQ(EAGLContext::CurrentContext(), nullptr) << "the render thread has the context";
+        KorvoStartCameraCapture(controller);
+        for (int frame = 0; frame < 2; ++frame)
+            AVFoundationRunMainQueue();
+        EXPECT_EQ(EAGLContext::CurrentContext(), nullptr) << "and has it back after each frame";
+        ASSERT_EQ(FrameLog::textures.size(), 2u);
+        EXPECT_NE(FrameLog::textures[0], 0);
+        EXPECT_NE(FrameLog::textures[1], 0);
+        EXPECT_EQ(CVTexture::LiveCount(), 1) << "the previous frame's texture is released";
+
+        client.AcquireThreadOwnership();
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glBindTexture(GL_TEXTURE_2D, (GLuint)FrameLog::textures[1]);
+        for (GLenum name : {GL_TEXTURE_MAG_FILTER, GL_TEXTURE_MIN_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        {
+            GLint value = 0;
+            glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+            settings.push_back(value);
+        }
+        glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
+        client.ReleaseThreadOwnership();
+
+        KorvoStopCameraCapture(controller);
+        EXPECT_EQ(CVTexture::LiveCount(), 0);
+        client.FinishRendering();
+        SetGfxThreadingMode(kGfxThreadingModeDirect);
+        SetGfxDevice(session.device);
+    }
+    SetRealGfxDevice(nullptr);
+    EXPECT_EQ(settings, (std::vector<GLint>{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE}));
 }
 
 TEST_F(CameraCaptureTest, WithoutACacheFramesStillArriveWithNullHandles)
