@@ -40,11 +40,11 @@ void AvatarPlayback::Init(int frameCount)
     m_CursorIndex = -1;
 }
 
-void* AvatarPlayback::CopyBlob(const BlobWrite::container& blob, void* reuse)
+void* AvatarPlayback::CopyBlob(const BlobCopyPlan& plan, void* reuse)
 {
-    void* block = reuse != nullptr ? reuse : m_Allocator.Allocate(blob.size(), 16);
+    void* block = reuse != nullptr ? reuse : m_Allocator.Allocate(plan.Size(), 16);
     if (block != nullptr)
-        std::memcpy(block, blob.data(), blob.size());
+        plan.CopyInto(block);
     return block;
 }
 
@@ -55,11 +55,13 @@ void AvatarPlayback::RecordFrame(float deltaTime, const am::AvatarMemory& avatar
         WarningString("Could not record Animator. Frame allocation has failed.");
         return;
     }
-    if (!WriteBlob(const_cast<am::AvatarMemory&>(avatar), m_AvatarBlob))
+    if (!m_AvatarPlan.Matches(&avatar) && !m_AvatarPlan.Build(const_cast<am::AvatarMemory&>(avatar)))
         return;
-    if (controller != nullptr && !WriteBlob(const_cast<am::ControllerMemory&>(*controller), m_ControllerBlob))
+    if (controller != nullptr && !m_ControllerPlan.Matches(controller) &&
+        !m_ControllerPlan.Build(const_cast<am::ControllerMemory&>(*controller)))
         return;
-    const size_t controllerSize = controller != nullptr ? m_ControllerBlob.size() : 0;
+    const size_t avatarSize = m_AvatarPlan.Size();
+    const size_t controllerSize = controller != nullptr ? m_ControllerPlan.Size() : 0;
 
     // A full ring overwrites its oldest slot: blocks of the same sizes are refilled in place.
     int next = m_CursorIndex + 1;
@@ -69,7 +71,7 @@ void AvatarPlayback::RecordFrame(float deltaTime, const am::AvatarMemory& avatar
     if (m_FrameCount > 0 && size_t(next) < m_Frames.size())
     {
         AvatarFrame& old = m_Frames[size_t(next)];
-        if (old.m_AvatarMemory != nullptr && old.m_AvatarMemorySize == m_AvatarBlob.size() &&
+        if (old.m_AvatarMemory != nullptr && old.m_AvatarMemorySize == avatarSize &&
             old.m_ControllerMemorySize == controllerSize && (old.m_ControllerMemory != nullptr) == (controllerSize > 0))
             reuse = &old;
     }
@@ -77,14 +79,14 @@ void AvatarPlayback::RecordFrame(float deltaTime, const am::AvatarMemory& avatar
     AvatarFrame frame;
     frame.m_Time = m_StartIndex == -1 ? 0.0f : CursorTime() + deltaTime;
     frame.m_AvatarMemory = static_cast<am::AvatarMemory*>(
-        CopyBlob(m_AvatarBlob, reuse != nullptr ? reuse->m_AvatarMemory : nullptr));
+        CopyBlob(m_AvatarPlan, reuse != nullptr ? reuse->m_AvatarMemory : nullptr));
     if (frame.m_AvatarMemory == nullptr)
         return;
-    frame.m_AvatarMemorySize = m_AvatarBlob.size();
+    frame.m_AvatarMemorySize = avatarSize;
     if (controllerSize > 0)
     {
         frame.m_ControllerMemory = static_cast<am::ControllerMemory*>(
-            CopyBlob(m_ControllerBlob, reuse != nullptr ? reuse->m_ControllerMemory : nullptr));
+            CopyBlob(m_ControllerPlan, reuse != nullptr ? reuse->m_ControllerMemory : nullptr));
         if (frame.m_ControllerMemory == nullptr) // only a new block can fail
         {
             FreeFrame(frame);

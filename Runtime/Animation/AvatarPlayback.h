@@ -6,6 +6,7 @@
 
 #include "Runtime/arkimo/animation/AvatarConstant.h"
 #include "Runtime/arkimo/memory/Allocator.h"
+#include "Runtime/Serialize/Blobification/BlobCopyPlan.h"
 #include "Runtime/Serialize/Blobification/BlobWrite.h"
 
 #include <algorithm>
@@ -67,9 +68,9 @@ private:
         return index >= 0 && size_t(index) < m_Frames.size() ? m_Frames[size_t(index)].m_Time : -1.0f;
     }
     void FreeFrame(AvatarFrame& frame);
-    // A 16-byte aligned copy of the bytes: into `reuse` when it is non-null (a block of the same
-    // size), else a new block; null when allocating fails.
-    void* CopyBlob(const BlobWrite::container& blob, void* reuse);
+    // A 16-byte aligned blob written by the plan: into `reuse` when it is non-null (a block of the
+    // same size), else a new block; null when allocating fails.
+    void* CopyBlob(const BlobCopyPlan& plan, void* reuse);
 
     std::vector<AvatarFrame> m_Frames;
     int m_FrameCount = -1; // -1 before Init, 0 unbounded, else the ring's slots
@@ -77,8 +78,9 @@ private:
     int m_StopIndex = -1;
     int m_CursorIndex = -1;
     arkimo::memory::ArkimoAllocator m_Allocator;
-    // Written blobs between frames, so recording allocates no scratch memory.
-    BlobWrite::container m_AvatarBlob, m_ControllerBlob;
+    // The memories' blob layouts between frames: a frame is written by bulk copies while the
+    // layout holds, and recording allocates no scratch memory.
+    BlobCopyPlan m_AvatarPlan, m_ControllerPlan;
 };
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/Blobification/BlobWrite.h"
 
+#include "Runtime/Serialize/Blobification/BlobCopyPlan.h"
+
 #include "Runtime/Logging/LogAssert.h"
 
 #include <string>
@@ -143,6 +145,16 @@ void BlobWrite::ReduceCopyImpl(const ReduceCopyData& copyData, uint64_t alignmen
         m_Output.resize_uninitialized(size_t(copyData.sizeBefore));
         return;
     }
+}
+
+void BlobWrite::RecordCopy(const void* source, uint64_t size)
+{
+    m_Plan->AddCopy(source, m_Current->blockOffset + m_Current->fieldOffset, size);
+}
+
+void BlobWrite::RecordLayoutWord(const void* at)
+{
+    m_Plan->AddLayoutWord(at);
 }
 
 void BlobWrite::Fail(const char* message)

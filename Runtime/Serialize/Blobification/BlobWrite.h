@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+class BlobCopyPlan;
+
 // True for the targets whose blobs hold 64-bit relative pointers: 19, 24 and 25.
 bool IsBuildTarget64BitBlob(BuildTargetPlatform target);
 
@@ -96,7 +98,7 @@ public:
         T value = data;
         if (m_Swap)
             SwapEndianBytes(value);
-        WriteField(&value, sizeof(T));
+        WriteField(&value, sizeof(T), &data);
         if (pushed)
             Pop();
     }
@@ -111,6 +113,11 @@ public:
         uint64_t count = data.size();
         T* elements = count > 0 ? data.begin() : nullptr;
         uint64_t elementSize = elements != nullptr ? MeasureBlob(*elements) : 4;
+        if (m_Plan != nullptr)
+        {
+            RecordLayoutWord(&data.GetPtr());
+            RecordLayoutWord(&data.GetSize());
+        }
         TransferRelativePtr(&data, elements, count * elementSize, elementSize, [&] {
             // Basic values in native order lie in the block exactly as in memory.
             if constexpr (blob_detail::kIsBasic<T>)
@@ -141,6 +148,11 @@ public:
     void ReduceCopyImpl(const ReduceCopyData& copyData, uint64_t alignment);
 
 private:
+    friend class BlobCopyPlan;
+    // Records into plan which bytes come from the source and which words the layout follows; for
+    // a native-order blob written into an empty buffer without folding (BlobCopyPlan::Build).
+    void SetCopyPlan(BlobCopyPlan* plan) { m_Plan = plan; }
+
     template <class T>
     void TransferStructure(T& data)
     {
@@ -174,6 +186,9 @@ private:
     void TransferOffsetPtr(OffsetPtr<T>& data)
     {
         T* target = data.Get();
+        static_assert(sizeof(data) == 4, "a layout word is the pointer's 32 bits");
+        if (m_Plan != nullptr)
+            RecordLayoutWord(&data);
         TransferRelativePtr(&data, target, target != nullptr ? MeasureBlob(*target) : 0,
                             blob_detail::PointeeAlignment<T>(), [&] { Transfer(*target, "data"); });
     }
@@ -221,7 +236,8 @@ private:
         TypeContext& context = *m_Current;
         context.fieldOffset = blob_detail::RoundUp(context.blockOffset + context.fieldOffset, alignment) - context.blockOffset;
     }
-    void WriteField(const void* bytes, uint64_t size)
+    // source: where the bytes lie in the structure, for the copy plan.
+    void WriteField(const void* bytes, uint64_t size, const void* source = nullptr)
     {
         if (m_Failed || m_Current == nullptr)
             return;
@@ -231,10 +247,15 @@ private:
             return;
         }
         memcpy(m_Output.data() + m_Current->blockOffset + m_Current->fieldOffset, bytes, size_t(size));
+        if (m_Plan != nullptr)
+            RecordCopy(source != nullptr ? source : bytes, size);
         m_Current->fieldOffset += size;
     }
     void Pop();
     void Fail(const char* message);
+    // The field about to be written came from source; a relative pointer's or a count's 32 bits.
+    void RecordCopy(const void* source, uint64_t size);
+    void RecordLayoutWord(const void* at);
 
     container& m_Output;
     BuildTargetPlatform m_Target;
@@ -244,6 +265,7 @@ private:
     bool m_Swap;
     bool m_Failed = false;
     uint64_t m_StartSize;
+    BlobCopyPlan* m_Plan = nullptr;
     // The open blocks, innermost last. Nesting is shallow, so the first levels live in the writer
     // and writing a blob allocates nothing but the buffer.
     class ContextStack

@@ -1490,6 +1490,43 @@ TEST_F(AnimatorComponentTest, TheRecorderRingKeepsTheNewestFramesAndChoosesTheFr
     EXPECT_EQ(4.0f, avatar->m_PivotWeight);
 }
 
+TEST_F(AnimatorComponentTest, EachRecordedFrameIsTheWritersBlobOfTheMemoriesAsTheyWere)
+{
+    Korvo::GameObject* go = MakeHierarchy("Root", 1);
+    ::Animator* animator = AddAnimator(*go);
+    korvotest::StateMachineRecipe machine;
+    machine.AddState("Idle", 0);
+    animator->SetRuntimeAnimatorController(MakeController({machine}, {Clip({1})}));
+    const int speed = ::Animator::ScriptingStringToCRC32("Speed");
+    auto blobOf = [](auto& memory) {
+        BlobWrite::container blob;
+        EXPECT_TRUE(AvatarPlayback::WriteBlob(memory, blob));
+        return std::vector<unsigned char>(blob.begin(), blob.end());
+    };
+    auto bytesOf = [](const void* block, size_t size) {
+        const unsigned char* bytes = static_cast<const unsigned char*>(block);
+        return std::vector<unsigned char>(bytes, bytes + size);
+    };
+    AvatarPlayback recorder(kMemAnimation);
+    recorder.Init(3);
+    for (int i = 0; i < 7; ++i)
+    {
+        animator->SetFloat(speed, float(i));
+        Frames(1);
+        arkimo::animation::AvatarMemory& avatar = *animator->GetAvatarDataSet().m_AvatarMemory;
+        arkimo::animation::ControllerMemory* controller =
+            i == 4 ? nullptr : animator->GetControllerPlayable()->GetMemory().m_ControllerMemory;
+        ASSERT_TRUE(i == 4 || controller != nullptr);
+        recorder.RecordFrame(0.02f, avatar, controller);
+        const AvatarFrame& frame = recorder.GetFrames()[size_t(recorder.GetStopIndex())];
+        EXPECT_EQ(blobOf(avatar), bytesOf(frame.m_AvatarMemory, frame.m_AvatarMemorySize)) << i;
+        if (controller == nullptr)
+            EXPECT_EQ(nullptr, frame.m_ControllerMemory) << i;
+        else
+            EXPECT_EQ(blobOf(*controller), bytesOf(frame.m_ControllerMemory, frame.m_ControllerMemorySize)) << i;
+    }
+}
+
 TEST_F(AnimatorComponentTest, RecordedFramesPlayBackWithThePendingDeltaAndANegativeSpeedStepsThroughThem)
 {
     Korvo::GameObject* go = MakeHierarchy("Root", 1);
