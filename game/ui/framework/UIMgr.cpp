@@ -124,7 +124,8 @@ void UIReactionRoot::SetGOActive(bool value)
 
 void UIReactionRoot::AudioTransition(const String& snapshot, float seconds)
 {
-    if (!MasterMixer::get_exists() || snapshot.IsNull())
+    // A scene stores "no snapshot" as an empty name.
+    if (!MasterMixer::get_exists() || snapshot.IsEmpty())
         return;
     const Ref<MasterMixer> master = MasterMixer::get_instance();
     const Ref<ReravUveruv::Audio::AudioMixer> asset = master ? master->mixer : nullptr;

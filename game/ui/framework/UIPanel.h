@@ -31,7 +31,7 @@ public:
     ScriptRuntime::Ref<ReravUveruv::ViroZizuvadez> reaction;
     float fadeInTime = 0.1f;
     float fadeOutTime = 0.2f;
-    ScriptRuntime::String enterSnapshot; // none: no transition
+    ScriptRuntime::String enterSnapshot; // none or empty: no transition
     ScriptRuntime::String exitSnapshot;
     bool entered = false;
     bool active = false;

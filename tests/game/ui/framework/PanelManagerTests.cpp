@@ -414,6 +414,15 @@ TEST_F(PanelManagerTest, EnteringForcesTheStatesAndAChangeRunsHooksEventsAudioAn
     EXPECT_EQ(voice(), -20.0f) << "the mixer stays";
     EXPECT_EQ(panelEvents(), (std::vector<std::string>{enter + Ui::kPanelAnalyticsEnter, enter + Ui::kPanelAnalyticsExit}));
 
+    // A scene stores no snapshot as an empty name.
+    info->enterSnapshot = String("");
+    info->exitSnapshot = String("");
+    info->Open();
+    info->Close();
+    EXPECT_FALSE(Logged(2, "asks for the mixer snapshot")) << "an empty name is no snapshot";
+    EXPECT_EQ(voice(), -20.0f);
+
+    info->enterSnapshot = String("Quiet");
     mixer->mixer = nullptr;
     info->Open();
     EXPECT_TRUE(Logged(2, "Quiet")) << "no mixer asset: no snapshot";
