@@ -95,6 +95,13 @@ Ref<Text::LumitextUI> Label(const char* name, const Ref<ReravUveruv::GameObject>
 {
     return NewLabel(name, parent, "", style)->GetComponent<Text::LumitextUI>();
 }
+
+// A scene singleton's Awake, run as it is added here, files its object under the singletons'
+// holder; the scene keeps it at its root, where its Awake in the game can keep it across loads.
+void KeepAtRoot(const Ref<ReravUveruv::GameObject>& go)
+{
+    go->get_transform()->SetParent(nullptr, false);
+}
 }
 
 BuiltScreen BuildFirstScene(const ScreenStyle& style)
@@ -103,6 +110,7 @@ BuiltScreen BuildFirstScene(const ScreenStyle& style)
     // The restart destroys this object, so the reloaded scene's start-up component takes over.
     screen.root = ReravUveruv::GameObject::New(ScriptRuntime::String(Protocol::Startup::kPersistentObjectName));
     screen.root->AddComponent<GameInit>();
+    KeepAtRoot(screen.root);
     const Ref<TolvariCommands> commands = screen.root->AddComponent<TolvariCommands>();
     // The console window lives with the admin commands that open it.
     const BuiltScreen console = BuildConsoleWindow(style);
