@@ -13,23 +13,16 @@
 #include "game/text/world/Lumitext.h"
 #include "game/ui/framework/LanguageManager.h"
 
-#include "Runtime/AssetBundles/AssetBundle.h"
-#include "Runtime/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
-#include "Runtime/Misc/GarbageCollectSharedAssets.h"
-#include "Runtime/PreloadManager/PreloadManager.h"
-#include "Runtime/SceneManager/SceneManager.h"
 #include "Runtime/ScriptApi/GameObject.h"
 #include "Runtime/ScriptApi/Object.h"
-#include "Runtime/ScriptApi/SceneManagement.h"
-#include "Runtime/Serialize/SerializedFile/PersistentManager.h"
 
 #include "tests/Runtime/BaseClasses/LogCapture.h"
 #include "tests/Runtime/Zamo/PlayerStartupTestSupport.h"
+#include "tests/tools/content/WrittenScenes.h"
 #include "tools/content/StartupContent.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,15 +78,6 @@ protected:
         }
     }
 
-    static std::vector<GameObjectRef> Roots(KorvoScene& scene)
-    {
-        std::vector<GameObjectRef> roots;
-        const auto wrapped = ReravUveruv::SceneManagement::Scene{scene.GetHandle()}.GetRootGameObjects();
-        for (const GameObjectRef& root : *wrapped)
-            roots.push_back(root);
-        return roots;
-    }
-
     static EngineCore* s_Core;
     static std::string s_Folder;
 };
@@ -133,53 +117,8 @@ TEST_F(ContentTexts, EveryTextOfTheScenesAndSceneBundlesHasAFontAndItsKeyInEngli
     int texts = 0;
     LogCapture log;
 
-    for (const char* level : {"level0", "level1"})
-    {
-        SCOPED_TRACE(level);
-        const std::string path = s_Folder + "/" + level;
-        KorvoScene* scene = nullptr;
-        PreloadManagerOperation* operation = GetSceneManager().LoadSceneAsync(std::string("Assets/") + level, path, "", KorvoGUID(), -1,
-                                                                              RuntimeSceneManager::kLoadAdditive, false, &scene);
-        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
-        ASSERT_TRUE(operation->IsDone());
-        operation->Release();
-        ASSERT_NE(nullptr, scene);
-        CheckTexts(level, Roots(*scene), english, texts);
-        EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
-    }
-
-    int scenes = 0;
-    // Bundles named with folders lie in those folders.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(s_Folder + "/" + kStartupBundleFolder))
-    {
-        if (!entry.is_regular_file() || entry.path().filename() == kStartupManifestBundle)
-            continue;
-        const std::string path = entry.path().string();
-        auto* load = new AssetBundleLoadFromAsyncOperation(path);
-        ASSERT_EQ(0, load->InitializeAssetBundleStorage(path, 0)) << path;
-        load->IntegrateImmediately();
-        auto* bundle = static_cast<AssetBundle*>(Object::IDToPointer(load->GetAssetBundleInstanceID()));
-        load->Release();
-        ASSERT_NE(nullptr, bundle) << path;
-        std::vector<std::string> names;
-        if (bundle->m_IsStreamedSceneAssetBundle)
-            for (auto [it, end] = bundle->GetAll(); it != end; ++it)
-                names.push_back(std::filesystem::path(it->first).stem().string());
-        for (const std::string& name : names)
-        {
-            SCOPED_TRACE(name);
-            ++scenes;
-            Ref<ReravUveruv::AsyncOperation> request = ReravUveruv::SceneManagement::SceneManager::LoadSceneAsync(
-                String(name), ReravUveruv::SceneManagement::LoadSceneMode::Additive);
-            ASSERT_TRUE(request);
-            GetPreloadManager().WaitForAllAsyncOperationsToComplete();
-            KorvoScene* scene = GetSceneManager().FindSceneByName(name);
-            ASSERT_NE(nullptr, scene);
-            CheckTexts(name, Roots(*scene), english, texts);
-            EXPECT_TRUE(GetSceneManager().UnloadAndRemoveScene(scene));
-        }
-        UnloadAssetBundle(*bundle, true);
-    }
+    const int scenes = writtenscenes::ForEachWrittenScene(
+        s_Folder, [&](const std::string& name, const std::vector<GameObjectRef>& roots) { CheckTexts(name, roots, english, texts); });
     EXPECT_GT(scenes, 4) << "the UI scene bundles and the map's";
     EXPECT_GT(texts, 100);
     for (const LogCapture::Entry& entry : log.Entries())
