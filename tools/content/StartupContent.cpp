@@ -22,6 +22,7 @@
 #include "game/ui/screens/StartupScreens.h"
 #include "tools/content/BuiltinResources.h"
 #include "tools/content/ContentAssets.h"
+#include "tools/content/GameMixerContent.h"
 #include "tools/content/ScreenScenes.h"
 #include "tools/content/SpaceContent.h"
 #include "tools/content/StartupPictures.h"
@@ -438,7 +439,7 @@ std::vector<std::vector<uint8_t>> StartupSceneFiles()
     const BuiltinLabelFont font;
     std::vector<std::vector<uint8_t>> files;
     const Game::Screens::BuiltScreen first = Game::Screens::BuildFirstScene(style);
-    files.push_back(MakeScreenScene(first, {}, font.Given(first, nullptr)));
+    files.push_back(MakeScreenScene(first, GameMixerAssets(first), font.Given(first, nullptr)));
     const Game::Screens::BuiltScreen login = Game::Screens::BuildLoginScene(style);
     files.push_back(MakeScreenScene(login, IntroTrackAssets(login), font.Given(login, nullptr)));
     for (const std::vector<uint8_t>& file : files)

@@ -7,7 +7,7 @@
 // texts, the labels' font, the text kit's settings and the language tables), the labels' font asset
 // (kStartupFontFile), the text kit's settings file (tools/content/TextKitContent.h), the built-in
 // language tables (tools/content/LanguageTables.h), the built-in resources,
-// "level0" (the first scene) and "level1" (the login scene, whose intro sources play the clip
+// "level0" (the first scene, with the game's mixer asset, tools/content/GameMixerContent.h) and "level1" (the login scene, whose intro sources play the clip
 // "intro" over the track file "intro.bank" beside it); its "AssetBundles" folder: the four UI scene bundles
 // (each the scene's name in lower case, holding the scene of that name; "UI_Panels" also the crew
 // details gallery's step clips kGalleryNextClip and kGalleryPreviousClip), the location bundles

@@ -29,6 +29,7 @@
 #include "game/features/map/MapMarkers.h"
 #include "game/features/map/SectorMap.h"
 #include "game/presentation/AnimationDirector.h"
+#include "game/presentation/MasterMixer.h"
 #include "game/presentation/SunAndScan.h"
 
 #include "Runtime/ScriptApi/Lighting.h"
@@ -126,6 +127,10 @@ BuiltScreen BuildFirstScene(const ScreenStyle& style)
     crashHook->AddComponent<CrashlyticsInit>();
     const Ref<ReravUveruv::GameObject> feedback = ReravUveruv::GameObject::New(ScriptRuntime::String("ApptentiveTolvari"));
     feedback->AddComponent<ApptentiveTolvari>();
+    // The game's mixer, there before any sound routes into it; the content gives it its asset.
+    const Ref<ReravUveruv::GameObject> mixer = ReravUveruv::GameObject::New(ScriptRuntime::String(kMasterMixerObject));
+    mixer->AddComponent<MasterMixer>();
+    KeepAtRoot(mixer);
 
     const Ref<ReravUveruv::GameObject> canvas = NewCanvas("Loading", ReravUveruv::RenderMode::ScreenSpaceOverlay, 100);
     const Ref<ReravUveruv::GameObject> bar = NewPanel("LoadingBar", canvas);
@@ -155,7 +160,8 @@ BuiltScreen BuildFirstScene(const ScreenStyle& style)
 
     screen.named = {{"LoadLoginScene", loader}, {"Loading", canvas},        {"LoadingBar", bar},
                     {"Wait", wait},             {"EventSystem", NewEventSystem()}, {kDeepLinksObjectName, deepLinks},
-                    {"CrashlyticsInit", crashHook}, {"ApptentiveTolvari", feedback}};
+                    {"CrashlyticsInit", crashHook}, {"ApptentiveTolvari", feedback},
+                    {kMasterMixerObject, mixer}};
     screen.named[Protocol::Admin::kConsoleObjectName] = console.root;
     for (const auto& [name, go] : console.named)
         screen.named[std::string(Protocol::Admin::kConsoleObjectName) + "/" + name] = go;

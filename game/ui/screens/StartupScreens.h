@@ -3,7 +3,8 @@
 //
 // The first scene: "Persistent" (the start-up component and the admin command set, which fills the
 // console's registry once the account holds the admin right; the restart destroys this object), "LoadLoginScene" (the login scene's
-// loader, which goes once the login scene is active), and the overlay canvas "Loading" holding the
+// loader, which goes once the login scene is active), "MasterMixer" (the game's mixer, its asset
+// the content's), and the overlay canvas "Loading" holding the
 // loading bar "LoadingBar" (its group hidden, task, error and header labels and the progress
 // slider in its own group) and the wait overlay "Wait" with its prefab of six bars; and the
 // event system. The login scene: the canvas "Login" holding its panel (`AutoSignInPanel`, every
@@ -24,6 +25,7 @@ namespace Game::Screens
 {
 inline constexpr const char* kFirstScene = "level0";
 inline constexpr const char* kLoginScene = "login";
+inline constexpr const char* kMasterMixerObject = "MasterMixer";
 inline constexpr int kWaitOverlayBars = 6;
 
 BuiltScreen BuildFirstScene(const ScreenStyle& style);
