@@ -26,11 +26,12 @@ namespace
 namespace Wire = Game::Protocol::Automation;
 constexpr size_t kReadyCommand = 4;
 
-// Each player ends after this many seconds of its own (virtual) clock; the harness gives up a
-// little later in real time. The launch waits until both games entered: under the sanitizers on a
-// loaded machine, in real time, that left too little of 170 s for both roles.
+// Each player ends after this many seconds of its own (virtual) clock; the harness gives up later
+// in real time. The launch waits until both games entered: under the sanitizers on a loaded
+// machine, in real time, that left too little of 170 s for both roles, and the space scene's
+// frames (full-screen fog and effects on the software rasteriser) took both players past 270 s.
 constexpr int kPlayerSeconds = 240;
-constexpr int kHarnessSeconds = kPlayerSeconds + 30;
+constexpr int kHarnessSeconds = 600;
 
 using Player = TwoDevicePlayer;
 bool Start(Player& player, RoadDoubles& road, const AutomationServerDouble& automation)
